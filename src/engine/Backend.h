@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The seam between the engine and the machine it runs on. The engine turns its
+// object tree into a flat list of draw commands each frame; a backend turns the
+// list into pixels and the machine's events into input events. The SDL window
+// and the headless runner are the two implementations.
+
+namespace engine {
+
+// The canvas every layout is made on; backends scale it to their window.
+inline constexpr float CanvasWidth = 1080.0f;
+inline constexpr float CanvasHeight = 1920.0f;
+
+struct Color {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    constexpr bool operator==(const Color&) const = default;
+};
+
+// Canvas pixels: origin at the top-left corner, x to the right, y downwards.
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+
+struct DrawCommand {
+    enum class Kind : std::uint8_t {
+        Rect,  // a filled rectangle, rounded by cornerRadius
+        Emoji, // `text` holds one emoji (a UTF-8 sequence), drawn to fill `rect` keeping its aspect
+        Text,  // `text` drawn inside `rect`; with `richText`, <b> and <color=#RRGGBB> tags apply
+    };
+    Kind kind = Kind::Rect;
+    ScreenRect rect;
+    Color color;                 // fill colour, emoji tint (white = none) or text colour
+    float cornerRadius = 0;      // Rect only
+    float rotationDegrees = 0;   // clockwise, about the rect's centre
+    std::string_view text;       // Emoji and Text; owned by the engine, valid during the call
+    float fontSize = 48;         // Text only, in canvas pixels
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool richText = false;
+    // Drawing is cut to this rectangle when `clip` is set (masks, scroll views).
+    bool clip = false;
+    ScreenRect clipRect;
+};
+
+struct InputEvent {
+    enum class Type : std::uint8_t {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        Pause,  // the window was minimised or lost focus
+        Resume, // it came back
+        Quit,   // the window is closing; the engine sends pause true before it ends
+    };
+    Type type = Type::TouchBegan;
+    int fingerId = 0;
+    float x = 0, y = 0; // canvas pixels, as ScreenRect
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Appends the events that arrived since the last call.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    // Shows one frame.
+    virtual void Present(std::span<const DrawCommand> commands) = 0;
+    // Renders the commands into a PNG file; false with `error` set when it cannot.
+    virtual bool SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error) = 0;
+};
+
+} // namespace engine
