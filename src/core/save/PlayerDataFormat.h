@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/save/PlayerData.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The player record in the binary object format that .NET's BinaryFormatter reads
+// and writes. Our files carry our own library name; files from other builds of the
+// game carry theirs, and the reader takes the record's classes by class name alone.
+namespace PlayerDataFormat {
+
+inline constexpr const char* LibraryName = "MunchSquad, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+std::vector<std::uint8_t> Serialize(const PlayerData& record);
+
+struct ReadResult {
+    bool ok = false;
+    PlayerData record;
+    std::string error; // what is wrong and at which byte offset, when !ok
+};
+ReadResult Deserialize(std::span<const std::uint8_t> bytes);
+
+} // namespace PlayerDataFormat
