@@ -40,6 +40,8 @@ struct DrawCommand {
     Color color;                 // fill colour, emoji tint (white = none) or text colour
     float cornerRadius = 0;      // Rect only
     float rotationDegrees = 0;   // clockwise, about the rect's centre
+    bool flipX = false;          // mirrored left to right (a negative scale)
+    bool flipY = false;          // mirrored top to bottom
     std::string_view text;       // Emoji and Text; owned by the engine, valid during the call
     float fontSize = 48;         // Text only, in canvas pixels
     TextAlign align = TextAlign::Center;

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/Vector2.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine {
+
+class DrawList;
+class GameObject;
+class RectTransform;
+
+// Something attached to a GameObject; the object owns it.
+//
+// Drawing: while it builds the frame's draw list the engine calls
+// AppendDrawCommands on every enabled component of every active object, in tree
+// order (parents before children, siblings in order), with the object's
+// rectangle in screen space (y down, scale applied) and the alpha the object
+// inherits (its own times its parents'). Add commands through list.Add, which
+// fills in the object's rotation, mirroring and clipping.
+//
+// Copying: GameObject::Instantiate copies components through Clone. A component
+// that can be copied overrides it, usually as `return CloneOf(*this);`. Raw
+// pointers that a copy holds still point where the original's did.
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled(other.enabled) { }
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    RectTransform& rectTransform() const;
+
+    bool enabled = true;
+
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    virtual void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const { }
+
+    // Touches on the interface (buttons, toggles, scroll views). A touch goes to
+    // the topmost object under it that blocks touches, then up its parents to
+    // the first component that wants it.
+    virtual bool BlocksTouches() const { return false; }
+    // True to take the press: it gets OnPress, OnRelease and maybe OnClick.
+    virtual bool WantsPress() const { return false; }
+    // True to take drags: once a touch moves far enough it becomes a drag here,
+    // and the press (if another component had it) is cancelled.
+    virtual bool WantsDrag() const { return false; }
+    virtual void OnPress(Vector2 canvasPoint) { }
+    virtual void OnRelease(Vector2 canvasPoint) { }
+    virtual void OnClick() { }
+    virtual void OnDrag(Vector2 canvasPoint, Vector2 delta) { }
+    virtual void OnEndDrag(Vector2 canvasPoint) { }
+    // Children are cut to this object's rectangle (scroll views, masks).
+    virtual bool ClipsChildren() const { return false; }
+
+protected:
+    template <class T>
+    static std::unique_ptr<Component> CloneOf(const T& self) { return std::make_unique<T>(self); }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+// A component with a life: the engine calls it when it wakes, before its first
+// frame and every frame. Controllers of the game derive from it.
+class Behaviour : public Component {
+public:
+    Behaviour() = default;
+    Behaviour(const Behaviour& other) : Component(other), updateOrder_(other.updateOrder_) { }
+    ~Behaviour() override;
+
+    // As soon as it is added to an active object (or when its object first
+    // becomes active); copies wake once the whole copied subtree is in place.
+    virtual void Awake() { }
+    // Once, at the start of the first frame it is enabled and active.
+    virtual void Start() { }
+    // Every frame while enabled and active, in update order.
+    virtual void Update() { }
+    // true when the application goes to the background or closes, false when it comes back.
+    virtual void OnApplicationPause(bool paused) { }
+    // When its object is destroyed (only if it was woken).
+    virtual void OnDestroy() { }
+
+    // Lower first; ties keep the order in which the behaviours were added.
+    void SetUpdateOrder(int order);
+    int updateOrder() const { return updateOrder_; }
+
+    bool awake() const { return awake_; }
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class BehaviourRegistry;
+    int updateOrder_ = 0;
+    std::uint64_t serial_ = 0;
+    int slot_ = -1;
+    bool awake_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+} // namespace engine

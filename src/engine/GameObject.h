@@ -1,0 +1,136 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/RectTransform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Task;           // Sequence.h
+class SequenceHandle; // Sequence.h
+
+// A node of the scene tree: a name, an active flag, a rectangle, components and
+// children. A parent owns its children; roots belong to the engine (see
+// Engine::AddRoot), and their Parent() is null.
+class GameObject {
+public:
+    explicit GameObject(std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool ActiveSelf() const { return active_; }
+    bool ActiveInHierarchy() const;
+    // Deactivating stops the sequences of this object and of everything under it.
+    void SetActive(bool active);
+
+    // Multiplied down the tree when drawing; the Animator fades through it.
+    float alpha() const { return alpha_; }
+    void SetAlpha(float alpha) { alpha_ = alpha; }
+
+    RectTransform& Rect() { return rect_; }
+    const RectTransform& Rect() const { return rect_; }
+
+    GameObject* Parent() const;
+    GameObject& AddChild(std::string name);
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    GameObject& Child(int index) const { return *children_[static_cast<std::size_t>(index)]; }
+    // A path of child names below this object, "A/B/C"; inactive objects count too. Null when absent.
+    GameObject* Find(std::string_view path) const;
+    // Moves this object under another parent, keeping its layout values.
+    void SetParent(GameObject& parent);
+
+    int GetSiblingIndex() const;
+    // Clamped to the siblings' range; the last sibling is drawn on top.
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    template <class T, class... A>
+    T& AddComponent(A&&... args)
+    {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    template <class T>
+    T* GetComponent() const
+    {
+        for (const auto& c : components_)
+            if (auto* found = dynamic_cast<T*>(c.get()))
+                return found;
+        return nullptr;
+    }
+    // This object first, then its subtree depth-first; only active objects.
+    template <class T>
+    T* GetComponentInChildren() const
+    {
+        if (!ActiveInHierarchy())
+            return nullptr;
+        return FindInSubtree<T>(*this);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Runs the task at once up to its first wait; it then belongs to this object
+    // and stops when the object is destroyed or deactivated. An inactive object
+    // starts nothing (a warning, and an empty handle).
+    SequenceHandle StartSequence(Task task);
+    void StopAllSequences();
+
+    // Queued: the object and its subtree go at the end of the frame. Null is ignored.
+    static void Destroy(GameObject* object);
+    bool IsDestroyQueued() const { return destroyQueued_; }
+    // The root this object belongs to survives scene loads.
+    void DontDestroyOnLoad();
+    bool KeptOnLoad() const { return keepOnLoad_; }
+
+    // A deep copy of `templ` (name, flags, layout, alpha, components, children)
+    // as the last child of `parent`. Its behaviours wake once it is all in place.
+    static GameObject& Instantiate(const GameObject& templ, GameObject& parent);
+
+private:
+    friend class Engine;
+
+    void Attach(std::unique_ptr<Component> component);
+    void WakeSubtree();
+    void StopSequencesInSubtree();
+    static std::unique_ptr<GameObject> CopyTree(const GameObject& templ, GameObject& parent);
+    void TearDown();
+
+    template <class T>
+    static T* FindInSubtree(const GameObject& object)
+    {
+        if (auto* found = object.GetComponent<T>())
+            return found;
+        for (const auto& child : object.children_)
+            if (child->active_)
+                if (auto* found = FindInSubtree<T>(*child))
+                    return found;
+        return nullptr;
+    }
+
+    std::string name_;
+    GameObject* parent_ = nullptr;
+    RectTransform rect_ { *this };
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    float alpha_ = 1;
+    bool active_ = true;
+    bool isSceneRoot_ = false;
+    bool destroyQueued_ = false;
+    bool dying_ = false;
+    bool keepOnLoad_ = false;
+};
+
+} // namespace engine

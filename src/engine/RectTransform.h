@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+class GameObject;
+
+// A rectangle on the canvas, y up, origin at the bottom-left.
+struct CanvasRect {
+    float x = 0, y = 0, width = 0, height = 0;
+
+    Vector2 min() const { return { x, y }; }
+    Vector2 max() const { return { x + width, y + height }; }
+    Vector2 center() const { return { x + width / 2, y + height / 2 }; }
+    bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+// Where an object sits inside its parent's rectangle. The anchors are fractions
+// of the parent's rectangle; with both anchors at one point, sizeDelta is the
+// size, otherwise it is added to the stretched size. anchoredPosition moves the
+// pivot from the point between the anchors that the pivot picks out.
+// Root objects are laid out on the whole canvas.
+class RectTransform {
+public:
+    Vector2 anchorMin { 0.5f, 0.5f };
+    Vector2 anchorMax { 0.5f, 0.5f };
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta { 100, 100 };
+    Vector2 pivot { 0.5f, 0.5f };
+    Vector2 localScale { 1, 1 }; // negative mirrors
+    float rotation = 0;          // degrees, counter-clockwise, about the pivot
+
+    // What an animation adds on top of the layout, so that a clip can move,
+    // scale and turn an object and stopping it restores the layout.
+    struct AnimationOffset {
+        Vector2 position;     // canvas units, added to anchoredPosition
+        Vector2 scale { 1, 1 }; // multiplies localScale
+        float rotation = 0;   // degrees, added to rotation
+    } animation;
+
+    explicit RectTransform(GameObject& owner) : owner_(&owner) { }
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    // The unscaled size, from the anchors, sizeDelta and the parent's size.
+    Vector2 Size() const;
+    void SetWidth(float width);   // keeps the anchors; changes sizeDelta.x
+    void SetHeight(float height); // keeps the anchors; changes sizeDelta.y
+    // The rectangle in canvas space, with every scale and offset above it applied
+    // (the bounds, when something above it is rotated).
+    CanvasRect WorldRect() const;
+    // The pivot point in canvas space.
+    Vector2 position() const;
+    // Moves the object (through anchoredPosition) so its pivot lands on `canvasPoint`.
+    void SetPosition(Vector2 canvasPoint);
+    // The rectangle in the parent's own space (origin at the parent's pivot).
+    CanvasRect LocalRectInParent() const;
+    // The rectangle in this object's own space: origin at the pivot, unscaled.
+    CanvasRect LocalRect() const;
+
+    // Copies the layout (not the animation offset) from another transform.
+    void CopyLayoutFrom(const RectTransform& other);
+
+private:
+    GameObject* owner_;
+};
+
+} // namespace engine
