@@ -1,0 +1,46 @@
+#include "core/save/FileSystem.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int Result(long value) { return value < 0 ? -errno : static_cast<int>(value); }
+
+class PosixFileSystem final : public FileSystem {
+public:
+    int Open(const std::string& path, int flags, mode_t mode) override
+    {
+        return Result(::open(path.c_str(), flags | O_CLOEXEC, mode));
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t size) override
+    {
+        ssize_t n = ::read(fd, buffer, size);
+        return n < 0 ? -errno : n;
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) override
+    {
+        ssize_t n = ::write(fd, data, size);
+        return n < 0 ? -errno : n;
+    }
+    int Fsync(int fd) override { return Result(::fsync(fd)); }
+    int Close(int fd) override { return Result(::close(fd)); }
+    int Rename(const std::string& from, const std::string& to) override
+    {
+        return Result(::rename(from.c_str(), to.c_str()));
+    }
+    int Link(const std::string& existing, const std::string& newPath) override
+    {
+        return Result(::link(existing.c_str(), newPath.c_str()));
+    }
+    int Unlink(const std::string& path) override { return Result(::unlink(path.c_str())); }
+};
+
+} // namespace
+
+FileSystem& FileSystem::Posix()
+{
+    static PosixFileSystem posix;
+    return posix;
+}

@@ -1,0 +1,312 @@
+#include "core/save/SaveFile.h"
+
+#include "core/save/PlayerDataFormat.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// yyyyMMdd-HHmmss-fff of the local clock, for the names of set-aside files.
+std::string Timestamp(engine::DateTime now)
+{
+    using engine::DateTime;
+    std::int64_t days = now.ticks / DateTime::TicksPerDay - 719'162; // since 1970-01-01
+    std::int64_t rest = now.ticks % DateTime::TicksPerDay;
+    // Civil date from a day count (proleptic Gregorian calendar).
+    days += 719'468;
+    std::int64_t era = (days >= 0 ? days : days - 146'096) / 146'097;
+    std::int64_t dayOfEra = days - era * 146'097;
+    std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36'524 - dayOfEra / 146'096) / 365;
+    std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    std::int64_t mp = (5 * dayOfYear + 2) / 153;
+    int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+    std::int64_t ms = rest / DateTime::TicksPerMillisecond;
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%03d", year, month, day,
+        static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60), static_cast<int>(ms / 1000 % 60),
+        static_cast<int>(ms % 1000));
+    return text;
+}
+
+} // namespace
+
+SaveFile::SaveFile(std::string path, FileSystem& fileSystem)
+    : m_path(std::move(path))
+    , m_fs(fileSystem)
+{
+}
+
+bool SaveFile::Fail(const char* step, const std::string& path, int error)
+{
+    engine::Debug::LogWarning("Save not written: " + std::string(step) + " failed for " + path + " ("
+        + std::strerror(error) + "); the previous save is kept");
+    return false;
+}
+
+bool SaveFile::Write(const PlayerData& record)
+{
+    auto bytes = PlayerDataFormat::Serialize(record);
+    return WriteBytes(bytes);
+}
+
+bool SaveFile::WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = m_fs.Write(fd, bytes.data() + done, bytes.size() - done);
+        if (n == -EINTR)
+            continue;
+        if (n < 0) {
+            error = static_cast<int>(-n);
+            return false;
+        }
+        if (n == 0) { // no progress and no error: the disk will not take more
+            error = ENOSPC;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int SaveFile::Open(const std::string& path, int flags, mode_t mode)
+{
+    int fd;
+    do
+        fd = m_fs.Open(path, flags, mode);
+    while (fd == -EINTR);
+    return fd;
+}
+
+bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
+{
+    const std::string temporary = TemporaryPath();
+    m_fs.Unlink(temporary); // what a crashed attempt left behind
+
+    int fd = Open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return Fail("open", temporary, -fd);
+
+    int error = 0;
+    if (!WriteAll(fd, bytes, error)) {
+        m_fs.Close(fd);
+        m_fs.Unlink(temporary);
+        return Fail("write", temporary, error);
+    }
+    // A failed flush may have dropped the dirty pages already; flushing the same
+    // handle again could report success for data that never reached the disk.
+    if (int result = m_fs.Fsync(fd); result < 0) {
+        m_fs.Close(fd);
+        m_fs.Unlink(temporary);
+        return Fail("fsync", temporary, -result);
+    }
+    // Close is not retried, even on EINTR: on Linux the descriptor is gone either way.
+    if (int result = m_fs.Close(fd); result < 0) {
+        m_fs.Unlink(temporary);
+        return Fail("close", temporary, -result);
+    }
+    if (int result = UpdateBackup(); result < 0) {
+        m_fs.Unlink(temporary);
+        return Fail("backup", BackupPath(), -result);
+    }
+    if (int result = m_fs.Rename(temporary, m_path); result < 0) {
+        m_fs.Unlink(temporary);
+        return Fail("rename", m_path, -result);
+    }
+    m_saveUnreadable = false;
+
+    // Until the folder is flushed the rename itself may not survive a power cut.
+    const std::string folder = FolderOf(m_path);
+    int dir = Open(folder, O_RDONLY | O_DIRECTORY, 0);
+    if (dir < 0)
+        return Fail("folder open", folder, -dir);
+    int synced = m_fs.Fsync(dir);
+    m_fs.Close(dir);
+    if (synced < 0)
+        return Fail("folder fsync", folder, -synced);
+    return true;
+}
+
+int SaveFile::UpdateBackup()
+{
+    if (m_saveUnreadable)
+        return 0;
+    const std::string backup = BackupPath();
+    const std::string staging = backup + ".tmp";
+    m_fs.Unlink(staging);
+    int result = m_fs.Link(m_path, staging);
+    if (result == -ENOENT)
+        return 0; // no save yet: whatever backup there is stays
+    if (result == -EPERM || result == -EXDEV || result == -EMLINK || result == -ENOTSUP || result == -EOPNOTSUPP)
+        result = CopyFile(m_path, staging); // a file system without hard links
+    if (result < 0) {
+        m_fs.Unlink(staging);
+        return result;
+    }
+    result = m_fs.Rename(staging, backup);
+    if (result < 0)
+        m_fs.Unlink(staging);
+    return result;
+}
+
+int SaveFile::CopyFile(const std::string& from, const std::string& to)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ReadStatus status = ReadAll(from, bytes, error);
+    if (status == ReadStatus::Missing)
+        return -ENOENT;
+    if (status == ReadStatus::Failed)
+        return -EIO;
+    int fd = Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return fd;
+    int writeError = 0;
+    if (!WriteAll(fd, bytes, writeError)) {
+        m_fs.Close(fd);
+        return -writeError;
+    }
+    int synced = m_fs.Fsync(fd);
+    int closed = m_fs.Close(fd);
+    return synced < 0 ? synced : closed;
+}
+
+SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    bytes.clear();
+    int fd = Open(path, O_RDONLY, 0);
+    if (fd == -ENOENT)
+        return ReadStatus::Missing;
+    if (fd < 0) {
+        error = std::string("cannot open: ") + std::strerror(-fd);
+        return ReadStatus::Failed;
+    }
+    std::array<std::uint8_t, 16 * 1024> chunk;
+    for (;;) {
+        ssize_t n = m_fs.Read(fd, chunk.data(), chunk.size());
+        if (n == -EINTR)
+            continue;
+        if (n < 0) {
+            error = std::string("cannot read: ") + std::strerror(static_cast<int>(-n));
+            m_fs.Close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0)
+            break;
+        if (bytes.size() + static_cast<std::size_t>(n) > MaxFileSize) {
+            error = "larger than " + std::to_string(MaxFileSize) + " bytes";
+            m_fs.Close(fd);
+            return ReadStatus::Failed;
+        }
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
+    m_fs.Close(fd);
+    return bytes.empty() ? ReadStatus::Empty : ReadStatus::Read;
+}
+
+std::string SaveFile::SetAside(const std::string& path)
+{
+    const std::string base = path + ".damaged-" + Timestamp(engine::Clock::Now());
+    // Link then unlink rather than rename, so an earlier set-aside file of the same
+    // millisecond is never overwritten.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        int result = m_fs.Link(path, name);
+        if (result == -EEXIST)
+            continue;
+        if (result == 0) {
+            m_fs.Unlink(path);
+            return name;
+        }
+        if (m_fs.Rename(path, name) == 0) // no hard links here
+            return name;
+        break;
+    }
+    return {};
+}
+
+SaveFile::Loaded SaveFile::Load()
+{
+    m_saveUnreadable = false;
+    m_fs.Unlink(TemporaryPath());
+    m_fs.Unlink(BackupPath() + ".tmp");
+
+    Loaded loaded;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    ReadStatus status = ReadAll(m_path, bytes, error);
+    if (status == ReadStatus::Read) {
+        auto result = PlayerDataFormat::Deserialize(bytes);
+        if (result.ok) {
+            loaded.source = Source::Save;
+            loaded.record = std::move(result.record);
+            return loaded;
+        }
+        error = result.error;
+    }
+    if (status == ReadStatus::Empty) {
+        // Nothing to keep, and left in place it would become the next backup.
+        m_fs.Unlink(m_path);
+    } else if (status != ReadStatus::Missing) {
+        std::string aside = SetAside(m_path);
+        if (aside.empty()) {
+            m_saveUnreadable = true;
+            engine::Debug::LogWarning("Save file " + m_path + " cannot be read (" + error
+                + ") and could not be moved aside; trying the backup");
+        } else {
+            engine::Debug::LogWarning(
+                "Save file " + m_path + " cannot be read (" + error + "); kept as " + aside + ", trying the backup");
+        }
+    }
+
+    const std::string backup = BackupPath();
+    ReadStatus backupStatus = ReadAll(backup, bytes, error);
+    if (backupStatus == ReadStatus::Missing)
+        return loaded;
+    if (backupStatus == ReadStatus::Read) {
+        auto result = PlayerDataFormat::Deserialize(bytes);
+        if (result.ok) {
+            engine::Debug::LogWarning("Save restored from the backup " + backup);
+            loaded.source = Source::Backup;
+            loaded.record = std::move(result.record);
+            return loaded;
+        }
+        error = result.error;
+    } else if (backupStatus == ReadStatus::Empty) {
+        error = "empty";
+    }
+    std::string aside = SetAside(backup);
+    engine::Debug::LogWarning("Backup " + backup + " cannot be read (" + error + ")"
+        + (aside.empty() ? std::string() : "; kept as " + aside) + "; a new player starts");
+    return loaded;
+}
+
+bool SaveFile::Delete()
+{
+    bool deleted = true;
+    for (const std::string& file : { m_path, BackupPath() }) {
+        int result = m_fs.Unlink(file);
+        if (result < 0 && result != -ENOENT) {
+            engine::Debug::LogWarning("Save file " + file + " not deleted (" + std::strerror(-result) + ")");
+            deleted = false;
+        }
+    }
+    m_saveUnreadable = false;
+    return deleted;
+}

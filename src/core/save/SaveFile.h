@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/save/FileSystem.h"
+#include "core/save/PlayerData.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// One save file on disk, written so that a crash or a failing disk at any moment
+// leaves either the previous record or the new one, never neither.
+//
+// Writing: the encoded record goes to `<path>.tmp`, is flushed and closed; the
+// current save becomes the backup `<path>.bak` (hard link, else a copy, swapped in
+// by rename); the temporary file is renamed over the save and the folder flushed.
+// Any failing step stops the attempt with one warning line, removes the temporary
+// file and leaves the previous save where it was; the next write starts over.
+//
+// Loading: stray temporary files are removed; a save that cannot be read is moved
+// aside to `<path>.damaged-<date>` and the backup is tried next.
+class SaveFile {
+public:
+    explicit SaveFile(std::string path, FileSystem& fileSystem = FileSystem::Posix());
+
+    const std::string& Path() const { return m_path; }
+    std::string TemporaryPath() const { return m_path + ".tmp"; }
+    std::string BackupPath() const { return m_path + ".bak"; }
+
+    enum class Source { None, Save, Backup };
+    struct Loaded {
+        Source source = Source::None; // None: nothing readable, a new player starts
+        PlayerData record;
+    };
+    Loaded Load();
+
+    bool Write(const PlayerData& record);
+    bool WriteBytes(std::span<const std::uint8_t> bytes);
+
+    // Removes the save and its backup, so the next start is a new player as it was
+    // before backups existed. Returns false (with a warning) when a file stays.
+    bool Delete();
+
+    // Files larger than this are not a record of ours; refusing them keeps a
+    // corrupted length from becoming a huge allocation.
+    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
+
+private:
+    enum class ReadStatus { Missing, Empty, Read, Failed };
+    ReadStatus ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+    int Open(const std::string& path, int flags, mode_t mode);
+    bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error);
+    int UpdateBackup();
+    int CopyFile(const std::string& from, const std::string& to);
+    std::string SetAside(const std::string& path);
+    bool Fail(const char* step, const std::string& path, int error);
+
+    std::string m_path;
+    FileSystem& m_fs;
+    // The save on disk is known to be unreadable and could not be moved aside: it
+    // must not replace the backup.
+    bool m_saveUnreadable = false;
+};

@@ -1,0 +1,115 @@
+#include "core/save/SaveManager.h"
+
+#include "engine/Clock.h"
+
+
+SaveManager* SaveManager::Instance = nullptr;
+
+namespace {
+
+constexpr int PetCount = 25;
+constexpr int BoostCount = 3;
+constexpr int CategoryCount = 4;
+constexpr int SquadCount = 5;
+constexpr int ItemsPerCharacter = 4;
+
+} // namespace
+
+SaveManager::SaveManager(std::string dataFolder, FileSystem& fileSystem)
+    : m_dataFolder(std::move(dataFolder))
+    , m_fs(fileSystem)
+{
+    if (!Instance)
+        Instance = this;
+}
+
+SaveManager::~SaveManager()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+SaveFile& SaveManager::File()
+{
+    // The path is fixed by LoadGame; a save before any load uses the same path.
+    if (path.empty())
+        path = m_dataFolder + "/" + saveFileName;
+    if (!m_file || m_file->Path() != path)
+        m_file = std::make_unique<SaveFile>(path, m_fs);
+    return *m_file;
+}
+
+void SaveManager::LoadGame()
+{
+    // The name already begins with a separator; the doubled one is harmless.
+    path = m_dataFolder + "/" + saveFileName;
+    SaveFile::Loaded loaded = File().Load();
+    if (loaded.source != SaveFile::Source::None) {
+        state = std::move(loaded.record);
+    } else {
+        File().Write(state);
+        runFirstTime = true;
+        state.vibrations = true;
+        state.sound = true;
+        state.music = true;
+    }
+    SetDefaultValues();
+    SaveGame(true);
+}
+
+void SaveManager::SetDefaultValues()
+{
+    PlayerData& s = state;
+    if (s.petsLevels.empty())
+        s.petsLevels.assign(PetCount, 0);
+    if (s.trainedPets.empty())
+        s.trainedPets.assign(PetCount, false);
+    if (s.promoBudleItemsSelected.empty())
+        s.promoBudleItemsSelected.assign(3, 0);
+    if (s.bestiesLevels.empty())
+        s.bestiesLevels = { 1, 1 };
+
+    if (s.categories.empty()) {
+        s.categories.assign(CategoryCount, Category { { 0 } });
+        // The closet's three starting items.
+        s.categories[0].itemsOwned.push_back(5);
+        s.categories[1].itemsOwned.push_back(14);
+        s.categories[2].itemsOwned.push_back(13);
+    }
+    if (s.charactersCustoms.empty())
+        s.charactersCustoms.assign(SquadCount, Character { std::vector<int>(ItemsPerCharacter, 0) });
+
+    const engine::DateTime now = engine::Clock::Now();
+    if (s.lastTime.IsUnset())
+        s.lastTime = now;
+    if (s.lastTimeRateUs.IsUnset())
+        s.lastTimeRateUs = now;
+
+    // Records from before the farthest location was kept.
+    if (s.farthesLocation == 1 && s.zoneNumber > 1)
+        s.farthesLocation = s.zoneNumber;
+
+    if (s.boostCosts.empty())
+        s.boostCosts.assign(BoostCount, 25);
+    if (s.boostsCooldownsStarts.empty())
+        s.boostsCooldownsStarts.assign(BoostCount, engine::DateTime::MinValue());
+    if (s.boostsActivated.empty())
+        s.boostsActivated.assign(BoostCount, false);
+    if (s.boostSecondsLeft.empty())
+        s.boostSecondsLeft.assign(BoostCount, 0);
+
+    if (s.boostOnExit.IsUnset())
+        s.boostOnExit = now;
+}
+
+void SaveManager::SaveGame(bool pause)
+{
+    if (!pause)
+        return;
+    m_lastSaveSucceeded = File().Write(state);
+}
+
+void SaveManager::DeleSaveData()
+{
+    File().Delete();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/save/FileSystem.h"
+#include "core/save/PlayerData.h"
+#include "core/save/SaveFile.h"
+
+#include <memory>
+#include <string>
+
+// The save owner: holds the only copy of the player record for the whole run,
+// reads it at start, completes it and writes it back at the save points.
+// Everyone else reads and changes the record in place through Instance->State().
+class SaveManager {
+public:
+    // The single save owner; a second one stays unregistered (IsInstance false).
+    static SaveManager* Instance;
+
+    // `dataFolder` is the player's data folder (Application::persistentDataPath).
+    explicit SaveManager(std::string dataFolder, FileSystem& fileSystem = FileSystem::Posix());
+    ~SaveManager();
+    SaveManager(const SaveManager&) = delete;
+    SaveManager& operator=(const SaveManager&) = delete;
+
+    bool IsInstance() const { return Instance == this; }
+
+    PlayerData& State() { return state; }
+    void SetState(PlayerData record) { state = std::move(record); }
+
+    // Writes the record only when `pause` is true; callers that pass false rely on
+    // the next real save. A failed write is logged and the game goes on.
+    void SaveGame(bool pause);
+    void LoadGame();
+    void SetDefaultValues();
+    void DeleSaveData();
+
+    bool runFirstTime = false;
+    std::string saveFileName = "/player.SaveGameFile";
+    std::string path; // set by LoadGame
+
+    // Whether the last write reached the disk (for tests and the debug panel).
+    bool LastSaveSucceeded() const { return m_lastSaveSucceeded; }
+
+private:
+    SaveFile& File();
+
+    PlayerData state;
+    std::string m_dataFolder;
+    FileSystem& m_fs;
+    std::unique_ptr<SaveFile> m_file;
+    bool m_lastSaveSucceeded = false;
+};
