@@ -69,6 +69,12 @@ struct Slot {
 
 std::vector<Slot> g_slots;
 std::vector<std::uint32_t> g_freeSlots;
+// Live sequences in the order they were started, which is the order they
+// resume in; entries of finished ones are dropped at the end of RunFrame.
+struct Started {
+    std::uint32_t slot, generation;
+};
+std::vector<Started> g_order;
 std::uint32_t g_current = NoSlot; // the sequence whose step is running
 std::size_t g_live = 0;
 
@@ -123,9 +129,15 @@ bool WaitIsOver(const Slot& slot)
     case Sequences::WaitKind::RealTime:
         return Time::unscaledTimeAsDouble() + Slack >= slot.wait.until;
     case Sequences::WaitKind::Predicate:
-        return slot.wait.check(slot.wait.context) == slot.wait.expected;
+        return slot.wait.check(slot.wait.context);
     }
     return true;
+}
+
+bool Alive(Started s)
+{
+    const Slot& slot = g_slots[s.slot];
+    return slot.live && slot.generation == s.generation;
 }
 
 void Stop(std::uint32_t index)
@@ -154,6 +166,9 @@ SequenceHandle Sequences::Start(Task task, GameObject* owner)
         g_slots.back().generation = 1;
         g_freeSlots.reserve(g_slots.capacity());
     }
+    if (g_order.size() >= 2 * g_live + 16)
+        std::erase_if(g_order, [](Started s) { return !Alive(s); });
+    g_order.push_back({ index, g_slots[index].generation });
     Slot& slot = g_slots[index];
     slot.root = handle;
     slot.leaf = handle;
@@ -191,11 +206,13 @@ void Sequences::RunFrame()
 {
     // Sequences started during this loop have run their first step and carry
     // this frame's number, so WaitIsOver skips them until the next frame.
-    for (std::uint32_t i = 0; i < g_slots.size(); ++i) {
-        const Slot& slot = g_slots[i];
-        if (slot.live && !slot.running && !slot.stopRequested && WaitIsOver(slot))
-            Step(i);
+    for (std::size_t i = 0; i < g_order.size(); ++i) {
+        Started s = g_order[i];
+        const Slot& slot = g_slots[s.slot];
+        if (Alive(s) && !slot.running && !slot.stopRequested && WaitIsOver(slot))
+            Step(s.slot);
     }
+    std::erase_if(g_order, [](Started s) { return !Alive(s); });
 }
 
 void Sequences::StopAll(GameObject* owner)

@@ -136,7 +136,6 @@ public:
     enum class WaitKind : std::uint8_t { Frame, GameTime, RealTime, Predicate };
     struct Wait {
         WaitKind kind = WaitKind::Frame;
-        bool expected = true; // the predicate's value that ends the wait
         double until = 0;
         bool (*check)(void*) = nullptr;
         void* context = nullptr;
@@ -157,11 +156,12 @@ struct TimedWait {
 template<class Predicate, bool Expected>
 struct PredicateWait {
     Predicate predicate;
+    // True when the wait is over.
     static bool Check(void* self) { return static_cast<bool>(static_cast<PredicateWait*>(self)->predicate()) == Expected; }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> leaf) noexcept
     {
-        Sequences::Suspend(leaf, { Sequences::WaitKind::Predicate, Expected, 0, &Check, this });
+        Sequences::Suspend(leaf, { Sequences::WaitKind::Predicate, 0, &Check, this });
     }
     void await_resume() const noexcept { }
 };
