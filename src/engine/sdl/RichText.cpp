@@ -1,0 +1,81 @@
+#include "engine/sdl/RichText.h"
+
+#include <optional>
+
+namespace engine {
+namespace {
+
+std::optional<int> HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return std::nullopt;
+}
+
+// "<color=#RRGGBB>" at the start of `s`.
+std::optional<Color> ColorTag(std::string_view s, Color base)
+{
+    constexpr std::string_view prefix = "<color=#";
+    if (s.size() < prefix.size() + 7 || !s.starts_with(prefix) || s[prefix.size() + 6] != '>')
+        return std::nullopt;
+    std::uint8_t channels[3];
+    for (int i = 0; i < 3; ++i) {
+        auto hi = HexDigit(s[prefix.size() + i * 2]);
+        auto lo = HexDigit(s[prefix.size() + i * 2 + 1]);
+        if (!hi || !lo)
+            return std::nullopt;
+        channels[i] = static_cast<std::uint8_t>(*hi * 16 + *lo);
+    }
+    return Color { channels[0], channels[1], channels[2], base.a };
+}
+
+} // namespace
+
+std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, bool baseBold, bool rich)
+{
+    std::vector<TextRun> runs;
+    if (!rich) {
+        if (!text.empty())
+            runs.push_back({ std::string(text), baseColor, baseBold });
+        return runs;
+    }
+    std::vector<Color> colors { baseColor };
+    int boldDepth = 0;
+    auto append = [&](std::string_view piece) {
+        const Color color = colors.back();
+        const bool bold = baseBold || boldDepth > 0;
+        if (!runs.empty() && runs.back().color == color && runs.back().bold == bold)
+            runs.back().text.append(piece);
+        else
+            runs.push_back({ std::string(piece), color, bold });
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::string_view rest = text.substr(i);
+        if (rest.starts_with("<b>")) {
+            ++boldDepth;
+            i += 3;
+        } else if (rest.starts_with("</b>") && boldDepth > 0) {
+            --boldDepth;
+            i += 4;
+        } else if (auto color = ColorTag(rest, baseColor)) {
+            colors.push_back(*color);
+            i += 15;
+        } else if (rest.starts_with("</color>") && colors.size() > 1) {
+            colors.pop_back();
+            i += 8;
+        } else {
+            const std::size_t next = text.find('<', i + 1);
+            const std::size_t end = next == std::string_view::npos ? text.size() : next;
+            append(text.substr(i, end - i));
+            i = end;
+        }
+    }
+    return runs;
+}
+
+} // namespace engine

@@ -1,0 +1,310 @@
+#include "engine/sdl/SdlPainter.h"
+
+#include "engine/Debug.h"
+#include "engine/sdl/RichText.h"
+#include "engine/sdl/TextLayout.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+// Enough for every text and picture of a busy screen at full resolution.
+constexpr std::size_t TextureBudgetBytes = 96u << 20;
+constexpr Color White { 255, 255, 255, 255 };
+constexpr Color PlaceholderColor { 200, 200, 200, 255 };
+
+void AppendInt(std::string& key, long value)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    key.append(buffer, end);
+    key.push_back(',');
+}
+
+SDL_Rect RoundRect(const ScreenRect& r)
+{
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+// The first code point of a UTF-8 sequence, or 0 when it is malformed.
+Uint32 FirstCodePoint(std::string_view s)
+{
+    if (s.empty())
+        return 0;
+    const auto b0 = static_cast<unsigned char>(s[0]);
+    int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || s.size() < static_cast<std::size_t>(length))
+        return 0;
+    if (length == 1)
+        return b0;
+    Uint32 cp = b0 & (0x7F >> length);
+    for (int i = 1; i < length; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    return cp;
+}
+
+} // namespace
+
+std::unique_ptr<SdlPainter> SdlPainter::Create(SDL_Renderer* renderer, const FontPaths& fonts, std::string& error)
+{
+    auto set = FontSet::Open(fonts, error);
+    if (!set)
+        return nullptr;
+    return std::unique_ptr<SdlPainter>(new SdlPainter(renderer, std::move(set)));
+}
+
+SdlPainter::SdlPainter(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts)
+    : m_renderer(renderer)
+    , m_fonts(std::move(fonts))
+    , m_textures(TextureBudgetBytes)
+{
+    m_key.reserve(256);
+    m_vertices.reserve(128);
+    m_indices.reserve(384);
+}
+
+SdlPainter::~SdlPainter() = default;
+
+void SdlPainter::Draw(std::span<const DrawCommand> commands, int outputWidth, int outputHeight)
+{
+    m_fit = CanvasFit::ForOutput(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+
+    const SDL_Rect canvas = RoundRect(m_fit.CanvasArea());
+    for (const DrawCommand& command : commands) {
+        SDL_Rect clip = canvas;
+        if (command.clip) {
+            const SDL_Rect wanted = RoundRect(m_fit.ToOutput(command.clipRect));
+            if (!SDL_IntersectRect(&canvas, &wanted, &clip))
+                continue;
+        }
+        SDL_RenderSetClipRect(m_renderer, &clip);
+        const ScreenRect out = m_fit.ToOutput(command.rect);
+        if (out.w <= 0 || out.h <= 0)
+            continue;
+        switch (command.kind) {
+        case DrawCommand::Kind::Rect:
+            DrawRect(command, out, command.color);
+            break;
+        case DrawCommand::Kind::Emoji:
+            DrawEmoji(command, out);
+            break;
+        case DrawCommand::Kind::Text:
+            DrawText(command, out);
+            break;
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void SdlPainter::DrawRect(const DrawCommand& command, const ScreenRect& out, Color color)
+{
+    if (color.a == 0)
+        return;
+    const float halfW = out.w * 0.5f, halfH = out.h * 0.5f;
+    const float cx = out.x + halfW, cy = out.y + halfH;
+    const float radius = std::clamp(command.cornerRadius * m_fit.Scale(), 0.0f, std::min(halfW, halfH));
+    const float angle = command.rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float cosA = std::cos(angle), sinA = std::sin(angle);
+    const SDL_Color vertexColor { color.r, color.g, color.b, color.a };
+
+    m_vertices.clear();
+    m_indices.clear();
+    auto add = [&](float dx, float dy) {
+        // Clockwise on screen, since y points down.
+        m_vertices.push_back({ { cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA }, vertexColor, { 0, 0 } });
+    };
+    add(0, 0);
+    if (radius < 0.5f) {
+        add(-halfW, -halfH);
+        add(halfW, -halfH);
+        add(halfW, halfH);
+        add(-halfW, halfH);
+    } else {
+        const int steps = std::clamp(static_cast<int>(radius / 3) + 2, 2, 24);
+        // Corner centres clockwise from the top-left, each arc starting where the last ended.
+        const float corners[4][2] = { { -halfW + radius, -halfH + radius }, { halfW - radius, -halfH + radius },
+            { halfW - radius, halfH - radius }, { -halfW + radius, halfH - radius } };
+        for (int c = 0; c < 4; ++c) {
+            const float start = std::numbers::pi_v<float> * (1.0f + 0.5f * c);
+            for (int s = 0; s <= steps; ++s) {
+                const float a = start + std::numbers::pi_v<float> * 0.5f * s / steps;
+                add(corners[c][0] + radius * std::cos(a), corners[c][1] + radius * std::sin(a));
+            }
+        }
+    }
+    const int perimeter = static_cast<int>(m_vertices.size()) - 1;
+    for (int i = 0; i < perimeter; ++i) {
+        m_indices.push_back(0);
+        m_indices.push_back(1 + i);
+        m_indices.push_back(1 + (i + 1) % perimeter);
+    }
+    SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
+        m_indices.data(), static_cast<int>(m_indices.size()));
+}
+
+void SdlPainter::DrawEmoji(const DrawCommand& command, const ScreenRect& out)
+{
+    if (command.text.empty())
+        return;
+    m_key.assign("E|");
+    m_key.append(command.text);
+    const TextureCache::Entry* entry = m_textures.Find(m_key);
+    if (!entry)
+        entry = &m_textures.Insert(m_key, RenderEmoji(command.text));
+
+    const float aspect = entry->texture ? static_cast<float>(entry->width) / static_cast<float>(entry->height) : 1.0f;
+    const float scale = std::min(out.w / aspect, out.h);
+    const SDL_FRect dst { out.x + (out.w - scale * aspect) * 0.5f, out.y + (out.h - scale) * 0.5f, scale * aspect, scale };
+    if (!entry->texture) {
+        DrawCommand placeholder = command;
+        placeholder.cornerRadius = dst.w * 0.2f / m_fit.Scale();
+        Color color = PlaceholderColor;
+        color.a = command.color.a;
+        DrawRect(placeholder, { dst.x, dst.y, dst.w, dst.h }, color);
+        return;
+    }
+    DrawTexture(entry->texture, dst, out, command, command.color);
+}
+
+void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
+{
+    if (command.text.empty() || command.color.a == 0)
+        return;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * m_fit.Scale())));
+    const int wrapWidth = static_cast<int>(out.w);
+    m_key.assign("T|");
+    AppendInt(m_key, pixelSize);
+    AppendInt(m_key, wrapWidth);
+    AppendInt(m_key, static_cast<long>(command.align));
+    AppendInt(m_key, command.bold);
+    AppendInt(m_key, command.richText);
+    if (command.richText) {
+        // Plain text is drawn white and tinted, so a colour change needs no new texture;
+        // rich text carries its own colours in the pixels.
+        AppendInt(m_key, command.color.r << 16 | command.color.g << 8 | command.color.b);
+    }
+    m_key.append(command.text);
+    const TextureCache::Entry* entry = m_textures.Find(m_key);
+    if (!entry)
+        entry = &m_textures.Insert(m_key, RenderText(command, pixelSize, static_cast<float>(wrapWidth)));
+    if (!entry->texture)
+        return;
+
+    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+    float x = out.x;
+    if (command.align == TextAlign::Center)
+        x += (out.w - w) * 0.5f;
+    else if (command.align == TextAlign::Right)
+        x += out.w - w;
+    const SDL_FRect dst { x, out.y + (out.h - h) * 0.5f, w, h };
+    Color tint = command.richText ? White : command.color;
+    tint.a = command.color.a;
+    DrawTexture(entry->texture, dst, out, command, tint);
+}
+
+void SdlPainter::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, const ScreenRect& pivotRect,
+    const DrawCommand& command, Color tint)
+{
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (command.rotationDegrees == 0) {
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+        return;
+    }
+    // Everything turns about its command's rect, not about the picture fitted inside it.
+    const SDL_FPoint pivot { pivotRect.x + pivotRect.w * 0.5f - dst.x, pivotRect.y + pivotRect.h * 0.5f - dst.y };
+    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, command.rotationDegrees, &pivot, SDL_FLIP_NONE);
+}
+
+SDL_Texture* SdlPainter::RenderEmoji(std::string_view sequence)
+{
+    TTF_Font* font = m_fonts->Emoji();
+    if (!font)
+        return nullptr;
+    if (!TTF_GlyphIsProvided32(font, FirstCodePoint(sequence))) {
+        Debug::LogWarning("no emoji picture for \"" + std::string(sequence) + "\"; drawing a placeholder");
+        return nullptr;
+    }
+    const std::string text(sequence);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color { 255, 255, 255, 255 });
+    if (!surface) {
+        Debug::LogWarning("cannot draw emoji \"" + text + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SDL_Texture* SdlPainter::RenderText(const DrawCommand& command, int pixelSize, float wrapWidth)
+{
+    const Color base = command.richText ? Color { command.color.r, command.color.g, command.color.b, 255 } : White;
+    const auto runs = RichText::Parse(command.text, base, command.bold, command.richText);
+    std::string scratch;
+    auto measure = [&](std::string_view text, bool bold) {
+        TTF_Font* font = m_fonts->Text(pixelSize, bold);
+        scratch.assign(text);
+        int w = 0, h = 0;
+        if (font)
+            TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    const auto lines = TextLayout::Wrap(runs, wrapWidth, measure);
+
+    TTF_Font* regular = m_fonts->Text(pixelSize, false);
+    TTF_Font* bold = m_fonts->Text(pixelSize, true);
+    if (!regular || !bold)
+        return nullptr;
+    const int lineSkip = std::max(TTF_FontLineSkip(regular), TTF_FontLineSkip(bold));
+    float widest = 0;
+    for (const auto& line : lines)
+        widest = std::max(widest, line.width);
+    const int blockW = static_cast<int>(std::ceil(widest));
+    const int blockH = lineSkip * static_cast<int>(lines.size());
+    if (blockW <= 0 || blockH <= 0)
+        return nullptr;
+
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block)
+        return nullptr;
+    const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f : 1.0f;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lineX = (widest - lines[i].width) * alignFactor;
+        for (const auto& piece : lines[i].pieces) {
+            const TextRun& run = runs[piece.run];
+            const SDL_Color color { run.color.r, run.color.g, run.color.b, 255 };
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.bold ? bold : regular, piece.text.c_str(), color);
+            if (!glyphs)
+                continue;
+            // Copy rather than blend: blending onto the clear block would darken the glyph edges.
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+            SDL_Rect dst { static_cast<int>(std::lround(lineX + piece.x)), lineSkip * static_cast<int>(i), glyphs->w, glyphs->h };
+            SDL_BlitSurface(glyphs, nullptr, block, &dst);
+            SDL_FreeSurface(glyphs);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, block);
+    SDL_FreeSurface(block);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/sdl/TextLayout.h"
+
+namespace engine {
+namespace {
+
+struct WordPart {
+    std::size_t run;
+    std::string_view text;
+};
+
+class LineBuilder {
+public:
+    LineBuilder(const std::vector<TextRun>& runs, float maxWidth, const TextLayout::Measure& measure)
+        : m_runs(runs), m_maxWidth(maxWidth), m_measure(measure)
+    {
+    }
+
+    void AddWord(const std::vector<WordPart>& word)
+    {
+        if (word.empty())
+            return;
+        float wordWidth = 0;
+        for (const auto& part : word)
+            wordWidth += m_measure(part.text, m_runs[part.run].bold);
+        const bool bold = m_runs[word.front().run].bold;
+        const float space = m_hasWords ? m_measure(" ", bold) : 0;
+        if (m_hasWords && m_maxWidth > 0 && m_width + space + wordWidth > m_maxWidth) {
+            BreakLine();
+            return AddWord(word);
+        }
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const auto& part = word[i];
+            if (m_current.pieces.empty() || m_current.pieces.back().run != part.run)
+                m_current.pieces.push_back({ part.run, {}, 0, 0 });
+            if (i == 0 && m_hasWords)
+                m_current.pieces.back().text.push_back(' ');
+            m_current.pieces.back().text.append(part.text);
+        }
+        m_width += space + wordWidth;
+        m_hasWords = true;
+    }
+
+    void BreakLine()
+    {
+        float x = 0;
+        for (auto& piece : m_current.pieces) {
+            piece.x = x;
+            piece.width = m_measure(piece.text, m_runs[piece.run].bold);
+            x += piece.width;
+        }
+        m_current.width = x;
+        m_lines.push_back(std::move(m_current));
+        m_current = {};
+        m_width = 0;
+        m_hasWords = false;
+    }
+
+    std::vector<TextLine> Finish()
+    {
+        if (m_hasWords || m_lines.empty())
+            BreakLine();
+        return std::move(m_lines);
+    }
+
+private:
+    const std::vector<TextRun>& m_runs;
+    float m_maxWidth;
+    const TextLayout::Measure& m_measure;
+    std::vector<TextLine> m_lines;
+    TextLine m_current;
+    float m_width = 0;
+    bool m_hasWords = false;
+};
+
+} // namespace
+
+std::vector<TextLine> TextLayout::Wrap(const std::vector<TextRun>& runs, float maxWidth, const Measure& measure)
+{
+    LineBuilder builder(runs, maxWidth, measure);
+    std::vector<WordPart> word;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::string_view text = runs[r].text;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const bool end = i == text.size();
+            if (!end && text[i] != ' ' && text[i] != '\n')
+                continue;
+            if (i > start)
+                word.push_back({ r, text.substr(start, i - start) });
+            if (!end) {
+                builder.AddWord(word);
+                word.clear();
+                if (text[i] == '\n')
+                    builder.BreakLine();
+            }
+            start = i + 1;
+        }
+    }
+    builder.AddWord(word);
+    return builder.Finish();
+}
+
+} // namespace engine
