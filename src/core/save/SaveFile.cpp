@@ -151,10 +151,10 @@ int SaveFile::UpdateBackup()
     const std::string staging = backup + ".tmp";
     m_fs.Unlink(staging);
     int result = m_fs.Link(m_path, staging);
-    if (result == -ENOENT)
-        return 0; // no save yet: whatever backup there is stays
     if (result == -EPERM || result == -EXDEV || result == -EMLINK || result == -ENOTSUP || result == -EOPNOTSUPP)
         result = CopyFile(m_path, staging); // a file system without hard links
+    if (result == -ENOENT)
+        return 0; // no save yet: whatever backup there is stays
     if (result < 0) {
         m_fs.Unlink(staging);
         return result;
