@@ -1,0 +1,303 @@
+#include "core/save/PlayerDataFormat.h"
+
+#include "engine/nrbf/Reader.h"
+#include "engine/nrbf/Writer.h"
+
+#include <string>
+
+namespace PlayerDataFormat {
+
+using namespace engine::nrbf;
+
+namespace {
+
+constexpr const char* ListOfInt = "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089]]";
+
+// The record's fields in declaration order, each with its kind; the schema, the
+// writer and the reader all walk this one list.
+template <typename Record, typename Visitor>
+void VisitFields(Record& p, Visitor& v)
+{
+    v.Int("zoneNumber", p.zoneNumber);
+    v.Int("mealNumb", p.mealNumb);
+    v.Date("lastTime", p.lastTime);
+    v.Int("ascentionNumb", p.ascentionNumb);
+    v.Float("ascensionBonus", p.ascensionBonus);
+    v.Int("tutorialNumb", p.tutorialNumb);
+    v.Int("farthesLocation", p.farthesLocation);
+    v.Int("lastStorrySeen", p.lastStorrySeen);
+    v.Float("coins", p.coins);
+    v.Int("coinsDecimals", p.coinsDecimals);
+    v.Int("jewls", p.jewls);
+    v.Int("tapLevel", p.tapLevel);
+    v.Ints("petsLevels", p.petsLevels);
+    v.Bools("trainedPets", p.trainedPets);
+    v.Int("currentSquad", p.currentSquad);
+    v.Int("favoritePet", p.favoritePet);
+    v.Int("favoriteBestie", p.favoriteBestie);
+    v.Ints("bestiesLevels", p.bestiesLevels);
+    v.Int("failedMegaMeal", p.failedMegaMeal);
+    v.Bool("firstMegaMealReach", p.firstMegaMealReach);
+    v.Bool("vibrations", p.vibrations);
+    v.Bool("sound", p.sound);
+    v.Bool("music", p.music);
+    v.Bool("personalizeAds", p.personalizeAds);
+    v.Int("personalizeAdCycle", p.personalizeAdCycle);
+    v.Date("personalizeAdLastTimeShown", p.personalizeAdLastTimeShown);
+    v.Categories("categories", p.categories);
+    v.Characters("charactersCustoms", p.charactersCustoms);
+    v.Date("lastTimePromotionCreated", p.lastTimePromotionCreated);
+    v.Ints("promoBudleItemsSelected", p.promoBudleItemsSelected);
+    v.Bool("promotionBought", p.promotionBought);
+    v.Int("promoBundlePrice", p.promoBundlePrice);
+    v.Int("discountPercent", p.discountPercent);
+    v.Dates("boostsCooldownsStarts", p.boostsCooldownsStarts);
+    v.Ints("boostCosts", p.boostCosts);
+    v.Bools("boostsActivated", p.boostsActivated);
+    v.Ints("boostSecondsLeft", p.boostSecondsLeft);
+    v.Date("boostOnExit", p.boostOnExit);
+    v.Date("lastTimeRateUs", p.lastTimeRateUs);
+    v.Int("retention", p.retention);
+    v.Bool("rateUsNow", p.rateUsNow);
+    v.Bool("rateUsSkipped", p.rateUsSkipped);
+    v.Int("ascendAfterMM", p.ascendAfterMM);
+    v.Bool("ascendReward", p.ascendReward);
+}
+
+struct SchemaBuilder {
+    std::vector<MemberSchema> members;
+    void Add(const char* name, MemberType type) { members.push_back({ name, std::move(type) }); }
+    void Int(const char* n, int&) { Add(n, MemberType::Of(PrimitiveType::Int32)); }
+    void Float(const char* n, float&) { Add(n, MemberType::Of(PrimitiveType::Single)); }
+    void Bool(const char* n, bool&) { Add(n, MemberType::Of(PrimitiveType::Boolean)); }
+    void Date(const char* n, engine::DateTime&) { Add(n, MemberType::Of(PrimitiveType::DateTime)); }
+    void Ints(const char* n, std::vector<int>&) { Add(n, MemberType::ArrayOf(PrimitiveType::Int32)); }
+    void Bools(const char* n, std::vector<bool>&) { Add(n, MemberType::ArrayOf(PrimitiveType::Boolean)); }
+    // Mono declares a DateTime[] member as a system class, not as a primitive array.
+    void Dates(const char* n, std::vector<engine::DateTime>&) { Add(n, MemberType::SystemClassNamed("System.DateTime[]")); }
+    void Categories(const char* n, std::vector<Category>&) { Add(n, MemberType::ClassNamed("Category[]")); }
+    void Characters(const char* n, std::vector<Character>&) { Add(n, MemberType::ClassNamed("Character[]")); }
+};
+
+const Schema& RecordSchema()
+{
+    static const Schema schema = [] {
+        Schema s;
+        PlayerData unused;
+        SchemaBuilder builder;
+        VisitFields(unused, builder);
+        s.rootClass = "PlayerData";
+        s.classes.push_back({ "PlayerData", false, std::move(builder.members) });
+        s.classes.push_back({ "Category", false, { { "itemsOwned", MemberType::SystemClassNamed(ListOfInt) } } });
+        s.classes.push_back({ "Character", false, { { "itemsInUse", MemberType::ArrayOf(PrimitiveType::Int32) } } });
+        s.classes.push_back({ ListOfInt, true,
+            { { "_items", MemberType::ArrayOf(PrimitiveType::Int32) },
+                { "_size", MemberType::Of(PrimitiveType::Int32) },
+                { "_version", MemberType::Of(PrimitiveType::Int32) } } });
+        return s;
+    }();
+    return schema;
+}
+
+class GraphBuilder {
+public:
+    Graph graph;
+    std::vector<Value>* out = nullptr;
+
+    void Int(const char*, int v) { out->push_back(Value::Int32(v)); }
+    void Float(const char*, float v) { out->push_back(Value::Single(v)); }
+    void Bool(const char*, bool v) { out->push_back(Value::Boolean(v)); }
+    void Date(const char*, engine::DateTime v) { out->push_back(Value::DateTime(v.ToBinary())); }
+    void Ints(const char*, const std::vector<int>& v) { out->push_back(IntArray(v, v.size())); }
+    void Bools(const char*, const std::vector<bool>& v)
+    {
+        PrimitiveArray a { PrimitiveType::Boolean, {} };
+        for (bool b : v)
+            a.values.push_back(b ? 1 : 0);
+        out->push_back(ArrayRef(v.empty(), std::move(a)));
+    }
+    void Dates(const char*, const std::vector<engine::DateTime>& v)
+    {
+        PrimitiveArray a { PrimitiveType::DateTime, {} };
+        for (auto d : v)
+            a.values.push_back(d.ToBinary());
+        out->push_back(ArrayRef(v.empty(), std::move(a)));
+    }
+    void Categories(const char*, const std::vector<Category>& v)
+    {
+        out->push_back(ClassArrayRef("Category", v, [&](const Category& c) { return ListRef(c.itemsOwned); }));
+    }
+    void Characters(const char*, const std::vector<Character>& v)
+    {
+        out->push_back(ClassArrayRef("Character", v, [&](const Character& c) { return IntArray(c.itemsInUse, c.itemsInUse.size()); }));
+    }
+
+private:
+    Value ArrayRef(bool empty, PrimitiveArray array)
+    {
+        return empty ? Value::Null() : Value::Ref(graph.Add(Object { std::move(array) }));
+    }
+
+    Value IntArray(const std::vector<int>& v, std::size_t capacity)
+    {
+        PrimitiveArray a { PrimitiveType::Int32, {} };
+        a.values.assign(capacity, 0);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            a.values[i] = static_cast<std::uint32_t>(v[i]);
+        return ArrayRef(v.empty(), std::move(a));
+    }
+
+    // The game fills its lists one Add at a time, so a list holds what .NET's List
+    // then holds: a capacity of 4 doubling as needed, and one version step per item.
+    Value ListRef(const std::vector<int>& items)
+    {
+        if (items.empty())
+            return Value::Null();
+        std::size_t capacity = 4;
+        while (capacity < items.size())
+            capacity *= 2;
+        ClassObject list { ListOfInt, true, 0, {} };
+        list.members = { IntArray(items, capacity), Value::Int32(static_cast<int>(items.size())), Value::Int32(static_cast<int>(items.size())) };
+        return Value::Ref(graph.Add(Object { std::move(list) }));
+    }
+
+    template <typename T, typename Member>
+    Value ClassArrayRef(const char* className, const std::vector<T>& items, Member member)
+    {
+        if (items.empty())
+            return Value::Null();
+        ClassArray array { className, false, 0, {} };
+        for (const T& item : items) {
+            ClassObject object { className, false, 0, { member(item) } };
+            array.elements.push_back(Value::Ref(graph.Add(Object { std::move(object) })));
+        }
+        return Value::Ref(graph.Add(Object { std::move(array) }));
+    }
+};
+
+struct Fault {
+    std::size_t offset;
+    std::string message;
+};
+
+class RecordBuilder {
+public:
+    RecordBuilder(const Graph& graph, const ClassObject& root)
+        : m_graph(graph)
+        , m_members(&root.members)
+    {
+    }
+
+    void Int(const char*, int& v) { v = Next().AsInt32(); }
+    void Float(const char*, float& v) { v = Next().AsSingle(); }
+    void Bool(const char*, bool& v) { v = Next().AsBoolean(); }
+    void Date(const char*, engine::DateTime& v) { v = engine::DateTime::FromBinary(Next().bits); }
+    void Ints(const char*, std::vector<int>& v) { v = IntsOf(Next()); }
+    void Bools(const char*, std::vector<bool>& v)
+    {
+        v.clear();
+        if (auto* a = ArrayOf(Next()))
+            for (auto bits : a->values)
+                v.push_back(bits != 0);
+    }
+    void Dates(const char*, std::vector<engine::DateTime>& v)
+    {
+        v.clear();
+        if (auto* a = ArrayOf(Next()))
+            for (auto bits : a->values)
+                v.push_back(engine::DateTime::FromBinary(bits));
+    }
+    void Categories(const char*, std::vector<Category>& v)
+    {
+        Elements(Next(), v, [&](const ClassObject& c, Category& out) { out.itemsOwned = ListOf(c.members[0]); });
+    }
+    void Characters(const char*, std::vector<Character>& v)
+    {
+        Elements(Next(), v, [&](const ClassObject& c, Character& out) { out.itemsInUse = IntsOf(c.members[0]); });
+    }
+
+private:
+    const Value& Next() { return (*m_members)[m_next++]; }
+
+    // The reader has checked that every reference leads to the type its member declares.
+    const PrimitiveArray* ArrayOf(const Value& v) const
+    {
+        return v.IsNull() ? nullptr : &std::get<PrimitiveArray>(m_graph.objects[v.object].data);
+    }
+
+    std::vector<int> IntsOf(const Value& v) const
+    {
+        std::vector<int> out;
+        if (auto* a = ArrayOf(v))
+            for (auto bits : a->values)
+                out.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+        return out;
+    }
+
+    std::vector<int> ListOf(const Value& v) const
+    {
+        if (v.IsNull())
+            return {};
+        const Object& object = m_graph.objects[v.object];
+        const auto& list = std::get<ClassObject>(object.data);
+        auto items = IntsOf(list.members[0]);
+        int size = list.members[1].AsInt32();
+        if (size < 0 || static_cast<std::size_t>(size) > items.size())
+            throw Fault { object.offset, "a List<int> of _size " + std::to_string(size) + " holds only " + std::to_string(items.size()) + " _items" };
+        items.resize(static_cast<std::size_t>(size));
+        return items;
+    }
+
+    // A null element (a hole some older files have) reads as an entry with nothing in it.
+    template <typename T, typename Fill>
+    void Elements(const Value& v, std::vector<T>& out, Fill fill) const
+    {
+        out.clear();
+        if (v.IsNull())
+            return;
+        const auto& array = std::get<ClassArray>(m_graph.objects[v.object].data);
+        out.resize(array.elements.size());
+        for (std::size_t i = 0; i < array.elements.size(); ++i)
+            if (!array.elements[i].IsNull())
+                fill(std::get<ClassObject>(m_graph.objects[array.elements[i].object].data), out[i]);
+    }
+
+    const Graph& m_graph;
+    const std::vector<Value>* m_members;
+    std::size_t m_next = 0;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> Serialize(const PlayerData& record)
+{
+    GraphBuilder builder;
+    builder.graph.libraries.push_back(LibraryName);
+    ClassObject root { "PlayerData", false, 0, {} };
+    builder.out = &root.members;
+    VisitFields(record, builder);
+    builder.graph.root = builder.graph.Add(Object { std::move(root) });
+    return Writer(RecordSchema()).Write(builder.graph);
+}
+
+ReadResult Deserialize(std::span<const std::uint8_t> bytes)
+{
+    ReadResult result;
+    auto read = Reader(RecordSchema()).Read(bytes);
+    if (!read.ok) {
+        result.error = read.error.ToString();
+        return result;
+    }
+    try {
+        RecordBuilder builder(read.graph, std::get<ClassObject>(read.graph.objects[read.graph.root].data));
+        VisitFields(result.record, builder);
+    } catch (const Fault& fault) {
+        result.record = {};
+        result.error = Error { fault.offset, fault.message }.ToString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace PlayerDataFormat
