@@ -130,6 +130,7 @@ private:
     bool isSceneRoot_ = false;
     bool destroyQueued_ = false;
     bool dying_ = false;
+    bool copying_ = false; // wakes nothing while Instantiate fills it
     bool keepOnLoad_ = false;
 };
 

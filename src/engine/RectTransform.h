@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Affine.h"
 #include "engine/Backend.h"
 #include "engine/Vector2.h"
 
@@ -61,6 +62,10 @@ public:
     CanvasRect LocalRectInParent() const;
     // The rectangle in this object's own space: origin at the pivot, unscaled.
     CanvasRect LocalRect() const;
+
+    // From this object's own space to its parent's, and to the canvas.
+    Affine LocalToParent() const;
+    Affine LocalToWorld() const;
 
     // Copies the layout (not the animation offset) from another transform.
     void CopyLayoutFrom(const RectTransform& other);

@@ -1,0 +1,63 @@
+#include "engine/DrawList.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+DrawList::DrawList()
+{
+    commands_.reserve(1024);
+    clips_.reserve(16);
+}
+
+void DrawList::Clear()
+{
+    commands_.clear();
+    clips_.clear();
+    rotation_ = 0;
+    flipX_ = flipY_ = false;
+}
+
+DrawCommand& DrawList::Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color)
+{
+    DrawCommand& command = commands_.emplace_back();
+    command.kind = kind;
+    command.rect = rect;
+    command.color = color;
+    command.rotationDegrees = rotation_;
+    command.flipX = flipX_;
+    command.flipY = flipY_;
+    if (!clips_.empty()) {
+        command.clip = true;
+        command.clipRect = clips_.back();
+    }
+    return command;
+}
+
+void DrawList::SetObject(float rotationClockwise, bool flipX, bool flipY)
+{
+    rotation_ = rotationClockwise;
+    flipX_ = flipX;
+    flipY_ = flipY;
+}
+
+void DrawList::PushClip(const ScreenRect& rect)
+{
+    ScreenRect clip = rect;
+    if (!clips_.empty()) {
+        const ScreenRect& outer = clips_.back();
+        float x0 = std::max(clip.x, outer.x), y0 = std::max(clip.y, outer.y);
+        float x1 = std::min(clip.x + clip.w, outer.x + outer.w), y1 = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = { x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0) };
+    }
+    clips_.push_back(clip);
+}
+
+void DrawList::PopClip()
+{
+    assert(!clips_.empty());
+    clips_.pop_back();
+}
+
+} // namespace engine

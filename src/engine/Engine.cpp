@@ -1,0 +1,314 @@
+#include "engine/Engine.h"
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/Sequence.h"
+#include "engine/Time.h"
+#if __has_include("engine/Animator.h")
+#include "engine/Animator.h"
+#define MS_HAVE_ANIMATOR 1
+#endif
+#if __has_include("engine/ParticleSystem.h")
+#include "engine/ParticleSystem.h"
+#define MS_HAVE_PARTICLES 1
+#endif
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+constexpr float MaxFrameSeconds = 0.1f;
+constexpr float HeadlessFrameSeconds = 1.0f / 60;
+
+} // namespace
+
+Engine::Engine()
+{
+    assert(!g_current && "one engine at a time");
+    g_current = this;
+    sceneRoot_ = std::make_unique<GameObject>("(scene)");
+    sceneRoot_->isSceneRoot_ = true;
+    // The scene root's own space is the canvas: origin bottom-left, canvas-sized.
+    RectTransform& canvas = sceneRoot_->Rect();
+    canvas.anchorMin = { 0, 0 };
+    canvas.anchorMax = { 1, 1 };
+    canvas.sizeDelta = { 0, 0 };
+    canvas.pivot = { 0, 0 };
+    events_.reserve(64);
+    handling_.reserve(64);
+    nextFrameEvents_.reserve(16);
+    destroyQueue_.reserve(64);
+    destroyBatch_.reserve(64);
+    Time::Reset();
+    Input::Reset();
+    SceneManager::Reset();
+    Application::Reset();
+}
+
+Engine::~Engine()
+{
+    // Behaviours leave the registry as they go, so the tree goes first.
+    sceneRoot_->TearDown();
+    sceneRoot_.reset();
+    Sequences::StopEverything();
+    SceneManager::Reset();
+    Input::Reset();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current()
+{
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+GameObject& Engine::AddRoot(std::string name) { return sceneRoot_->AddChild(std::move(name)); }
+
+const std::vector<std::unique_ptr<GameObject>>& Engine::Roots() const { return sceneRoot_->Children(); }
+
+GameObject* Engine::Find(std::string_view path) const { return sceneRoot_->Find(path); }
+
+void Engine::QueueEvent(const InputEvent& event) { events_.push_back(event); }
+
+void Engine::Tap(Vector2 canvasPoint, int fingerId)
+{
+    Vector2 screen = Input::ToScreen(canvasPoint);
+    events_.push_back({ InputEvent::Type::TouchBegan, fingerId, screen.x, screen.y });
+    nextFrameEvents_.push_back({ InputEvent::Type::TouchEnded, fingerId, screen.x, screen.y });
+}
+
+int Engine::AddLateStep(std::function<void()> step)
+{
+    int id = nextLateStepId_++;
+    lateSteps_.push_back({ id, std::move(step) });
+    return id;
+}
+
+void Engine::RemoveLateStep(int id)
+{
+    // Blank, not erase: this may run from inside a late step.
+    for (auto& late : lateSteps_)
+        if (late.id == id)
+            late.step = nullptr;
+}
+
+void Engine::HandleEvent(const InputEvent& event)
+{
+    switch (event.type) {
+    case InputEvent::Type::TouchBegan:
+    case InputEvent::Type::TouchMoved:
+    case InputEvent::Type::TouchEnded:
+        Input::Apply(event);
+        touches_.Handle(event, *sceneRoot_);
+        break;
+    case InputEvent::Type::Pause:
+    case InputEvent::Type::Resume: {
+        bool paused = event.type == InputEvent::Type::Pause;
+        if (paused == Application::isPaused())
+            break;
+        Application::SetPaused(paused);
+        behaviours_.BroadcastPause(paused);
+        break;
+    }
+    case InputEvent::Type::Quit:
+        // Closing saves like going to the background does.
+        if (!Application::isPaused()) {
+            Application::SetPaused(true);
+            behaviours_.BroadcastPause(true);
+        }
+        quit_ = true;
+        break;
+    }
+}
+
+// One frame. The order is fixed and lives here only.
+void Engine::Tick(float dt)
+{
+    Time::Advance(dt);
+
+    // 1. Input: this frame's events in arrival order; a test tap's end waits for the next frame.
+    handling_.swap(events_);
+    events_.clear();
+    events_.insert(events_.end(), nextFrameEvents_.begin(), nextFrameEvents_.end());
+    nextFrameEvents_.clear();
+    Input::BeginFrame();
+    for (const InputEvent& event : handling_)
+        HandleEvent(event);
+    handling_.clear();
+
+    // 2. Controllers: Start for the new ones, then Update in update order.
+    behaviours_.StartAndUpdate();
+
+    // 3. Sequences.
+    Sequences::RunFrame();
+
+    // 4. Animators and particles.
+#ifdef MS_HAVE_ANIMATOR
+    Animator::UpdateAll();
+#endif
+#ifdef MS_HAVE_PARTICLES
+    ParticleSystem::UpdateAll();
+#endif
+
+    // 5. Late steps (flying rewards and the like); ones added now run from the next frame.
+    std::size_t lateCount = lateSteps_.size();
+    for (std::size_t i = 0; i < lateCount; ++i)
+        if (lateSteps_[i].step)
+            lateSteps_[i].step();
+    std::erase_if(lateSteps_, [](const LateStep& late) { return !late.step; });
+
+    // 6. The destroy queue.
+    FlushDestroyQueue();
+
+    // 7. A scene load asked for during the frame.
+    SceneManager::RunPendingLoad();
+
+    if (Application::quitRequested())
+        quit_ = true;
+}
+
+void Engine::QueueDestroy(GameObject& object) { destroyQueue_.push_back(&object); }
+
+void Engine::FlushDestroyQueue()
+{
+    // OnDestroy may queue more; go round until nothing is left.
+    while (!destroyQueue_.empty()) {
+        destroyBatch_.swap(destroyQueue_);
+        destroyQueue_.clear();
+        // An object whose ancestor is also queued goes with the ancestor.
+        std::erase_if(destroyBatch_, [](const GameObject* object) {
+            for (const GameObject* p = object->parent_; p; p = p->parent_)
+                if (p->destroyQueued_)
+                    return true;
+            return false;
+        });
+        for (GameObject* object : destroyBatch_)
+            object->TearDown();
+        DropDyingFromQueue();
+        for (GameObject* object : destroyBatch_) {
+            auto& siblings = object->parent_->children_;
+            auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });
+            assert(it != siblings.end());
+            siblings.erase(it);
+        }
+        destroyBatch_.clear();
+    }
+}
+
+// An OnDestroy may queue an object that is going anyway, under one being torn down.
+void Engine::DropDyingFromQueue()
+{
+    std::erase_if(destroyQueue_, [](const GameObject* object) { return object->dying_; });
+}
+
+void Engine::DestroySceneRoots()
+{
+    auto& roots = sceneRoot_->children_;
+    for (auto& root : roots)
+        if (!root->keepOnLoad_ && !root->dying_)
+            root->TearDown();
+    DropDyingFromQueue();
+    std::erase_if(roots, [](const auto& root) { return root->dying_; });
+}
+
+void Engine::DrawObject(const GameObject& object, const Affine& parentToWorld, float parentAlpha)
+{
+    if (!object.active_)
+        return;
+    float alpha = parentAlpha * object.alpha_;
+    if (alpha <= 0)
+        return;
+    const RectTransform& rect = object.rect_;
+    Affine toWorld = parentToWorld * rect.LocalToParent();
+    float det = toWorld.Determinant();
+    if (det == 0)
+        return; // scaled to nothing, with everything under it
+
+    CanvasRect local = rect.LocalRect();
+    Vector2 center = toWorld.Apply(local.center());
+    float w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
+    float h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
+    ScreenRect screen { center.x - w / 2, CanvasHeight - center.y - h / 2, w, h };
+    bool mirrored = det < 0;
+    float ccw = mirrored ? std::atan2(-toWorld.b, -toWorld.a) : std::atan2(toWorld.b, toWorld.a);
+    float clockwise = -ccw * 180.0f / 3.14159265358979f;
+    if (std::abs(clockwise) < 1e-4f)
+        clockwise = 0;
+
+    bool clips = false;
+    for (const auto& component : object.components_) {
+        if (!component->enabled)
+            continue;
+        drawList_.SetObject(clockwise, mirrored, false);
+        component->AppendDrawCommands(drawList_, screen, alpha);
+        clips = clips || component->ClipsChildren();
+    }
+    if (clips)
+        drawList_.PushClip(screen);
+    for (const auto& child : object.children_)
+        DrawObject(*child, toWorld, alpha);
+    if (clips)
+        drawList_.PopClip();
+}
+
+const std::vector<DrawCommand>& Engine::DrawList()
+{
+    drawList_.Clear();
+    for (const auto& root : sceneRoot_->children_)
+        DrawObject(*root, Affine {}, 1.0f);
+    return drawList_.Commands();
+}
+
+void Engine::RunWindow(Backend& backend)
+{
+    using Clock = std::chrono::steady_clock;
+    std::vector<InputEvent> polled;
+    polled.reserve(64);
+    auto last = Clock::now();
+    constexpr auto FrameBudget = std::chrono::microseconds(16'666);
+    while (!quit_) {
+        polled.clear();
+        backend.PollEvents(polled);
+        for (const auto& event : polled)
+            QueueEvent(event);
+        auto now = Clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        Tick(std::min(dt, MaxFrameSeconds));
+        backend.Present(DrawList());
+        // Present may not wait for the display; hold the loop near 60 frames a second.
+        auto spent = Clock::now() - now;
+        if (spent < FrameBudget)
+            std::this_thread::sleep_for(FrameBudget - spent);
+    }
+}
+
+void Engine::RunHeadless(Backend* backend, int frames)
+{
+    std::vector<InputEvent> polled;
+    polled.reserve(64);
+    for (int i = 0; i < frames && !quit_; ++i) {
+        if (backend) {
+            polled.clear();
+            backend->PollEvents(polled);
+            for (const auto& event : polled)
+                QueueEvent(event);
+        }
+        Tick(HeadlessFrameSeconds);
+        if (backend)
+            backend->Present(DrawList());
+    }
+}
+
+} // namespace engine

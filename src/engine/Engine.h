@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/BehaviourRegistry.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/TouchDispatcher.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Owns the object tree and runs the frame. One engine lives at a time; the
+// static parts of the engine (Input, Physics, SceneManager, behaviours) work on
+// the current one.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // A root object, laid out on the whole canvas (its Parent() is null).
+    GameObject& AddRoot(std::string name);
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const;
+    // "Root/Child/..." from the roots; null when absent.
+    GameObject* Find(std::string_view path) const;
+
+    // One frame of `dt` seconds.
+    void Tick(float dt);
+    // The active tree as draw commands, in drawing order (later on top).
+    const std::vector<DrawCommand>& DrawList();
+
+    // Handled at the start of the next Tick.
+    void QueueEvent(const InputEvent& event);
+    // A touch that begins at the next frame and ends at the one after.
+    void Tap(Vector2 canvasPoint, int fingerId = 0);
+
+    // Called every frame after animators and particles, in the order added.
+    int AddLateStep(std::function<void()> step);
+    void RemoveLateStep(int id);
+
+    // The window's loop: events, a frame of the measured time (at most 0.1 s),
+    // Present; until Quit.
+    void RunWindow(Backend& backend);
+    // `frames` frames of 1/60 s; the backend (if any) gives events and is shown each frame.
+    void RunHeadless(Backend* backend, int frames);
+    // Quit arrived (or Application::Quit was called); the loops stop.
+    bool quitRequested() const { return quit_; }
+
+    // The engine's own parts.
+    BehaviourRegistry& Behaviours() { return behaviours_; }
+    void QueueDestroy(GameObject& object);
+    void FlushDestroyQueue();
+    void ForgetTouches(const GameObject& object) { touches_.Forget(object); }
+    GameObject& SceneRoot() { return *sceneRoot_; }
+    // Destroys every root that is not kept on load, at once.
+    void DestroySceneRoots();
+
+private:
+    void HandleEvent(const InputEvent& event);
+    void DropDyingFromQueue();
+    void DrawObject(const GameObject& object, const Affine& parentToWorld, float parentAlpha);
+
+    struct LateStep {
+        int id;
+        std::function<void()> step;
+    };
+
+    std::unique_ptr<GameObject> sceneRoot_;
+    BehaviourRegistry behaviours_;
+    TouchDispatcher touches_;
+    engine::DrawList drawList_;
+    std::vector<InputEvent> events_, handling_, nextFrameEvents_;
+    std::vector<GameObject*> destroyQueue_, destroyBatch_;
+    std::vector<LateStep> lateSteps_;
+    int nextLateStepId_ = 1;
+    bool quit_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct State {
+    std::vector<Touch> touches;
+    std::vector<int> endNextFrame; // finger ids that ended in the frame they began
+    State()
+    {
+        touches.reserve(16);
+        endNextFrame.reserve(16);
+    }
+};
+
+State& S()
+{
+    static State state;
+    return state;
+}
+
+Touch* FindTouch(int fingerId)
+{
+    for (auto& t : S().touches)
+        if (t.fingerId == fingerId)
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<Touch>& Input::Touches() { return S().touches; }
+
+void Input::BeginFrame()
+{
+    auto& s = S();
+    std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : s.touches)
+        t.phase = TouchPhase::Stationary;
+    for (int id : s.endNextFrame)
+        if (Touch* t = FindTouch(id))
+            t->phase = TouchPhase::Ended;
+    s.endNextFrame.clear();
+}
+
+void Input::Apply(const InputEvent& event)
+{
+    auto& s = S();
+    Vector2 at = ToCanvas(event.x, event.y);
+    switch (event.type) {
+    case InputEvent::Type::TouchBegan:
+        if (Touch* t = FindTouch(event.fingerId)) {
+            // The platform lost the end of the last touch of this finger.
+            *t = { event.fingerId, at, TouchPhase::Began };
+            std::erase(s.endNextFrame, event.fingerId);
+        } else {
+            s.touches.push_back({ event.fingerId, at, TouchPhase::Began });
+        }
+        break;
+    case InputEvent::Type::TouchMoved:
+        if (Touch* t = FindTouch(event.fingerId)) {
+            t->position = at;
+            if (t->phase == TouchPhase::Stationary)
+                t->phase = TouchPhase::Moved;
+        }
+        break;
+    case InputEvent::Type::TouchEnded:
+        if (Touch* t = FindTouch(event.fingerId)) {
+            t->position = at;
+            if (t->phase == TouchPhase::Began) {
+                if (std::find(s.endNextFrame.begin(), s.endNextFrame.end(), event.fingerId) == s.endNextFrame.end())
+                    s.endNextFrame.push_back(event.fingerId);
+            } else {
+                t->phase = TouchPhase::Ended;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Input::Reset()
+{
+    S().touches.clear();
+    S().endNextFrame.clear();
+}
+
+} // namespace engine

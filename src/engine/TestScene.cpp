@@ -1,0 +1,68 @@
+#include "engine/TestScene.h"
+
+#include "engine/Debug.h"
+#include "engine/Input.h"
+
+#include <cmath>
+
+namespace engine {
+
+TestScene::TestScene()
+{
+    Debug::SetEcho(false);
+    Debug::ClearCapture();
+}
+
+TestScene::~TestScene() = default;
+
+GameObject& TestScene::AddBox(GameObject& parent, std::string name, CanvasRect rect)
+{
+    GameObject& box = parent.AddChild(std::move(name));
+    RectTransform& t = box.Rect();
+    t.anchorMin = t.anchorMax = t.pivot = { 0, 0 };
+    t.anchoredPosition = { rect.x, rect.y };
+    t.sizeDelta = { rect.width, rect.height };
+    return box;
+}
+
+void TestScene::Tick(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        engine_.Tick(FrameSeconds);
+}
+
+void TestScene::RunSeconds(float seconds) { Tick(static_cast<int>(std::ceil(seconds / FrameSeconds - 1e-3f))); }
+
+void TestScene::Tap(Vector2 canvasPoint)
+{
+    engine_.Tap(canvasPoint);
+    Tick(2);
+}
+
+void TestScene::Tap(const GameObject& object) { Tap(object.Rect().WorldRect().center()); }
+
+void TestScene::Drag(Vector2 from, Vector2 to, int steps)
+{
+    auto event = [](InputEvent::Type type, Vector2 canvas) {
+        Vector2 s = Input::ToScreen(canvas);
+        return InputEvent { type, 0, s.x, s.y };
+    };
+    engine_.QueueEvent(event(InputEvent::Type::TouchBegan, from));
+    Tick();
+    for (int i = 1; i <= steps; ++i) {
+        engine_.QueueEvent(event(InputEvent::Type::TouchMoved, Vector2::Lerp(from, to, static_cast<float>(i) / steps)));
+        Tick();
+    }
+    engine_.QueueEvent(event(InputEvent::Type::TouchEnded, to));
+    Tick();
+}
+
+bool TestScene::Shows(std::string_view text)
+{
+    for (const auto& command : Draw())
+        if (command.kind == DrawCommand::Kind::Text && command.text == text)
+            return true;
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// A label. With richText, <b> and <color=#RRGGBB> tags in the text apply.
+class Text : public Component {
+public:
+    float fontSize = 48;
+    Color color { 0, 0, 0, 255 };
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool richText = false;
+    // Labels let touches through to what is under them unless this is set.
+    bool raycastTarget = false;
+
+    Text() = default;
+    explicit Text(std::string_view text, float size = 48) : fontSize(size), text_(text) { }
+
+    const std::string& text() const { return text_; }
+    // Does nothing when the text is already this, so a per-frame refresh costs nothing.
+    void SetText(std::string_view text)
+    {
+        if (text != text_)
+            text_.assign(text);
+    }
+
+    std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
+    void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const override;
+    bool BlocksTouches() const override { return raycastTarget; }
+
+private:
+    std::string text_;
+};
+
+} // namespace engine

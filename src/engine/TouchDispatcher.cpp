@@ -1,0 +1,169 @@
+#include "engine/TouchDispatcher.h"
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+bool InsideLocal(const Affine& toWorld, const CanvasRect& local, Vector2 canvasPoint)
+{
+    if (toWorld.Determinant() == 0)
+        return false;
+    return local.Contains(toWorld.Inverse().Apply(canvasPoint));
+}
+
+// Children are above their parent and later siblings above earlier ones, so
+// search children last to first, then the object itself.
+GameObject* Hit(GameObject& object, const Affine& parentToWorld, Vector2 p)
+{
+    if (!object.ActiveSelf())
+        return nullptr;
+    Affine toWorld = parentToWorld * object.Rect().LocalToParent();
+    bool blocks = false, clips = false;
+    for (const auto& c : object.Components())
+        if (c->enabled) {
+            blocks = blocks || c->BlocksTouches();
+            clips = clips || c->ClipsChildren();
+        }
+    bool inside = InsideLocal(toWorld, object.Rect().LocalRect(), p);
+    if (!clips || inside) {
+        const auto& children = object.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->IsDestroyQueued())
+                if (GameObject* hit = Hit(**it, toWorld, p))
+                    return hit;
+    }
+    return blocks && inside ? &object : nullptr;
+}
+
+template <class Wants>
+Component* FirstUp(GameObject* from, Wants wants)
+{
+    for (GameObject* o = from; o; o = o->Parent())
+        for (const auto& c : o->Components())
+            if (c->enabled && wants(*c))
+                return c.get();
+    return nullptr;
+}
+
+bool Within(const GameObject* object, const GameObject* ancestor)
+{
+    for (const GameObject* o = object; o; o = o->Parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+bool Within(const Component* c, const GameObject& object)
+{
+    return c && Within(&c->gameObject(), &object);
+}
+
+} // namespace
+
+TouchDispatcher::TouchDispatcher() { fingers_.reserve(16); }
+
+GameObject* TouchDispatcher::HitTest(GameObject& sceneRoot, Vector2 canvasPoint)
+{
+    const auto& roots = sceneRoot.Children();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (!(*it)->IsDestroyQueued())
+            if (GameObject* hit = Hit(**it, Affine {}, canvasPoint))
+                return hit;
+    return nullptr;
+}
+
+TouchDispatcher::Finger* TouchDispatcher::Find(int id)
+{
+    for (auto& f : fingers_)
+        if (f.id == id)
+            return &f;
+    return nullptr;
+}
+
+void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
+{
+    Vector2 p = Input::ToCanvas(event.x, event.y);
+    switch (event.type) {
+    case InputEvent::Type::TouchBegan: {
+        if (Find(event.fingerId))
+            std::erase_if(fingers_, [&](const Finger& f) { return f.id == event.fingerId; });
+        GameObject* hit = HitTest(sceneRoot, p);
+        Finger f;
+        f.id = event.fingerId;
+        f.start = f.last = p;
+        f.press = FirstUp(hit, [](const Component& c) { return c.WantsPress(); });
+        f.drag = FirstUp(hit, [](const Component& c) { return c.WantsDrag(); });
+        if (!f.press && !f.drag)
+            return;
+        fingers_.push_back(f);
+        if (Component* press = fingers_.back().press)
+            press->OnPress(p);
+        break;
+    }
+    case InputEvent::Type::TouchMoved: {
+        Finger* f = Find(event.fingerId);
+        if (!f)
+            return;
+        if (!f->dragging && f->drag && Vector2::Distance(p, f->start) >= DragThreshold) {
+            f->dragging = true;
+            // The drag takes over: a button under a scrolling list does not click.
+            if (f->press && f->press != f->drag) {
+                Component* press = f->press;
+                f->press = nullptr;
+                press->OnRelease(p);
+                f = Find(event.fingerId);
+                if (!f)
+                    return;
+            }
+        }
+        if (f->dragging && f->drag) {
+            Vector2 delta = p - f->last;
+            f->last = p;
+            f->drag->OnDrag(p, delta);
+        } else {
+            f->last = p;
+        }
+        break;
+    }
+    case InputEvent::Type::TouchEnded: {
+        Finger* f = Find(event.fingerId);
+        if (!f)
+            return;
+        Finger done = *f;
+        std::erase_if(fingers_, [&](const Finger& x) { return x.id == event.fingerId; });
+        if (done.dragging && done.drag)
+            done.drag->OnEndDrag(p);
+        if (done.press) {
+            // Released over the pressed object (or something inside it) clicks.
+            bool over = Within(HitTest(sceneRoot, p), &done.press->gameObject());
+            done.press->OnRelease(p);
+            if (over && done.press->WantsPress())
+                done.press->OnClick();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TouchDispatcher::Forget(const GameObject& object)
+{
+    for (auto& f : fingers_) {
+        if (Within(f.press, object))
+            f.press = nullptr;
+        if (Within(f.drag, object)) {
+            f.drag = nullptr;
+            f.dragging = false;
+        }
+    }
+    std::erase_if(fingers_, [](const Finger& f) { return !f.press && !f.drag; });
+}
+
+} // namespace engine
+

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/Vector2.h"
+
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// Sends touches to the interface: presses and clicks to buttons and toggles,
+// drags to scroll views. It reads the raw events, in order, so a tap that
+// begins and ends within one frame still clicks.
+class TouchDispatcher {
+public:
+    TouchDispatcher();
+
+    // Canvas units a touch must travel before it counts as a drag.
+    static constexpr float DragThreshold = 20;
+
+    void Handle(const InputEvent& event, GameObject& sceneRoot);
+    // Forgets the touches held by components of `object` (it is being destroyed).
+    void Forget(const GameObject& object);
+    void Clear() { fingers_.clear(); }
+
+    // The topmost object that blocks touches at `canvasPoint`, or null.
+    static GameObject* HitTest(GameObject& sceneRoot, Vector2 canvasPoint);
+
+private:
+    struct Finger {
+        int id = 0;
+        Component* press = nullptr;
+        Component* drag = nullptr;
+        Vector2 start, last;
+        bool dragging = false;
+    };
+    Finger* Find(int id);
+
+    std::vector<Finger> fingers_;
+};
+
+} // namespace engine
