@@ -1,0 +1,119 @@
+#include "engine/AnimationClip.h"
+
+#include "engine/Debug.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+bool ValidTime(float time, const std::string& clip, const char* what)
+{
+    if (std::isfinite(time) && time >= 0)
+        return true;
+    Debug::LogWarning("Animation clip '" + clip + "': " + what + " at time " + std::to_string(time) + " ignored");
+    return false;
+}
+
+float Eased(Ease ease, float t)
+{
+    switch (ease) {
+    case Ease::Linear:
+        return t;
+    case Ease::InOut:
+        return t * t * (3 - 2 * t);
+    case Ease::Out:
+        return 1 - (1 - t) * (1 - t);
+    case Ease::Step:
+        return t < 1 ? 0.0f : 1.0f;
+    }
+    return t;
+}
+
+} // namespace
+
+AnimationClip& AnimationClip::Key(AnimatedProperty property, float time, float value, Ease ease)
+{
+    if (!ValidTime(time, name, "a key"))
+        return *this;
+    auto track = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.property == property; });
+    if (track == tracks_.end()) {
+        tracks_.push_back({ property, {} });
+        track = tracks_.end() - 1;
+    }
+    auto& keys = track->keys;
+    // After any key at the same time, so a jump can be written as two keys at one time.
+    auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    keys.insert(at, { time, value, property == AnimatedProperty::Active ? Ease::Step : ease });
+    duration = std::max(duration, time);
+    return *this;
+}
+
+AnimationClip& AnimationClip::Move(float t0, Vector2 from, float t1, Vector2 to, Ease ease)
+{
+    return Key(AnimatedProperty::PositionX, t0, from.x)
+        .Key(AnimatedProperty::PositionX, t1, to.x, ease)
+        .Key(AnimatedProperty::PositionY, t0, from.y)
+        .Key(AnimatedProperty::PositionY, t1, to.y, ease);
+}
+
+AnimationClip& AnimationClip::Scale(float t0, Vector2 from, float t1, Vector2 to, Ease ease)
+{
+    return Key(AnimatedProperty::ScaleX, t0, from.x)
+        .Key(AnimatedProperty::ScaleX, t1, to.x, ease)
+        .Key(AnimatedProperty::ScaleY, t0, from.y)
+        .Key(AnimatedProperty::ScaleY, t1, to.y, ease);
+}
+
+AnimationClip& AnimationClip::Rotate(float t0, float fromDegrees, float t1, float toDegrees, Ease ease)
+{
+    return Key(AnimatedProperty::Rotation, t0, fromDegrees).Key(AnimatedProperty::Rotation, t1, toDegrees, ease);
+}
+
+AnimationClip& AnimationClip::Fade(float t0, float fromAlpha, float t1, float toAlpha, Ease ease)
+{
+    return Key(AnimatedProperty::Alpha, t0, fromAlpha).Key(AnimatedProperty::Alpha, t1, toAlpha, ease);
+}
+
+AnimationClip& AnimationClip::SetActive(float time, bool active)
+{
+    return Key(AnimatedProperty::Active, time, active ? 1.0f : 0.0f);
+}
+
+AnimationClip& AnimationClip::AddEvent(float time, std::string eventName, std::function<void()> callback)
+{
+    if (!ValidTime(time, name, ("event '" + eventName + "'").c_str()))
+        return *this;
+    auto at = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const Event& e) { return t < e.time; });
+    events_.insert(at, { time, std::move(eventName), std::move(callback) });
+    duration = std::max(duration, time);
+    return *this;
+}
+
+const AnimationClip::Track* AnimationClip::FindTrack(AnimatedProperty property) const
+{
+    for (const auto& track : tracks_)
+        if (track.property == property)
+            return &track;
+    return nullptr;
+}
+
+float AnimationClip::Sample(const Track& track, float time)
+{
+    const auto& keys = track.keys;
+    if (keys.empty())
+        return 0;
+    if (time < keys.front().time)
+        return keys.front().value;
+    // The first key later than `time`; the segment ends there.
+    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+    if (next == keys.end())
+        return keys.back().value;
+    auto previous = next - 1;
+    float span = next->time - previous->time;
+    float t = span > 0 ? (time - previous->time) / span : 1;
+    return previous->value + (next->value - previous->value) * Eased(next->ease, t);
+}
+
+} // namespace engine

@@ -1,0 +1,415 @@
+#include "engine/Animator.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Every animator alive; a destroyed one leaves a hole that the next one fills,
+// so UpdateAll can walk the list while callbacks create or destroy animators.
+std::vector<Animator*> g_animators;
+std::vector<int> g_freeIndices;
+
+int Register(Animator* animator)
+{
+    if (!g_freeIndices.empty()) {
+        int index = g_freeIndices.back();
+        g_freeIndices.pop_back();
+        g_animators[static_cast<std::size_t>(index)] = animator;
+        return index;
+    }
+    g_animators.push_back(animator);
+    g_freeIndices.reserve(g_animators.capacity());
+    return static_cast<int>(g_animators.size()) - 1;
+}
+
+// A long frame on a short loop fires each pass's events, up to this many passes.
+constexpr int MaxPassesPerStep = 100;
+
+} // namespace
+
+Animator::Transition& Animator::Transition::OnTrigger(std::string name)
+{
+    trigger = std::move(name);
+    return *this;
+}
+
+Animator::Transition& Animator::Transition::OnBool(std::string parameter, bool value)
+{
+    bools.emplace_back(std::move(parameter), value);
+    return *this;
+}
+
+Animator::Transition& Animator::Transition::AtExitTime(float normalizedTime)
+{
+    hasExitTime = true;
+    exitTime = normalizedTime;
+    return *this;
+}
+
+Animator::Animator()
+{
+    AddLayer("Base Layer");
+    registryIndex_ = Register(this);
+}
+
+Animator::Animator(const Animator& other)
+    : Component(other)
+    , updateUnscaled(other.updateUnscaled)
+    , layers_(other.layers_)
+    , transitions_(other.transitions_)
+    , parameters_(other.parameters_)
+    , bindings_(other.bindings_)
+    , animated_(other.animated_)
+{
+    // A copy starts afresh in each layer's first state.
+    for (auto& layer : layers_)
+        if (!layer.states.empty())
+            Enter(layer, 0);
+    registryIndex_ = Register(this);
+}
+
+Animator::~Animator()
+{
+    g_animators[static_cast<std::size_t>(registryIndex_)] = nullptr;
+    g_freeIndices.push_back(registryIndex_);
+}
+
+int Animator::AddLayer(std::string name, float weight)
+{
+    Layer& layer = layers_.emplace_back();
+    layer.name = std::move(name);
+    layer.weight = std::clamp(weight, 0.0f, 1.0f);
+    return static_cast<int>(layers_.size()) - 1;
+}
+
+void Animator::AddState(std::string name, AnimationClip clip, int layer)
+{
+    assert(layer >= 0 && layer < static_cast<int>(layers_.size()) && "no such animator layer");
+    for (const auto& track : clip.Tracks())
+        animated_[static_cast<std::size_t>(track.property)] = true;
+    Layer& target = layers_[static_cast<std::size_t>(layer)];
+    target.states.push_back({ std::move(name), std::move(clip) });
+    if (target.current < 0)
+        Enter(target, 0);
+}
+
+Animator::Transition& Animator::AddTransition(std::string_view to, int layer)
+{
+    int target = StateIndex(layer, to);
+    assert(target >= 0 && "transition to a state the animator does not have");
+    Transition& transition = transitions_.emplace_back();
+    transition.layer = layer;
+    transition.to = target;
+    return transition;
+}
+
+Animator::Transition& Animator::AddTransition(std::string_view from, std::string_view to, int layer)
+{
+    int source = StateIndex(layer, from);
+    assert(source >= 0 && "transition from a state the animator does not have");
+    Transition& transition = AddTransition(to, layer);
+    transition.from = source;
+    return transition;
+}
+
+void Animator::BindEvent(std::string name, std::function<void()> callback)
+{
+    for (auto& binding : bindings_)
+        if (binding.first == name) {
+            binding.second = std::move(callback);
+            return;
+        }
+    bindings_.emplace_back(std::move(name), std::move(callback));
+}
+
+Animator::Parameter& Animator::FindOrAddParameter(std::string_view name, bool trigger)
+{
+    for (auto& parameter : parameters_)
+        if (parameter.name == name)
+            return parameter;
+    return parameters_.emplace_back(Parameter { std::string(name), false, trigger });
+}
+
+const Animator::Parameter* Animator::FindParameter(std::string_view name) const
+{
+    for (const auto& parameter : parameters_)
+        if (parameter.name == name)
+            return &parameter;
+    return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name)
+{
+    FindOrAddParameter(name, true).value = true;
+    triggerLog_[triggerLogCount_ % TriggerLogSize].assign(name);
+    ++triggerLogCount_;
+}
+
+void Animator::ResetTrigger(std::string_view name) { FindOrAddParameter(name, true).value = false; }
+
+bool Animator::GetTrigger(std::string_view name) const
+{
+    const Parameter* parameter = FindParameter(name);
+    return parameter && parameter->trigger && parameter->value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) { FindOrAddParameter(name, false).value = value; }
+
+bool Animator::GetBool(std::string_view name) const
+{
+    const Parameter* parameter = FindParameter(name);
+    return parameter && !parameter->trigger && parameter->value;
+}
+
+void Animator::SetLayerWeight(int layer, float weight)
+{
+    if (layer < 0 || layer >= static_cast<int>(layers_.size())) {
+        Debug::LogWarning("Animator: no layer " + std::to_string(layer));
+        return;
+    }
+    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+float Animator::GetLayerWeight(int layer) const
+{
+    if (layer < 0 || layer >= static_cast<int>(layers_.size()))
+        return 0;
+    return layers_[static_cast<std::size_t>(layer)].weight;
+}
+
+void Animator::Play(std::string_view state, int layer)
+{
+    int index = layer >= 0 && layer < static_cast<int>(layers_.size()) ? StateIndex(layer, state) : -1;
+    if (index < 0) {
+        Debug::LogWarning("Animator: no state '" + std::string(state) + "' in layer " + std::to_string(layer));
+        return;
+    }
+    Enter(layers_[static_cast<std::size_t>(layer)], index);
+}
+
+std::string_view Animator::CurrentStateName(int layer) const
+{
+    if (layer < 0 || layer >= static_cast<int>(layers_.size()))
+        return {};
+    const Layer& l = layers_[static_cast<std::size_t>(layer)];
+    return l.current < 0 ? std::string_view() : std::string_view(l.states[static_cast<std::size_t>(l.current)].name);
+}
+
+float Animator::CurrentStateTime(int layer) const
+{
+    if (layer < 0 || layer >= static_cast<int>(layers_.size()))
+        return 0;
+    return layers_[static_cast<std::size_t>(layer)].time;
+}
+
+bool Animator::WasTriggered(std::string_view name) const
+{
+    std::size_t kept = std::min(triggerLogCount_, TriggerLogSize);
+    for (std::size_t i = 0; i < kept; ++i)
+        if (triggerLog_[i] == name)
+            return true;
+    return false;
+}
+
+std::vector<std::string> Animator::RecentTriggers() const
+{
+    std::vector<std::string> out;
+    std::size_t kept = std::min(triggerLogCount_, TriggerLogSize);
+    for (std::size_t i = triggerLogCount_ - kept; i < triggerLogCount_; ++i)
+        out.push_back(triggerLog_[i % TriggerLogSize]);
+    return out;
+}
+
+void Animator::ClearRecentTriggers() { triggerLogCount_ = 0; }
+
+int Animator::StateIndex(int layer, std::string_view name) const
+{
+    const auto& states = layers_[static_cast<std::size_t>(layer)].states;
+    for (std::size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void Animator::Enter(Layer& layer, int state)
+{
+    layer.current = state;
+    layer.time = 0;
+    layer.passes = 0;
+    layer.nextEvent = 0;
+    ++layer.serial;
+}
+
+bool Animator::Conditions(const Transition& transition, const Layer& layer) const
+{
+    if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
+        return false; // nothing to wait for: never taken
+    if (!transition.trigger.empty() && !GetTrigger(transition.trigger))
+        return false;
+    for (const auto& [name, value] : transition.bools)
+        if (GetBool(name) != value)
+            return false;
+    if (transition.hasExitTime) {
+        const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
+        float normalized = clip.duration > 0 ? static_cast<float>(layer.passes) + layer.time / clip.duration : 1.0f;
+        if (normalized + 1e-5f < transition.exitTime)
+            return false;
+    }
+    return true;
+}
+
+bool Animator::TryTransition(int layerIndex)
+{
+    Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
+    if (layer.current < 0)
+        return false;
+    // Transitions from any state go first, then the current state's, each in the order added.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Transition& transition : transitions_) {
+            if (transition.layer != layerIndex)
+                continue;
+            bool fromAny = transition.from == AnyState;
+            if (fromAny != (pass == 0) || (!fromAny && transition.from != layer.current))
+                continue;
+            if (fromAny && transition.to == layer.current && transition.trigger.empty())
+                continue;
+            if (!Conditions(transition, layer))
+                continue;
+            if (!transition.trigger.empty())
+                FindOrAddParameter(transition.trigger, true).value = false;
+            Enter(layer, transition.to);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Animator::Fire(const AnimationClip::Event& event)
+{
+    if (event.callback) {
+        event.callback();
+        return;
+    }
+    for (const auto& [name, callback] : bindings_)
+        if (name == event.name && callback) {
+            callback();
+            return;
+        }
+    Debug::LogWarning("Animator on '" + gameObject().Name() + "': event '" + event.name + "' has no receiver");
+}
+
+void Animator::Advance(int layerIndex, float dt)
+{
+    auto layerAt = [&]() -> Layer& { return layers_[static_cast<std::size_t>(layerIndex)]; };
+    if (layerAt().current < 0)
+        return;
+    const std::uint32_t serial = layerAt().serial;
+    const AnimationClip& clip = layerAt().states[static_cast<std::size_t>(layerAt().current)].clip;
+    const auto& events = clip.Events();
+    const float duration = clip.duration;
+    const bool loops = clip.loop && duration > 0;
+
+    // Fires the pass's events up to `until`; false when a callback changed the state.
+    auto fireUpTo = [&](float until) {
+        while (layerAt().nextEvent < events.size() && events[layerAt().nextEvent].time <= until) {
+            const auto& event = events[layerAt().nextEvent++];
+            Fire(event);
+            if (layerAt().serial != serial)
+                return false;
+        }
+        return true;
+    };
+
+    float t = layerAt().time + std::max(0.0f, dt);
+    if (loops) {
+        for (int passes = 0; t >= duration; ++passes) {
+            if (passes == MaxPassesPerStep) {
+                t = std::fmod(t, duration);
+                break;
+            }
+            if (!fireUpTo(duration))
+                return;
+            t -= duration;
+            layerAt().nextEvent = 0;
+            ++layerAt().passes;
+        }
+    } else {
+        t = std::min(t, duration);
+    }
+    layerAt().time = t;
+    fireUpTo(t);
+}
+
+void Animator::Apply()
+{
+    // Layout values, then each layer blended over the ones below by its weight.
+    float values[AnimatedPropertyCount] = { 0, 0, 1, 1, 0, 1, 1 };
+    int active = -1;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const Layer& layer = layers_[i];
+        if (layer.current < 0)
+            continue;
+        // The base layer always counts in full, as in the engine we model.
+        float weight = i == 0 ? 1.0f : layer.weight;
+        if (weight <= 0)
+            continue;
+        const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
+        for (const auto& track : clip.Tracks()) {
+            float value = AnimationClip::Sample(track, layer.time);
+            auto p = static_cast<std::size_t>(track.property);
+            if (track.property == AnimatedProperty::Active) {
+                if (weight >= 0.5f)
+                    active = value >= 0.5f ? 1 : 0;
+            } else {
+                values[p] += (value - values[p]) * weight;
+            }
+        }
+    }
+    GameObject& object = gameObject();
+    auto& offset = object.Rect().animation;
+    auto animated = [&](AnimatedProperty p) { return animated_[static_cast<std::size_t>(p)]; };
+    auto value = [&](AnimatedProperty p) { return values[static_cast<std::size_t>(p)]; };
+    if (animated(AnimatedProperty::PositionX))
+        offset.position.x = value(AnimatedProperty::PositionX);
+    if (animated(AnimatedProperty::PositionY))
+        offset.position.y = value(AnimatedProperty::PositionY);
+    if (animated(AnimatedProperty::ScaleX))
+        offset.scale.x = value(AnimatedProperty::ScaleX);
+    if (animated(AnimatedProperty::ScaleY))
+        offset.scale.y = value(AnimatedProperty::ScaleY);
+    if (animated(AnimatedProperty::Rotation))
+        offset.rotation = value(AnimatedProperty::Rotation);
+    if (animated(AnimatedProperty::Alpha))
+        object.SetAlpha(value(AnimatedProperty::Alpha));
+    if (active >= 0 && object.ActiveSelf() != (active == 1))
+        object.SetActive(active == 1);
+}
+
+void Animator::Step(float dt)
+{
+    for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+        TryTransition(i);
+        Advance(i, dt);
+    }
+    Apply();
+}
+
+void Animator::UpdateAll()
+{
+    const float scaled = Time::deltaTime();
+    const float unscaled = Time::unscaledDeltaTime();
+    for (std::size_t i = 0; i < g_animators.size(); ++i) {
+        Animator* animator = g_animators[i];
+        if (animator && animator->enabled && animator->gameObject().ActiveInHierarchy())
+            animator->Step(animator->updateUnscaled ? unscaled : scaled);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/AnimationClip.h"
+#include "engine/Component.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A small state machine of clips on one object. The scene adds states and
+// transitions; the game drives it with triggers and bools:
+//
+//     auto& animator = panel.AddComponent<Animator>();
+//     animator.AddState("Hidden", AnimationClip("Hidden").SetActive(0, false));
+//     animator.AddState("Show", std::move(show));
+//     animator.AddTransition("Show").OnTrigger("Show");                 // from any state
+//     animator.AddTransition("Hidden", "Show").AtExitTime();            // back when it ends
+//
+// Each frame (Animator::UpdateAll, after the sequences) an animator takes at most
+// one transition, advances its state's clip, fires the events the clip's time
+// crossed (each once, in time order, however long the frame) and writes its
+// tracks. Position, scale, rotation and alpha that any of its clips animate are
+// written every frame (the layout value when the state's clip has no such track);
+// the active flag only while a clip keys it.
+// A trigger stays set until a transition uses it. Transitions from any state
+// that wait on a trigger may restart their own state; bool ones do not.
+class Animator : public Component {
+public:
+    static constexpr int AnyState = -1;
+
+    class Transition {
+    public:
+        Transition& OnTrigger(std::string trigger);
+        Transition& OnBool(std::string parameter, bool value);
+        // When the state's normalized time (1 = the end of one pass) reaches `normalizedTime`.
+        Transition& AtExitTime(float normalizedTime = 1);
+
+    private:
+        friend class Animator;
+        int layer = 0;
+        int from = AnyState;
+        int to = 0;
+        std::string trigger;
+        std::vector<std::pair<std::string, bool>> bools;
+        bool hasExitTime = false;
+        float exitTime = 1;
+    };
+
+    Animator();
+    Animator(const Animator& other);
+    ~Animator() override;
+    std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
+
+    // Panels that animate while the game is paused (time scale 0).
+    bool updateUnscaled = false;
+
+    // Layer 0 exists; the first state added to a layer is where it starts.
+    int AddLayer(std::string name, float weight = 1);
+    void AddState(std::string name, AnimationClip clip, int layer = 0);
+    // From any state, or from a named state, to a named state. An unknown name is a bug.
+    Transition& AddTransition(std::string_view to, int layer = 0);
+    Transition& AddTransition(std::string_view from, std::string_view to, int layer = 0);
+    // Binds the events of clips that were added without a callback.
+    void BindEvent(std::string name, std::function<void()> callback);
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool GetTrigger(std::string_view name) const; // set and not yet used
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetLayerWeight(int layer, float weight);
+    float GetLayerWeight(int layer) const;
+
+    // Jumps to a state at its start, as a transition would.
+    void Play(std::string_view state, int layer = 0);
+    // Empty while the layer has no states.
+    std::string_view CurrentStateName(int layer = 0) const;
+    float CurrentStateTime(int layer = 0) const;
+
+    // The last triggers received, oldest first, for tests ("the meal got Hit").
+    bool WasTriggered(std::string_view name) const;
+    std::vector<std::string> RecentTriggers() const;
+    void ClearRecentTriggers();
+
+    // One step of this animator by `dt` seconds.
+    void Step(float dt);
+    // Steps every enabled animator on an active object; once per frame.
+    static void UpdateAll();
+
+private:
+    struct State {
+        std::string name;
+        AnimationClip clip;
+    };
+    struct Layer {
+        std::string name;
+        float weight = 1;
+        std::vector<State> states;
+        int current = -1;
+        float time = 0;        // seconds into the current pass
+        int passes = 0;        // loops completed
+        std::size_t nextEvent = 0; // the first event of the pass not fired yet
+        std::uint32_t serial = 0; // changes on every state change
+    };
+    struct Parameter {
+        std::string name;
+        bool value = false;
+        bool trigger = false;
+    };
+
+    Parameter& FindOrAddParameter(std::string_view name, bool trigger);
+    const Parameter* FindParameter(std::string_view name) const;
+    int StateIndex(int layer, std::string_view name) const;
+    void Enter(Layer& layer, int state);
+    bool TryTransition(int layerIndex);
+    bool Conditions(const Transition& transition, const Layer& layer) const;
+    void Advance(int layerIndex, float dt);
+    void Fire(const AnimationClip::Event& event);
+    void Apply();
+
+    std::vector<Layer> layers_;
+    std::deque<Transition> transitions_; // a deque so that builders' references stay valid
+    std::vector<Parameter> parameters_;
+    std::vector<std::pair<std::string, std::function<void()>>> bindings_;
+    std::array<bool, AnimatedPropertyCount> animated_ {};
+
+    static constexpr std::size_t TriggerLogSize = 16;
+    std::array<std::string, TriggerLogSize> triggerLog_;
+    std::size_t triggerLogCount_ = 0; // all received; the ring holds the last TriggerLogSize
+
+    int registryIndex_ = -1;
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/AudioDevice.h"
+
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+AudioDevice* g_current = nullptr;
+
+// The log of a long headless run would grow without end; keep its recent part.
+constexpr std::size_t MaxRecordedCalls = 10'000;
+
+} // namespace
+
+AudioDevice& AudioDevice::Current() { return g_current ? *g_current : RecordingAudioDevice::Default(); }
+void AudioDevice::SetCurrent(AudioDevice* device) { g_current = device; }
+
+RecordingAudioDevice& RecordingAudioDevice::Default()
+{
+    static RecordingAudioDevice device;
+    return device;
+}
+
+void RecordingAudioDevice::PlayClip(int sourceId, std::string_view clip, float volume, float pitch, bool loop)
+{
+    if (calls_.size() >= MaxRecordedCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + MaxRecordedCalls / 2);
+    calls_.push_back({ Kind::Play, sourceId, std::string(clip), volume, pitch, loop });
+    auto length = lengths_.find(std::string(clip));
+    float seconds = length == lengths_.end() ? 0 : length->second / (pitch > 0 ? pitch : 1);
+    playing_[sourceId] = { std::string(clip), loop, Time::unscaledTimeAsDouble() + seconds };
+}
+
+void RecordingAudioDevice::PlayOneShot(int sourceId, std::string_view clip, float volume, float pitch)
+{
+    if (calls_.size() >= MaxRecordedCalls)
+        calls_.erase(calls_.begin(), calls_.begin() + MaxRecordedCalls / 2);
+    calls_.push_back({ Kind::OneShot, sourceId, std::string(clip), volume, pitch, false });
+}
+
+void RecordingAudioDevice::Stop(int sourceId)
+{
+    calls_.push_back({ Kind::Stop, sourceId, {}, 0, 1, false });
+    playing_.erase(sourceId);
+}
+
+void RecordingAudioDevice::SetVolume(int sourceId, float volume) { calls_.push_back({ Kind::Volume, sourceId, {}, volume, 1, false }); }
+
+void RecordingAudioDevice::SetPitch(int sourceId, float pitch)
+{
+    calls_.push_back({ Kind::Pitch, sourceId, {}, 0, pitch, false });
+}
+
+bool RecordingAudioDevice::IsPlaying(int sourceId) const
+{
+    auto it = playing_.find(sourceId);
+    if (it == playing_.end())
+        return false;
+    return it->second.loop || Time::unscaledTimeAsDouble() < it->second.endsAt;
+}
+
+void RecordingAudioDevice::SetClipLength(std::string clip, float seconds) { lengths_[std::move(clip)] = seconds; }
+
+std::vector<std::string> RecordingAudioDevice::PlayedClips() const
+{
+    std::vector<std::string> out;
+    for (const auto& call : calls_)
+        if (call.kind == Kind::Play || call.kind == Kind::OneShot)
+            out.push_back(call.clip);
+    return out;
+}
+
+int RecordingAudioDevice::PlayCount(std::string_view clip) const
+{
+    int count = 0;
+    for (const auto& call : calls_)
+        if ((call.kind == Kind::Play || call.kind == Kind::OneShot) && call.clip == clip)
+            ++count;
+    return count;
+}
+
+void RecordingAudioDevice::Clear()
+{
+    calls_.clear();
+    playing_.clear();
+}
+
+} // namespace engine

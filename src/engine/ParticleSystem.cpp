@@ -1,0 +1,135 @@
+#include "engine/ParticleSystem.h"
+
+#include "engine/Debug.h"
+#include "engine/DrawList.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+namespace {
+
+std::vector<ParticleSystem*> g_systems;
+std::vector<int> g_freeIndices;
+
+int Register(ParticleSystem* system)
+{
+    if (!g_freeIndices.empty()) {
+        int index = g_freeIndices.back();
+        g_freeIndices.pop_back();
+        g_systems[static_cast<std::size_t>(index)] = system;
+        return index;
+    }
+    g_systems.push_back(system);
+    g_freeIndices.reserve(g_systems.capacity());
+    return static_cast<int>(g_systems.size()) - 1;
+}
+
+// A burst bigger than this is a data fault: it would stall the frame.
+constexpr int MaxParticles = 2000;
+
+} // namespace
+
+ParticleSystem::ParticleSystem()
+{
+    particles_.reserve(static_cast<std::size_t>(burstCount));
+    registryIndex_ = Register(this);
+}
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other)
+    , burstCount(other.burstCount)
+    , lifetime(other.lifetime)
+    , speed(other.speed)
+    , gravity(other.gravity)
+    , size(other.size)
+    , directionDegrees(other.directionDegrees)
+    , spreadDegrees(other.spreadDegrees)
+    , startColor(other.startColor)
+    , updateUnscaled(other.updateUnscaled)
+{
+    particles_.reserve(other.particles_.capacity());
+    registryIndex_ = Register(this);
+}
+
+ParticleSystem::~ParticleSystem()
+{
+    g_systems[static_cast<std::size_t>(registryIndex_)] = nullptr;
+    g_freeIndices.push_back(registryIndex_);
+}
+
+void ParticleSystem::Play()
+{
+    int count = burstCount;
+    if (count < 0 || count > MaxParticles) {
+        Debug::LogWarning("ParticleSystem: burst count " + std::to_string(count) + " is outside 0.." + std::to_string(MaxParticles));
+        count = std::clamp(count, 0, MaxParticles);
+    }
+    // Old bits make room for the new burst rather than growing past it.
+    std::size_t needed = static_cast<std::size_t>(count);
+    if (particles_.size() < needed)
+        particles_.resize(needed);
+    if (alive_ + count > static_cast<int>(particles_.size()))
+        alive_ = static_cast<int>(particles_.size()) - count;
+    constexpr float DegToRad = std::numbers::pi_v<float> / 180;
+    for (int i = 0; i < count; ++i) {
+        float angle = (directionDegrees + Random::Range(-0.5f, 0.5f) * spreadDegrees) * DegToRad;
+        float v = speed * Random::Range(0.5f, 1.0f);
+        Particle& p = particles_[static_cast<std::size_t>(alive_++)];
+        p.position = {};
+        p.velocity = { std::cos(angle) * v, std::sin(angle) * v };
+        p.age = 0;
+    }
+}
+
+void ParticleSystem::Stop() { alive_ = 0; }
+
+void ParticleSystem::Step(float dt)
+{
+    for (int i = 0; i < alive_;) {
+        Particle& p = particles_[static_cast<std::size_t>(i)];
+        p.age += dt;
+        if (p.age >= lifetime) {
+            // The last live bit takes the dead one's place; order does not matter.
+            p = particles_[static_cast<std::size_t>(--alive_)];
+            continue;
+        }
+        p.velocity.y += gravity * dt;
+        p.position += p.velocity * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::UpdateAll()
+{
+    const float scaled = Time::deltaTime();
+    const float unscaled = Time::unscaledDeltaTime();
+    for (std::size_t i = 0; i < g_systems.size(); ++i) {
+        ParticleSystem* system = g_systems[i];
+        if (system && system->alive_ > 0 && system->enabled && system->gameObject().ActiveInHierarchy())
+            system->Step(system->updateUnscaled ? unscaled : scaled);
+    }
+}
+
+void ParticleSystem::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
+{
+    if (alive_ == 0)
+        return;
+    const Vector2 pivot = gameObject().Rect().pivot;
+    // The pivot on screen; the screen is y down.
+    const float originX = rect.x + pivot.x * rect.w;
+    const float originY = rect.y + (1 - pivot.y) * rect.h;
+    for (int i = 0; i < alive_; ++i) {
+        const Particle& p = particles_[static_cast<std::size_t>(i)];
+        float life = lifetime > 0 ? 1 - p.age / lifetime : 0;
+        ScreenRect bit { originX + p.position.x - size / 2, originY - p.position.y - size / 2, size, size };
+        DrawCommand& command = list.Add(DrawCommand::Kind::Rect, bit, WithAlpha(startColor, alpha * life));
+        command.cornerRadius = size * 0.3f;
+    }
+}
+
+} // namespace engine
