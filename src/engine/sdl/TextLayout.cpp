@@ -15,27 +15,23 @@ public:
     {
     }
 
-    void AddWord(const std::vector<WordPart>& word)
+    // `spaceRun` is the run holding the space before the word, whose style the space takes.
+    void AddWord(const std::vector<WordPart>& word, std::size_t spaceRun)
     {
         if (word.empty())
             return;
         float wordWidth = 0;
         for (const auto& part : word)
             wordWidth += m_measure(part.text, m_runs[part.run].bold);
-        const bool bold = m_runs[word.front().run].bold;
-        const float space = m_hasWords ? m_measure(" ", bold) : 0;
+        const float space = m_hasWords ? m_measure(" ", m_runs[spaceRun].bold) : 0;
         if (m_hasWords && m_maxWidth > 0 && m_width + space + wordWidth > m_maxWidth) {
             BreakLine();
-            return AddWord(word);
+            return AddWord(word, spaceRun);
         }
-        for (std::size_t i = 0; i < word.size(); ++i) {
-            const auto& part = word[i];
-            if (m_current.pieces.empty() || m_current.pieces.back().run != part.run)
-                m_current.pieces.push_back({ part.run, {}, 0, 0 });
-            if (i == 0 && m_hasWords)
-                m_current.pieces.back().text.push_back(' ');
-            m_current.pieces.back().text.append(part.text);
-        }
+        if (m_hasWords)
+            Append(spaceRun, " ");
+        for (const auto& part : word)
+            Append(part.run, part.text);
         m_width += space + wordWidth;
         m_hasWords = true;
     }
@@ -63,6 +59,13 @@ public:
     }
 
 private:
+    void Append(std::size_t run, std::string_view text)
+    {
+        if (m_current.pieces.empty() || m_current.pieces.back().run != run)
+            m_current.pieces.push_back({ run, {}, 0, 0 });
+        m_current.pieces.back().text.append(text);
+    }
+
     const std::vector<TextRun>& m_runs;
     float m_maxWidth;
     const TextLayout::Measure& m_measure;
@@ -78,6 +81,7 @@ std::vector<TextLine> TextLayout::Wrap(const std::vector<TextRun>& runs, float m
 {
     LineBuilder builder(runs, maxWidth, measure);
     std::vector<WordPart> word;
+    std::size_t spaceRun = 0;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const std::string_view text = runs[r].text;
         std::size_t start = 0;
@@ -88,15 +92,16 @@ std::vector<TextLine> TextLayout::Wrap(const std::vector<TextRun>& runs, float m
             if (i > start)
                 word.push_back({ r, text.substr(start, i - start) });
             if (!end) {
-                builder.AddWord(word);
+                builder.AddWord(word, spaceRun);
                 word.clear();
                 if (text[i] == '\n')
                     builder.BreakLine();
+                spaceRun = r;
             }
             start = i + 1;
         }
     }
-    builder.AddWord(word);
+    builder.AddWord(word, spaceRun);
     return builder.Finish();
 }
 

@@ -1,0 +1,83 @@
+#include "engine/sdl/SdlWindowBackend.h"
+
+#include "engine/sdl/PngRenderer.h"
+#include "engine/sdl/SdlPainter.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& options, std::string& error)
+{
+    std::unique_ptr<SdlWindowBackend> backend(new SdlWindowBackend);
+    backend->m_options = options;
+    // Taps come from finger events; the mouse copies SDL would make of them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->m_videoStarted = true;
+    backend->m_window = SDL_CreateWindow("Munch Squad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!backend->m_window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(backend->m_window, 135, 240);
+    const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    backend->m_renderer = SDL_CreateRenderer(backend->m_window, -1, flags);
+    if (!backend->m_renderer)
+        backend->m_renderer = SDL_CreateRenderer(backend->m_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!backend->m_renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->m_painter = SdlPainter::Create(backend->m_renderer, options.fonts, error);
+    if (!backend->m_painter)
+        return nullptr;
+    return backend;
+}
+
+SdlWindowBackend::~SdlWindowBackend()
+{
+    m_png.reset();
+    m_painter.reset();
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    if (m_videoStarted)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out)
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            SDL_GetWindowSize(m_window, &w, &h);
+        m_translator.Translate(event, w, h, out);
+    }
+}
+
+void SdlWindowBackend::Present(std::span<const DrawCommand> commands)
+{
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_painter->Draw(commands, w, h);
+    SDL_RenderPresent(m_renderer);
+}
+
+bool SdlWindowBackend::SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error)
+{
+    if (!m_png) {
+        m_png = PngRenderer::Create(static_cast<int>(CanvasWidth), static_cast<int>(CanvasHeight), m_options.fonts, error);
+        if (!m_png)
+            return false;
+    }
+    return m_png->Save(commands, path, error);
+}
+
+} // namespace engine

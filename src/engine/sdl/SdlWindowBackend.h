@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/sdl/FontSet.h"
+#include "engine/sdl/SdlEventTranslator.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class PngRenderer;
+class SdlPainter;
+
+// The game's window: resizable, portrait, the canvas letterboxed into it.
+class SdlWindowBackend final : public Backend {
+public:
+    struct Options {
+        int width = 540;
+        int height = 960;
+        bool vsync = true;
+        FontPaths fonts;
+    };
+
+    // Fails with a one-line error when there is no display or the fonts are missing.
+    static std::unique_ptr<SdlWindowBackend> Create(const Options& options, std::string& error);
+    ~SdlWindowBackend() override;
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void Present(std::span<const DrawCommand> commands) override;
+    // Renders at full canvas size in software, so a screenshot does not depend on the window.
+    bool SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error) override;
+
+private:
+    SdlWindowBackend() = default;
+
+    Options m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlPainter> m_painter;
+    std::unique_ptr<PngRenderer> m_png;
+    SdlEventTranslator m_translator;
+    bool m_videoStarted = false;
+};
+
+} // namespace engine
