@@ -365,7 +365,8 @@ void Animator::Apply()
             float value = AnimationClip::Sample(track, layer.time);
             auto p = static_cast<std::size_t>(track.property);
             if (track.property == AnimatedProperty::Active) {
-                if (weight >= 0.5f)
+                // Before its first key the clip leaves the flag to the game.
+                if (weight >= 0.5f && !track.keys.empty() && layer.time >= track.keys.front().time)
                     active = value >= 0.5f ? 1 : 0;
             } else {
                 values[p] += (value - values[p]) * weight;

@@ -26,7 +26,7 @@ namespace engine {
 // crossed (each once, in time order, however long the frame) and writes its
 // tracks. Position, scale, rotation and alpha that any of its clips animate are
 // written every frame (the layout value when the state's clip has no such track);
-// the active flag only while a clip keys it.
+// the active flag only from the first key of a clip that keys it.
 // A trigger stays set until a transition uses it. Transitions from any state
 // that wait on a trigger may restart their own state; bool ones do not.
 class Animator : public Component {

@@ -1,0 +1,284 @@
+#include "engine/Animator.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr float Frame = 1.0f / 60;
+
+TEST(AnimationClipTest, SamplesKeysWithTheirEases)
+{
+    AnimationClip clip("c");
+    clip.Key(AnimatedProperty::Alpha, 0, 0).Key(AnimatedProperty::Alpha, 1, 1);
+    clip.Key(AnimatedProperty::ScaleX, 0, 0).Key(AnimatedProperty::ScaleX, 1, 1, Ease::InOut);
+    clip.Key(AnimatedProperty::ScaleY, 0, 0).Key(AnimatedProperty::ScaleY, 1, 1, Ease::Out);
+    clip.Key(AnimatedProperty::Rotation, 0.5f, 10).Key(AnimatedProperty::Rotation, 1, 20, Ease::Step);
+    // Added out of order; an instant jump is two keys at one time.
+    clip.Key(AnimatedProperty::PositionX, 1, 5).Key(AnimatedProperty::PositionX, 0, 3).Key(AnimatedProperty::PositionX, 1, 9);
+    clip.SetActive(0.2f, false).SetActive(0, true);
+    struct Case {
+        AnimatedProperty property;
+        float time, expected;
+    };
+    const Case cases[] = {
+        { AnimatedProperty::Alpha, -1, 0 }, { AnimatedProperty::Alpha, 0.25f, 0.25f }, { AnimatedProperty::Alpha, 2, 1 },
+        { AnimatedProperty::ScaleX, 0.25f, 0.15625f }, { AnimatedProperty::ScaleX, 0.5f, 0.5f },
+        { AnimatedProperty::ScaleY, 0.5f, 0.75f },
+        { AnimatedProperty::Rotation, 0, 10 }, { AnimatedProperty::Rotation, 0.99f, 10 }, { AnimatedProperty::Rotation, 1, 20 },
+        { AnimatedProperty::PositionX, 0.5f, 4 }, { AnimatedProperty::PositionX, 1, 9 },
+        { AnimatedProperty::Active, 0.1f, 1 }, { AnimatedProperty::Active, 0.2f, 0 },
+    };
+    for (const auto& c : cases) {
+        const auto* track = clip.FindTrack(c.property);
+        ASSERT_NE(track, nullptr);
+        EXPECT_NEAR(AnimationClip::Sample(*track, c.time), c.expected, 1e-5f)
+            << "property " << static_cast<int>(c.property) << " at " << c.time;
+    }
+    EXPECT_FLOAT_EQ(clip.duration, 1);
+}
+
+TEST(AnimationClipTest, BadTimesAreLoggedAndLeftOut)
+{
+    Debug::SetEcho(false);
+    Debug::ClearCapture();
+    AnimationClip clip("Broken");
+    clip.Fade(-1, 0, 0.5f, 1).AddEvent(std::numeric_limits<float>::quiet_NaN(), "Never");
+    EXPECT_EQ(clip.FindTrack(AnimatedProperty::Alpha)->keys.size(), 1u);
+    EXPECT_TRUE(clip.Events().empty());
+    EXPECT_EQ(Debug::Captured().size(), 2u);
+    EXPECT_FLOAT_EQ(clip.duration, 0.5f);
+}
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Debug::SetEcho(false);
+        Debug::ClearCapture();
+    }
+    void Run(float seconds, float dt = Frame)
+    {
+        int frames = static_cast<int>(seconds / dt + 0.5f);
+        for (int i = 0; i < frames; ++i)
+            engine.Tick(dt);
+    }
+    Engine engine;
+    GameObject& panel = engine.AddRoot("Panel");
+    Animator& animator = panel.AddComponent<Animator>();
+    std::vector<std::string> log;
+};
+
+// The scene's usual panel: hidden, pops in on "Show", then tells the game.
+void BuildPanel(Animator& animator, std::vector<std::string>& log)
+{
+    animator.AddState("Idle", AnimationClip("Idle"));
+    AnimationClip show("Show");
+    show.Scale(0, { 0, 0 }, 0.3f, { 1, 1 })
+        .AddEvent(0.1f, "Early", [&log] { log.push_back("Early"); })
+        .AddEvent(0.5f, "ShowBoss", [&log] { log.push_back("ShowBoss"); });
+    animator.AddState("Show", std::move(show));
+    animator.AddTransition("Show").OnTrigger("Show");
+}
+
+TEST_F(AnimatorTest, PanelScalesInAndFiresItsEventOnce)
+{
+    BuildPanel(animator, log);
+    engine.Tick(Frame);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    animator.SetTrigger("Show");
+    engine.Tick(0.15f);
+    EXPECT_EQ(animator.CurrentStateName(), "Show");
+    EXPECT_FALSE(animator.GetTrigger("Show")) << "the transition uses the trigger up";
+    EXPECT_NEAR(panel.Rect().animation.scale.x, 0.5f, 1e-4f);
+    EXPECT_EQ(log, (std::vector<std::string> { "Early" }));
+    Run(1);
+    EXPECT_EQ(log, (std::vector<std::string> { "Early", "ShowBoss" }));
+    EXPECT_FLOAT_EQ(panel.Rect().animation.scale.y, 1);
+}
+
+TEST_F(AnimatorTest, LongFrameFiresEveryCrossedEventInOrder)
+{
+    BuildPanel(animator, log);
+    animator.SetTrigger("Show");
+    engine.Tick(5);
+    EXPECT_EQ(log, (std::vector<std::string> { "Early", "ShowBoss" }));
+    engine.Tick(5);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(AnimatorTest, LoopFiresItsEventsOncePerPass)
+{
+    AnimationClip pulse("Pulse", true);
+    pulse.duration = 1;
+    pulse.AddEvent(0, "Start", [this] { log.push_back("Start"); });
+    pulse.AddEvent(0.5f, "Half", [this] { log.push_back("Half"); });
+    animator.AddState("Pulse", std::move(pulse));
+    engine.Tick(0.25f);
+    EXPECT_EQ(log, (std::vector<std::string> { "Start" }));
+    engine.Tick(2.5f); // from 0.25 to 2.75: Half, Start, Half, Start, Half
+    EXPECT_EQ(log, (std::vector<std::string> { "Start", "Half", "Start", "Half", "Start", "Half" }));
+    EXPECT_NEAR(animator.CurrentStateTime(), 0.75f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, TransitionsFollowTheirConditions)
+{
+    animator.AddState("Idle", AnimationClip("Idle"));
+    animator.AddState("Hit", AnimationClip("Hit").Scale(0, { 1.2f, 1.2f }, 0.2f, { 1, 1 }));
+    animator.AddState("Sad", AnimationClip("Sad", true).Rotate(0, 0, 1, 10));
+    animator.AddState("Gone", AnimationClip("Gone"));
+    animator.AddTransition("Hit").OnTrigger("Hit");        // any state, restarts itself
+    animator.AddTransition("Hit", "Idle").AtExitTime();
+    animator.AddTransition("Sad").OnBool("Sad", true);     // any state, never restarts itself
+    animator.AddTransition("Sad", "Idle").OnBool("Sad", false);
+    animator.AddTransition("Idle", "Gone").OnTrigger("Leave"); // only from Idle
+
+    animator.SetTrigger("Leave");
+    animator.SetTrigger("Hit");
+    engine.Tick(Frame);
+    EXPECT_EQ(animator.CurrentStateName(), "Hit");
+    EXPECT_TRUE(animator.GetTrigger("Leave")) << "not taken from Hit, so it stays set";
+    engine.Tick(0.1f);
+    animator.SetTrigger("Hit");
+    engine.Tick(Frame);
+    EXPECT_EQ(animator.CurrentStateName(), "Hit");
+    EXPECT_NEAR(animator.CurrentStateTime(), Frame, 1e-5f) << "the trigger restarted the state";
+    Run(0.3f);
+    // Hit ended, back to Idle, where the waiting Leave trigger took it on.
+    EXPECT_EQ(animator.CurrentStateName(), "Gone");
+    EXPECT_FALSE(animator.GetTrigger("Leave"));
+
+    animator.SetBool("Sad", true);
+    Run(0.5f);
+    EXPECT_EQ(animator.CurrentStateName(), "Sad");
+    EXPECT_NEAR(animator.CurrentStateTime(), 0.5f, 1e-3f) << "a bool from any state does not restart its own state";
+    animator.SetBool("Sad", false);
+    engine.Tick(Frame);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_FALSE(animator.GetBool("Sad"));
+}
+
+TEST_F(AnimatorTest, ResetTriggerCancelsAPendingOne)
+{
+    BuildPanel(animator, log);
+    animator.SetTrigger("Show");
+    animator.ResetTrigger("Show");
+    Run(1);
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_TRUE(animator.WasTriggered("Show")) << "the log keeps what was received";
+}
+
+TEST_F(AnimatorTest, UnscaledAnimatorRunsWhileTheGameIsPaused)
+{
+    GameObject& other = engine.AddRoot("Other");
+    Animator& scaled = other.AddComponent<Animator>();
+    for (Animator* a : { &animator, &scaled })
+        a->AddState("Fade", AnimationClip("Fade").Fade(0, 0, 1, 1));
+    animator.updateUnscaled = true;
+    Time::SetTimeScale(0);
+    Run(0.5f);
+    EXPECT_NEAR(panel.alpha(), 0.5f, 1e-3f);
+    EXPECT_EQ(other.alpha(), 0.0f);
+}
+
+TEST_F(AnimatorTest, TracksWriteDefaultsAndLayersBlendByWeight)
+{
+    animator.AddState("Faded", AnimationClip("Faded").Fade(0, 0.2f, 1, 0.2f).Move(0, { 0, 0 }, 1, { 100, 0 }));
+    animator.AddState("Plain", AnimationClip("Plain"));
+    animator.AddTransition("Plain").OnTrigger("Plain");
+    int overlay = animator.AddLayer("Overlay", 0);
+    animator.AddState("Lifted", AnimationClip("Lifted").Move(0, { 0, 40 }, 1, { 0, 40 }), overlay);
+
+    engine.Tick(0.5f);
+    EXPECT_NEAR(panel.alpha(), 0.2f, 1e-5f);
+    EXPECT_NEAR(panel.Rect().animation.position.x, 50, 1e-3f);
+    EXPECT_NEAR(panel.Rect().animation.position.y, 0, 1e-3f) << "a layer of weight 0 adds nothing";
+    animator.SetLayerWeight(overlay, 0.5f);
+    engine.Tick(Frame);
+    EXPECT_NEAR(panel.Rect().animation.position.y, 20, 1e-3f);
+    animator.SetLayerWeight(overlay, 0);
+    // A state whose clip has no alpha or position track puts back the layout values.
+    animator.SetTrigger("Plain");
+    engine.Tick(Frame);
+    EXPECT_EQ(panel.alpha(), 1.0f);
+    EXPECT_EQ(panel.Rect().animation.position.x, 0.0f);
+    // Nothing animates scale, so the animator leaves it to the game.
+    panel.Rect().animation.scale = { 2, 2 };
+    engine.Tick(Frame);
+    EXPECT_EQ(panel.Rect().animation.scale.x, 2.0f);
+}
+
+TEST_F(AnimatorTest, ClipCanHideItsObject)
+{
+    animator.AddState("Hide", AnimationClip("Hide").Fade(0, 1, 0.2f, 0).SetActive(0.2f, false));
+    Run(0.1f);
+    EXPECT_TRUE(panel.ActiveSelf());
+    Run(0.2f);
+    EXPECT_FALSE(panel.ActiveSelf());
+}
+
+TEST_F(AnimatorTest, EventsWithoutCallbackUseBindingsOrWarn)
+{
+    animator.AddState("A", AnimationClip("A").AddEvent(0, "Bound").AddEvent(0.1f, "Loose"));
+    animator.BindEvent("Bound", [this] { log.push_back("Bound"); });
+    Run(0.5f);
+    EXPECT_EQ(log, (std::vector<std::string> { "Bound" }));
+    EXPECT_TRUE(Debug::Contains("Animator on 'Panel': event 'Loose' has no receiver"));
+}
+
+TEST_F(AnimatorTest, InactiveOrDisabledAnimatorsStandStill)
+{
+    animator.AddState("Fade", AnimationClip("Fade").Fade(0, 0, 1, 1));
+    engine.Tick(0.1f);
+    panel.SetActive(false);
+    Run(0.5f);
+    panel.SetActive(true);
+    animator.enabled = false;
+    Run(0.5f);
+    animator.enabled = true;
+    engine.Tick(0.1f);
+    EXPECT_NEAR(panel.alpha(), 0.2f, 1e-4f);
+}
+
+TEST_F(AnimatorTest, TriggerLogKeepsTheLatestTriggers)
+{
+    for (int i = 0; i < 40; ++i)
+        animator.SetTrigger("T" + std::to_string(i));
+    auto recent = animator.RecentTriggers();
+    ASSERT_FALSE(recent.empty());
+    EXPECT_EQ(recent.back(), "T39");
+    EXPECT_TRUE(animator.WasTriggered("T39"));
+    EXPECT_FALSE(animator.WasTriggered("T0"));
+    animator.ClearRecentTriggers();
+    EXPECT_FALSE(animator.WasTriggered("T39"));
+    EXPECT_TRUE(animator.RecentTriggers().empty());
+}
+
+TEST_F(AnimatorTest, CopiesAnimateOnTheirOwnAndDestroyedOnesAreDropped)
+{
+    BuildPanel(animator, log);
+    GameObject& parent = engine.AddRoot("Pool");
+    GameObject& copy = GameObject::Instantiate(panel, parent);
+    Animator* copied = copy.GetComponent<Animator>();
+    ASSERT_NE(copied, nullptr);
+    copied->SetTrigger("Show");
+    Run(1);
+    EXPECT_EQ(copied->CurrentStateName(), "Show");
+    EXPECT_EQ(animator.CurrentStateName(), "Idle");
+    EXPECT_EQ(log, (std::vector<std::string> { "Early", "ShowBoss" }));
+    GameObject::Destroy(&copy);
+    engine.Tick(Frame);
+    animator.SetTrigger("Show");
+    Run(1); // steps the survivor; the destroyed copy is gone from the list
+    EXPECT_EQ(log.size(), 4u);
+}
+
+} // namespace
