@@ -160,8 +160,9 @@ int SaveFile::UpdateBackup()
         return result;
     }
     result = m_fs.Rename(staging, backup);
-    if (result < 0)
-        m_fs.Unlink(staging);
+    // Also after success: when the backup already is the save (a crash between the
+    // backup step and the final rename), rename leaves both names in place.
+    m_fs.Unlink(staging);
     return result;
 }
 

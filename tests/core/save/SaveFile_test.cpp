@@ -4,6 +4,8 @@
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveFile.h"
 
+#include <unistd.h>
+
 using Call = FaultyFileSystem::Call;
 using Source = SaveFile::Source;
 
@@ -117,6 +119,22 @@ INSTANTIATE_TEST_SUITE_P(EachStep, SaveFileStepFault,
         StepFault { "folder_open", { { Call::Open, "<folder>", EMFILE } }, "folder open", "<folder>", true, true },
         StepFault { "folder_fsync", { { Call::Fsync, "<folder>", EIO } }, "folder fsync", "<folder>", true, true }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A crash between the backup step and the final rename leaves the backup and the
+// save as two names of one file; the next save must still leave no staging file.
+TEST_F(SaveFileTest, BackupThatIsTheSaveItselfIsReplacedCleanly)
+{
+    SaveFile file(savePath);
+    ASSERT_TRUE(file.Write(RecordAtMeal(7)));
+    ASSERT_EQ(link(savePath.c_str(), file.BackupPath().c_str()), 0);
+    ASSERT_TRUE(file.Write(RecordAtMeal(8)));
+    EXPECT_EQ(FilesStartingWith("player.SaveGameFile"),
+        (std::vector<std::string> { "player.SaveGameFile", "player.SaveGameFile.bak" }));
+    auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
+    ASSERT_TRUE(backup.ok) << backup.error;
+    EXPECT_EQ(backup.record, RecordAtMeal(7));
+    EXPECT_EQ(LoadedMeal(), 8);
+}
 
 TEST_F(SaveFileTest, ShortWritesAndInterruptedCallsStillWriteTheWholeRecord)
 {
