@@ -1,0 +1,116 @@
+// A replaced operator new that frees with free() looks mismatched to g++ once inlined; it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+#include "engine/sdl/SdlPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<bool> g_counting { false };
+std::atomic<long> g_allocations { 0 };
+} // namespace
+
+// Counts the program's heap allocations while a test asks for it.
+void* operator new(std::size_t size)
+{
+    if (g_counting)
+        ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace engine {
+namespace {
+
+class Painter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGBA32);
+        m_renderer = SDL_CreateSoftwareRenderer(m_surface);
+        ASSERT_NE(m_renderer, nullptr) << SDL_GetError();
+        std::string error;
+        m_painter = SdlPainter::Create(m_renderer, FontPaths {}, error);
+        ASSERT_NE(m_painter, nullptr) << error;
+    }
+    void TearDown() override
+    {
+        m_painter.reset();
+        SDL_DestroyRenderer(m_renderer);
+        SDL_FreeSurface(m_surface);
+    }
+    void Draw(const std::vector<DrawCommand>& commands) { m_painter->Draw(commands, 1080, 1920); }
+
+    SDL_Surface* m_surface = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    std::unique_ptr<SdlPainter> m_painter;
+};
+
+std::vector<DrawCommand> BusyFrame()
+{
+    std::vector<DrawCommand> commands(6);
+    commands[0].rect = { 0, 0, 1080, 1920 };
+    commands[1].rect = { 60, 100, 960, 500 };
+    commands[1].cornerRadius = 60;
+    commands[1].rotationDegrees = 5;
+    commands[2].kind = DrawCommand::Kind::Emoji;
+    commands[2].rect = { 100, 150, 300, 300 };
+    commands[2].text = "🦝";
+    commands[3].kind = DrawCommand::Kind::Text;
+    commands[3].rect = { 60, 650, 960, 300 };
+    commands[3].text = "Feed the <b>squad</b> and earn <color=#FF2020>Koins</color>, a text long enough to wrap";
+    commands[3].richText = true;
+    commands[4].kind = DrawCommand::Kind::Text;
+    commands[4].rect = { 60, 1000, 960, 100 };
+    commands[4].text = "1.25M";
+    commands[4].rotationDegrees = -10;
+    commands[5].kind = DrawCommand::Kind::Emoji;
+    commands[5].rect = { 100, 1200, 300, 300 };
+    commands[5].text = "🪙";
+    commands[5].clip = true;
+    commands[5].clipRect = { 100, 1200, 150, 150 };
+    return commands;
+}
+
+TEST_F(Painter, AFrameWithNothingNewAllocatesNothing)
+{
+    const auto commands = BusyFrame();
+    Draw(commands);
+    const std::size_t textures = m_painter->Textures().Size();
+    g_allocations = 0;
+    g_counting = true;
+    Draw(commands);
+    Draw(commands);
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(m_painter->Textures().Size(), textures);
+}
+
+TEST_F(Painter, CachesOneTexturePerTextAndPictureAndRecolouringPlainTextReusesIt)
+{
+    auto commands = BusyFrame();
+    Draw(commands);
+    const std::size_t textures = m_painter->Textures().Size();
+    EXPECT_EQ(textures, 4u); // two pictures, two texts
+
+    commands[4].color = { 255, 0, 0, 128 }; // a fading, recoloured counter
+    Draw(commands);
+    EXPECT_EQ(m_painter->Textures().Size(), textures);
+
+    commands[3].color = { 0, 0, 255, 255 }; // rich text carries its colours in the texture
+    commands[4].text = "1.26M";
+    Draw(commands);
+    EXPECT_EQ(m_painter->Textures().Size(), textures + 2);
+}
+
+} // namespace
+} // namespace engine
