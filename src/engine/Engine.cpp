@@ -1,19 +1,13 @@
 #include "engine/Engine.h"
 
+#include "engine/Animator.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/Sequence.h"
 #include "engine/Time.h"
-#if __has_include("engine/Animator.h")
-#include "engine/Animator.h"
-#define MS_HAVE_ANIMATOR 1
-#endif
-#if __has_include("engine/ParticleSystem.h")
-#include "engine/ParticleSystem.h"
-#define MS_HAVE_PARTICLES 1
-#endif
 
 #include <algorithm>
 #include <cassert>
@@ -154,12 +148,8 @@ void Engine::Tick(float dt)
     Sequences::RunFrame();
 
     // 4. Animators and particles.
-#ifdef MS_HAVE_ANIMATOR
     Animator::UpdateAll();
-#endif
-#ifdef MS_HAVE_PARTICLES
     ParticleSystem::UpdateAll();
-#endif
 
     // 5. Late steps (flying rewards and the like); ones added now run from the next frame.
     std::size_t lateCount = lateSteps_.size();
