@@ -424,7 +424,7 @@ private:
         if (n > m_limits.maxArrayLength)
             Fail(at, "array length " + std::to_string(n) + " is above the cap of " + std::to_string(m_limits.maxArrayLength));
         if (bytesPerElement && n > Left() / bytesPerElement)
-            Fail(at, "array length " + std::to_string(n) + " needs " + std::to_string(n * bytesPerElement) + " bytes, " + std::to_string(Left()) + " left");
+            Fail(at, "unexpected end of data: array length " + std::to_string(n) + " needs " + std::to_string(n * bytesPerElement) + " bytes, " + std::to_string(Left()) + " left");
         m_totalElements += n;
         if (m_totalElements > m_limits.maxTotalElements)
             Fail(at, "more than " + std::to_string(m_limits.maxTotalElements) + " array elements in the file");
