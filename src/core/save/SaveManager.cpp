@@ -1,6 +1,7 @@
 #include "core/save/SaveManager.h"
 
 #include "engine/Clock.h"
+#include "engine/GameObject.h"
 
 
 SaveManager* SaveManager::Instance = nullptr;
@@ -27,6 +28,31 @@ SaveManager::~SaveManager()
 {
     if (Instance == this)
         Instance = nullptr;
+}
+
+void SaveManager::Awake()
+{
+    if (!IsInstance()) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    gameObject().DontDestroyOnLoad();
+}
+
+void SaveManager::Start()
+{
+    if (!IsInstance())
+        return;
+    state = PlayerData {};
+    gameObject().StartSequence(Load());
+}
+
+engine::Task SaveManager::Load()
+{
+    co_await engine::WaitFrame();
+    LoadGame();
+    // FIXME: a known player (runFirstTime false) starts the advertising service
+    // here; a new one after the consent prompt. The service is not built yet.
 }
 
 SaveFile& SaveManager::File()

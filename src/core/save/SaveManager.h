@@ -3,6 +3,8 @@
 #include "core/save/FileSystem.h"
 #include "core/save/PlayerData.h"
 #include "core/save/SaveFile.h"
+#include "engine/Component.h"
+#include "engine/Sequence.h"
 
 #include <memory>
 #include <string>
@@ -10,18 +12,29 @@
 // The save owner: holds the only copy of the player record for the whole run,
 // reads it at start, completes it and writes it back at the save points.
 // Everyone else reads and changes the record in place through Instance->State().
-class SaveManager {
+//
+// In a scene it starts itself: it registers when created, keeps its object over
+// scene loads, and on its first frame starts Load(). Tests and tools may also use
+// it without an object and call LoadGame directly.
+class SaveManager : public engine::Behaviour {
 public:
-    // The single save owner; a second one stays unregistered (IsInstance false).
+    // The single save owner; a second one stays unregistered (IsInstance false)
+    // and, when it is on an object, destroys that object as it wakes.
     static SaveManager* Instance;
 
     // `dataFolder` is the player's data folder (Application::persistentDataPath).
     explicit SaveManager(std::string dataFolder, FileSystem& fileSystem = FileSystem::Posix());
-    ~SaveManager();
+    ~SaveManager() override;
     SaveManager(const SaveManager&) = delete;
     SaveManager& operator=(const SaveManager&) = delete;
 
     bool IsInstance() const { return Instance == this; }
+
+    void Awake() override;
+    void Start() override;
+    // Waits one frame, then LoadGame. Starting the advertising service for a known
+    // player belongs here too, once that service exists.
+    engine::Task Load();
 
     PlayerData& State() { return state; }
     void SetState(PlayerData record) { state = std::move(record); }

@@ -3,6 +3,7 @@
 
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveManager.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -221,6 +222,31 @@ TEST_F(SaveManagerTest, OnlyTheFirstSaveOwnerIsTheInstance)
         EXPECT_FALSE(second.IsInstance());
     }
     EXPECT_EQ(SaveManager::Instance, nullptr);
+}
+
+// In a scene: the first save owner keeps its object over scene loads and loads one
+// frame after it starts; a second one removes its object.
+TEST_F(SaveManagerTest, InASceneTheSaveOwnerLoadsAfterOneFrameAndAloneSurvives)
+{
+    engine::Engine engine;
+    auto& owner = engine.AddRoot("SaveManager");
+    auto& manager = owner.AddComponent<SaveManager>(folder);
+    auto& copy = engine.AddRoot("SaveManager (copy)");
+    copy.AddComponent<SaveManager>(folder);
+    EXPECT_EQ(SaveManager::Instance, &manager);
+    EXPECT_TRUE(owner.KeptOnLoad());
+
+    engine.Tick(1.0f / 60);
+    EXPECT_TRUE(manager.path.empty()); // waiting its frame
+    EXPECT_FALSE(Exists(SavePath()));
+    EXPECT_EQ(engine.Find("SaveManager (copy)"), nullptr);
+
+    engine.Tick(1.0f / 60);
+    EXPECT_TRUE(manager.runFirstTime);
+    EXPECT_EQ(OnDisk(), manager.State());
+
+    engine.DestroySceneRoots();
+    EXPECT_EQ(SaveManager::Instance, &manager);
 }
 
 // A damaged save is recovered from the backup and then repaired: the next start
