@@ -41,6 +41,7 @@ void SdlEventTranslator::Translate(const SDL_Event& event, int windowWidth, int 
         case SDL_WINDOWEVENT_HIDDEN:
             SetPaused(true, out);
             return;
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             SetPaused(false, out);

@@ -120,6 +120,8 @@ TEST_F(Translator, PauseAndResumeAlternateAndQuitComesOnce)
         { "minimise then restore", { SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED },
             { Type::Pause, Type::Resume } },
         { "focus only", { SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST }, { Type::Pause, Type::Resume, Type::Pause } },
+        { "hidden then shown", { SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED },
+            { Type::Pause, Type::Resume } },
         { "gaining focus at start is no resume", { SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_SHOWN }, {} },
         { "resizing is nothing", { SDL_WINDOWEVENT_RESIZED, SDL_WINDOWEVENT_SIZE_CHANGED }, {} },
         { "close", { SDL_WINDOWEVENT_CLOSE, SDL_WINDOWEVENT_CLOSE }, { Type::Quit } },
