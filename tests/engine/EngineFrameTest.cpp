@@ -1,0 +1,196 @@
+#include "engine/Application.h"
+#include "engine/Image.h"
+#include "engine/Sequence.h"
+#include "engine/TestScene.h"
+#include "engine/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+class Step : public Behaviour {
+public:
+    Step(std::vector<std::string>& journal, std::string tag, int order = 0) : journal_(journal), tag_(std::move(tag))
+    {
+        SetUpdateOrder(order);
+    }
+    void Start() override { journal_.push_back(tag_ + ".start"); }
+    void Update() override
+    {
+        journal_.push_back(tag_);
+        if (onUpdate)
+            onUpdate();
+    }
+    void OnApplicationPause(bool paused) override { journal_.push_back(tag_ + (paused ? ".pause" : ".resume")); }
+    std::function<void()> onUpdate;
+
+private:
+    std::vector<std::string>& journal_;
+    std::string tag_;
+};
+
+TEST(EngineFrame, UpdatesRunInUpdateOrderWithTiesInCreationOrder)
+{
+    std::vector<std::string> journal;
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    root.AddComponent<Step>(journal, "late", 10);
+    root.AddComponent<Step>(journal, "first", -5);
+    root.AddChild("x").AddComponent<Step>(journal, "tieA");
+    root.AddChild("y").AddComponent<Step>(journal, "tieB");
+    scene.Tick();
+    journal.clear();
+    scene.Tick();
+    EXPECT_EQ(journal, (std::vector<std::string> { "first", "tieA", "tieB", "late" }));
+
+    // A changed order holds from the next frame.
+    root.GetComponent<Step>()->SetUpdateOrder(-10);
+    journal.clear();
+    scene.Tick();
+    EXPECT_EQ(journal, (std::vector<std::string> { "late", "first", "tieA", "tieB" }));
+}
+
+TEST(EngineFrame, BehaviourAddedDuringUpdateStartsOnTheNextFrame)
+{
+    std::vector<std::string> journal;
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    auto& spawner = root.AddComponent<Step>(journal, "spawner");
+    bool spawned = false;
+    spawner.onUpdate = [&] {
+        if (!std::exchange(spawned, true))
+            root.AddChild("New").AddComponent<Step>(journal, "new");
+    };
+    scene.Tick();
+    EXPECT_EQ(journal, (std::vector<std::string> { "spawner.start", "spawner" }));
+    journal.clear();
+    scene.Tick();
+    EXPECT_EQ(journal, (std::vector<std::string> { "new.start", "spawner", "new" }));
+}
+
+Task Mark(std::vector<std::string>& journal)
+{
+    for (;;) {
+        co_await WaitFrame();
+        journal.push_back("sequence");
+    }
+}
+
+TEST(EngineFrame, TheFrameRunsInItsFixedOrder)
+{
+    std::vector<std::string> journal;
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    root.AddComponent<Step>(journal, "update");
+    (void)root.StartSequence(Mark(journal));
+    scene.engine().AddLateStep([&] { journal.push_back("late"); });
+    GameObject& doomed = root.AddChild("Doomed");
+    struct Goner : Behaviour {
+        std::vector<std::string>* journal;
+        void OnDestroy() override { journal->push_back("destroy"); }
+    };
+    doomed.AddComponent<Goner>().journal = &journal;
+    scene.Tick();
+    journal.clear();
+    GameObject::Destroy(&doomed);
+    scene.Tick();
+    EXPECT_EQ(journal, (std::vector<std::string> { "update", "sequence", "late", "destroy" }));
+}
+
+TEST(EngineFrame, RemovedLateStepStopsRunning)
+{
+    TestScene scene;
+    int runs = 0;
+    int id = scene.engine().AddLateStep([&] { ++runs; });
+    scene.Tick(2);
+    scene.engine().RemoveLateStep(id);
+    scene.Tick(2);
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(EngineFrame, PauseResumeAndQuitReachEveryBehaviourOnce)
+{
+    std::vector<std::string> journal;
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    root.AddComponent<Step>(journal, "a");
+    GameObject& off = root.AddChild("Off");
+    off.AddComponent<Step>(journal, "b");
+    off.SetActive(false); // woken, then hidden: still told
+    scene.Tick();
+    journal.clear();
+
+    auto send = [&](InputEvent::Type type) { scene.engine().QueueEvent({ type }); };
+    send(InputEvent::Type::Pause);
+    send(InputEvent::Type::Pause); // a repeat is not news
+    scene.Tick();
+    EXPECT_TRUE(Application::isPaused());
+    send(InputEvent::Type::Resume);
+    scene.Tick();
+    EXPECT_FALSE(Application::isPaused());
+    send(InputEvent::Type::Quit);
+    scene.Tick();
+    EXPECT_TRUE(scene.engine().quitRequested());
+    std::vector<std::string> told;
+    for (auto& line : journal)
+        if (line.find('.') != std::string::npos)
+            told.push_back(line);
+    EXPECT_EQ(told, (std::vector<std::string> { "a.pause", "b.pause", "a.resume", "b.resume", "a.pause", "b.pause" }));
+}
+
+TEST(EngineFrame, DrawListFollowsTheActiveTreeWithInheritedAlpha)
+{
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    root.AddComponent<Image>(Color { 255, 0, 0, 200 });
+    root.SetAlpha(0.5f);
+    GameObject& label = root.AddChild("Label");
+    label.AddComponent<Text>("hello");
+    label.SetAlpha(0.5f);
+    GameObject& hidden = root.AddChild("Hidden");
+    hidden.AddComponent<Text>("hidden");
+    hidden.SetActive(false);
+    GameObject& faded = root.AddChild("Faded");
+    faded.AddComponent<Text>("faded");
+    faded.SetAlpha(0);
+    root.AddChild("Top").AddComponent<Image>("🍔");
+
+    const auto& commands = scene.Draw();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(commands[0].kind, DrawCommand::Kind::Rect);
+    EXPECT_EQ(commands[0].color.a, 100);
+    EXPECT_EQ(commands[1].text, "hello");
+    EXPECT_EQ(commands[1].color.a, 64); // 255 x 0.5 x 0.5
+    EXPECT_EQ(commands[2].kind, DrawCommand::Kind::Emoji);
+    EXPECT_EQ(commands[2].text, "🍔");
+}
+
+TEST(EngineFrame, TextSetToTheSameValueKeepsItsBuffer)
+{
+    Text text("12 K");
+    const char* before = text.text().data();
+    text.SetText(std::string("12 K"));
+    EXPECT_EQ(text.text().data(), before);
+    text.SetText("13 K");
+    EXPECT_EQ(text.text(), "13 K");
+}
+
+TEST(EngineFrame, RunHeadlessStopsAtQuit)
+{
+    TestScene scene;
+    int frames = 0;
+    scene.engine().AddLateStep([&] {
+        if (++frames == 3)
+            Application::Quit();
+    });
+    scene.engine().RunHeadless(nullptr, 100);
+    EXPECT_EQ(frames, 3);
+}
+
+} // namespace
+} // namespace engine
