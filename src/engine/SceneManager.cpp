@@ -97,3 +97,13 @@ void SceneManager::Reset()
 }
 
 } // namespace engine
+
+namespace engine {
+
+void SceneManager::ClearScenes()
+{
+    Reset();
+    S().scenes.clear();
+}
+
+} // namespace engine
