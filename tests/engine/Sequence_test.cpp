@@ -325,6 +325,7 @@ TEST_F(SequenceTest, HandleOfAFinishedSequenceStaysDeadWhenItsSlotIsReused)
     finished.Stop(); // must not stop the new one
     EXPECT_TRUE(reused.Running());
     EXPECT_FALSE(SequenceHandle().Running());
+    reused.Stop(); // its frame points at this test's locals
 }
 
 TEST_F(SequenceTest, TaskIsLazyUntilStarted)
