@@ -157,6 +157,24 @@ TEST_F(HeadlessScreenshot, EmojiTintAndAlphaApply)
     EXPECT_EQ(picture.InkIn({ 500, 100, 200, 200 }, Background).count, 0);
 }
 
+TEST_F(HeadlessScreenshot, HalfTransparentEmojiLetsTheBackgroundThrough)
+{
+    // The raccoon's eyes are nearly black; at half alpha over white nothing is darker than mid grey.
+    DrawCommand faded = Emoji({ 100, 100, 200, 200 }, "🦝");
+    faded.color.a = 128;
+    Picture picture(Render({ Rect({ 0, 0, 1080, 400 }, White), Emoji({ 500, 100, 200, 200 }, "🦝"), faded }));
+    ASSERT_TRUE(picture.Loaded());
+    auto darkest = [&](int left) {
+        int value = 255;
+        for (int y = 100; y < 300; ++y)
+            for (int x = left; x < left + 200; ++x)
+                value = std::min({ value, int(picture.At(x, y).r), int(picture.At(x, y).g), int(picture.At(x, y).b) });
+        return value;
+    };
+    EXPECT_LT(darkest(500), 80);
+    EXPECT_GE(darkest(100), 124);
+}
+
 TEST_F(HeadlessScreenshot, MissingEmojiFontDrawsPlaceholdersAndTextStillWorks)
 {
     HeadlessBackend::Options options;
