@@ -59,6 +59,13 @@ bool SaveFile::Fail(const char* step, const std::string& path, int error)
     return false;
 }
 
+bool SaveFile::FailAfterRename(const char* step, const std::string& path, int error)
+{
+    engine::Debug::LogWarning("Save written but maybe not durable: " + std::string(step) + " failed for " + path
+        + " (" + std::strerror(error) + ")");
+    return false;
+}
+
 bool SaveFile::Write(const PlayerData& record)
 {
     auto bytes = PlayerDataFormat::Serialize(record);
@@ -135,11 +142,11 @@ bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
     const std::string folder = FolderOf(m_path);
     int dir = Open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (dir < 0)
-        return Fail("folder open", folder, -dir);
+        return FailAfterRename("folder open", folder, -dir);
     int synced = m_fs.Fsync(dir);
     m_fs.Close(dir);
     if (synced < 0)
-        return Fail("folder fsync", folder, -synced);
+        return FailAfterRename("folder fsync", folder, -synced);
     return true;
 }
 

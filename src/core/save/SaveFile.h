@@ -16,6 +16,8 @@
 // by rename); the temporary file is renamed over the save and the folder flushed.
 // Any failing step stops the attempt with one warning line, removes the temporary
 // file and leaves the previous save where it was; the next write starts over.
+// (Only the folder flush comes after the rename: its failure leaves the new save
+// in place, perhaps not yet safe from a power cut, and is reported as a failure.)
 //
 // Loading: stray temporary files are removed; a save that cannot be read is moved
 // aside to `<path>.damaged-<date>` and the backup is tried next.
@@ -34,6 +36,7 @@ public:
     };
     Loaded Load();
 
+    // True once the new record is in place and flushed; false after a warning.
     bool Write(const PlayerData& record);
     bool WriteBytes(std::span<const std::uint8_t> bytes);
 
@@ -54,6 +57,7 @@ private:
     int CopyFile(const std::string& from, const std::string& to);
     std::string SetAside(const std::string& path);
     bool Fail(const char* step, const std::string& path, int error);
+    bool FailAfterRename(const char* step, const std::string& path, int error);
 
     std::string m_path;
     FileSystem& m_fs;

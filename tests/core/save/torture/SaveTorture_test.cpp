@@ -71,6 +71,21 @@ int DrainConfirmations(int fd, int last)
     }
 }
 
+// Blocks until the child has confirmed `count` saves (or is gone, or two seconds passed).
+bool WaitForConfirmations(int fd, int count, int& last)
+{
+    for (int seen = 0; seen < count; ++seen) {
+        pollfd ready { fd, POLLIN, 0 };
+        if (poll(&ready, 1, 2000) != 1)
+            return false;
+        int value;
+        if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) // a pipe write this small is atomic
+            return false;
+        last = value;
+    }
+    return true;
+}
+
 class SaveTorture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -91,10 +106,11 @@ TEST_F(SaveTorture, KilledMidSaveTheLoadGivesTheOldOrTheNewRecord)
         seed = static_cast<unsigned>(std::strtoul(fixed, nullptr, 10));
     SCOPED_TRACE("MS_TORTURE_SEED=" + std::to_string(seed));
     std::mt19937 random(seed);
-    // Most kills land while the child saves, some while it starts and loads, and a
-    // few after a longer run.
-    std::uniform_int_distribution<int> delayMicros(0, 6000);
-    std::uniform_int_distribution<int> longRun(0, 9);
+    // Half the kills come at any moment from the start (often while the child
+    // loads); the other half once the child has saved a new iteration, so they
+    // land in the save loop however slow the build is.
+    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    std::bernoulli_distribution waitForSaves(0.5);
 
     {
         SaveManager seedSave(folder);
@@ -105,12 +121,17 @@ TEST_F(SaveTorture, KilledMidSaveTheLoadGivesTheOldOrTheNewRecord)
     }
 
     int confirmed = 0;
-    int kills = 0, newerThanConfirmed = 0;
+    int kills = 0, newerThanConfirmed = 0, roundsInLoop = 0;
     const auto start = std::chrono::steady_clock::now();
     while (kills < MaxKills && (kills < MinKills || std::chrono::steady_clock::now() - start < TimeBudget)) {
         Child child = Spawn(folder);
         ASSERT_GT(child.pid, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random) * (longRun(random) == 0 ? 8 : 1)));
+        if (waitForSaves(random)) {
+            // The first confirmation is the load writing back what it read; the second a new iteration.
+            ASSERT_TRUE(WaitForConfirmations(child.confirmations, 2, confirmed)) << "the child does not save";
+            ++roundsInLoop;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         kill(child.pid, SIGKILL);
         int status = 0;
         waitpid(child.pid, &status, 0);
@@ -140,7 +161,8 @@ TEST_F(SaveTorture, KilledMidSaveTheLoadGivesTheOldOrTheNewRecord)
         confirmed = k; // the loader wrote it back: it is durable now
     }
     EXPECT_GE(kills, MinKills);
-    EXPECT_GT(confirmed, kills) << "the child hardly saved between kills; the kills prove little";
+    // Each round that waited for a new iteration moved the record on at least once.
+    EXPECT_GE(confirmed, roundsInLoop);
     std::printf("%d kills, %d saves confirmed, %d loads found a save newer than the last confirmation\n", kills,
         confirmed, newerThanConfirmed);
 }
