@@ -1,0 +1,161 @@
+#include "app/lib/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double MaxSeconds = 30 * 24 * 3600.0; // a month of play
+// A tap takes two frames (down, then up), so 30 a second is what 60 frames allow.
+constexpr double MaxTapsPerSecond = 30;
+
+bool ParseNumber(const std::string& text, double& out)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool ParseUnsigned(const std::string& text, std::uint64_t& out)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+// Days from 0001-01-01 to the given date of the proleptic Gregorian calendar.
+std::int64_t DaysFromCivil(int y, int m, int d)
+{
+    static const int before[] = { 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334 };
+    const int years = y - 1;
+    std::int64_t days = years * 365LL + years / 4 - years / 100 + years / 400 + before[m - 1] + (d - 1);
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (leap && m > 2)
+        days += 1;
+    return days;
+}
+
+int DaysInMonth(int y, int m)
+{
+    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m == 2 && leap ? 29 : days[m - 1];
+}
+
+} // namespace
+
+std::optional<engine::DateTime> ParseLocalDateTime(const std::string& text)
+{
+    int y, mo, d, h, mi, s;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6)
+        return std::nullopt;
+    int millis = 0;
+    std::string rest = text.substr(static_cast<std::size_t>(consumed));
+    if (!rest.empty()) {
+        std::uint64_t ms = 0;
+        if (rest.size() != 4 || rest[0] != '.' || !ParseUnsigned(rest.substr(1), ms))
+            return std::nullopt;
+        millis = static_cast<int>(ms);
+    }
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    std::int64_t ticks = DaysFromCivil(y, mo, d) * engine::DateTime::TicksPerDay
+        + ((h * 60LL + mi) * 60 + s) * engine::DateTime::TicksPerSecond + millis * engine::DateTime::TicksPerMillisecond;
+    return engine::DateTime { ticks, engine::DateTime::Kind::Local };
+}
+
+const char* CommandLine::Usage()
+{
+    return "usage: munch-squad [--data DIR]\n"
+           "       munch-squad --headless [--seconds N] [--taps K] [--seed S] [--start YYYY-MM-DDTHH:MM:SS]\n"
+           "                   [--data DIR] [--screenshot FILE.png] [--no-json]\n"
+           "  --headless        play without a window, at 60 fixed frames a second\n"
+           "  --seconds N       seconds of game time to play (default 120)\n"
+           "  --taps K          automatic taps on the meal per second, 0 to 30 (default 10)\n"
+           "  --seed S          the random seed (default 1)\n"
+           "  --start DATE      the local date and time the run starts at (default now)\n"
+           "  --data DIR        the folder of the save file (default the player's data folder)\n"
+           "  --screenshot FILE write the last frame as a PNG\n"
+           "  --no-json         do not print the final state\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
+{
+    CommandLine result;
+    bool headlessOnly = false;
+    std::string headlessOption;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            result.help = true;
+        } else if (arg == "--headless") {
+            result.headless = true;
+        } else if (arg == "--seconds") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, result.seconds) || result.seconds < 0 || result.seconds > MaxSeconds) {
+                error = "--seconds must be a number of seconds from 0 to " + std::to_string(static_cast<long>(MaxSeconds)) + ", not '" + v + "'";
+                return false;
+            }
+            headlessOnly = true;
+            headlessOption = arg;
+        } else if (arg == "--taps") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, result.tapsPerSecond) || result.tapsPerSecond < 0 || result.tapsPerSecond > MaxTapsPerSecond) {
+                error = "--taps must be a number of taps a second from 0 to 30, not '" + v + "'";
+                return false;
+            }
+            headlessOnly = true;
+            headlessOption = arg;
+        } else if (arg == "--seed") {
+            if (!value(v))
+                return false;
+            if (!ParseUnsigned(v, result.seed)) {
+                error = "--seed must be a whole number from 0 to 18446744073709551615, not '" + v + "'";
+                return false;
+            }
+            result.seedGiven = true;
+        } else if (arg == "--start") {
+            if (!value(v))
+                return false;
+            result.start = ParseLocalDateTime(v);
+            if (!result.start) {
+                error = "--start must be a local date and time such as 2026-12-23T08:30:00, not '" + v + "'";
+                return false;
+            }
+        } else if (arg == "--data") {
+            if (!value(result.dataFolder))
+                return false;
+        } else if (arg == "--screenshot") {
+            if (!value(result.screenshot))
+                return false;
+            headlessOnly = true;
+            headlessOption = arg;
+        } else if (arg == "--no-json") {
+            result.json = false;
+        } else {
+            error = "unknown option '" + arg + "' (see --help)";
+            return false;
+        }
+    }
+    if (headlessOnly && !result.headless) {
+        error = headlessOption + " is for headless runs: add --headless";
+        return false;
+    }
+    out = std::move(result);
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the program was asked to do.
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    double seconds = 120;      // game time to play, headless
+    double tapsPerSecond = 10; // the automatic tapper, headless
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::optional<engine::DateTime> start; // the local date and time the run starts at
+    std::string dataFolder;                // empty: the player's own data folder
+    std::string screenshot;                // a PNG written at the end, headless
+    bool json = true;                      // print the final state, headless
+
+    // Fills `out`, or returns false with a one-line message in `error`.
+    static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static const char* Usage();
+};
+
+// "2026-12-23T08:30:00" or with ".250" milliseconds, as a local date and time.
+std::optional<engine::DateTime> ParseLocalDateTime(const std::string& text);

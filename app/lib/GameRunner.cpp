@@ -1,0 +1,151 @@
+#include "app/lib/GameRunner.h"
+
+#include "app/lib/HeadlessPlayer.h"
+#include "core/EnemyScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlWindowBackend.h"
+#include "scene/GameScene.h"
+#include "ui/UIManager.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace GameRunner {
+namespace {
+
+GameScene::Options SceneOptions(const CommandLine& options)
+{
+    if (!options.dataFolder.empty())
+        engine::Application::SetPersistentDataPath(options.dataFolder);
+    return { engine::Application::persistentDataPath(), DesignFolder() };
+}
+
+// A float as its shortest exact text, so 12.7 prints as 12.7 and not 12.699999809.
+void Number(std::ostream& out, float value)
+{
+    if (!std::isfinite(value)) {
+        out << "null";
+        return;
+    }
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    out.write(text, end - text);
+}
+
+void Big(std::ostream& out, const char* name, float mantissa, int exponent)
+{
+    out << '"' << name << "\":{\"mantissa\":";
+    Number(out, mantissa);
+    out << ",\"exponent\":" << exponent << '}';
+}
+
+} // namespace
+
+std::string DesignFolder()
+{
+    if (const char* folder = std::getenv("MUNCH_SQUAD_DATA"); folder && *folder)
+        return folder;
+    return MS_DATA_DIR;
+}
+
+std::string StateJson()
+{
+    std::ostringstream out;
+    auto* player = PlayerScript::Instance;
+    auto* enemy = EnemyScript::Instance;
+    auto* save = SaveManager::Instance;
+    if (!player || !enemy || !save)
+        return "{}";
+    const auto& record = save->State();
+    auto drop = enemy->GetGoldEarning();
+    out << "{\"meal\":" << record.mealNumb << ",\"location\":" << record.zoneNumber
+        << ",\"farthestLocation\":" << record.farthesLocation << ",\"megaMeal\":" << (enemy->IsBoos() ? "true" : "false")
+        << ",\"megaMealSecondsLeft\":";
+    Number(out, enemy->bossTimer);
+    out << ',';
+    Big(out, "health", enemy->health, enemy->healthDecimals);
+    out << ',';
+    Big(out, "maxHealth", enemy->maxHealth, enemy->maxHealthDecimals);
+    out << ',';
+    Big(out, "koinDrop", drop[0], static_cast<int>(drop[1]));
+    out << ',';
+    Big(out, "koins", player->coins, player->coinsDecimals);
+    out << ",\"jewels\":" << record.jewls << ',';
+    Big(out, "bitePower", player->tapDamage, player->tapDamageDecimals);
+    // Bite levels are bought with the upgrade list; until then there is no price.
+    out << ",\"nextBitePrice\":null,";
+    Big(out, "bps", 0, 0);
+    out << ",\"biteLevel\":" << record.tapLevel << ",\"petLevels\":[";
+    for (std::size_t i = 0; i < record.petsLevels.size(); ++i)
+        out << (i ? "," : "") << record.petsLevels[i];
+    out << "],\"mealsEatenThisSession\":" << enemy->levelsThisSession << ",\"taps\":" << player->tapsNumb
+        << ",\"playing\":" << (player->Playing() ? "true" : "false") << '}';
+    return out.str();
+}
+
+int RunWindow(const CommandLine& options, std::ostream& errors)
+{
+    std::string error;
+    auto backend = engine::SdlWindowBackend::Create({}, error);
+    if (!backend) {
+        errors << "munch-squad: " << error << '\n';
+        return 1;
+    }
+    engine::Engine engine;
+    engine::Random::Seed(options.seedGiven ? options.seed : static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks));
+    if (options.start)
+        engine::Clock::Fix(*options.start);
+    UIManager::graphicsDeviceName = "SDL2";
+    GameScene::Register(SceneOptions(options));
+    engine::SceneManager::LoadScene(GameScene::GameSceneIndex);
+    engine.RunWindow(*backend);
+    return 0;
+}
+
+int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors)
+{
+    engine::Engine engine;
+    engine::Random::Seed(options.seed);
+    const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());
+    engine::Clock::Fix(start);
+    UIManager::graphicsDeviceName = "Headless";
+    GameScene::Register(SceneOptions(options));
+    engine::SceneManager::LoadScene(GameScene::GameSceneIndex);
+
+    constexpr float FrameSeconds = 1.0f / 60;
+    HeadlessPlayer bot(options.tapsPerSecond);
+    const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * 60));
+    for (std::int64_t frame = 0; frame < frames; ++frame) {
+        bot.BeforeFrame(engine);
+        engine.Tick(FrameSeconds);
+        // The clock moves with the frames, so the dates a run stores are reproducible.
+        engine::Clock::Fix({ start.ticks + (frame + 1) * engine::DateTime::TicksPerSecond / 60, start.kind });
+    }
+    // Closing: the game goes to the background first, which saves.
+    engine.QueueEvent({ engine::InputEvent::Type::Quit });
+    engine.Tick(FrameSeconds);
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        engine::HeadlessBackend backend;
+        std::string error;
+        if (!backend.SaveScreenshot(engine.DrawList(), options.screenshot, error)) {
+            errors << "munch-squad: " << error << '\n';
+            status = 1;
+        }
+    }
+    if (options.json)
+        out << StateJson() << '\n';
+    return status;
+}
+
+} // namespace GameRunner

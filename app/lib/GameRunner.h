@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/lib/CommandLine.h"
+
+#include <ostream>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+// Runs the game as the command line asks: in a window, or headless for a fixed
+// number of 1/60 s frames with an automatic tapper. Both load and save the same
+// save file, so a save made by one is played on by the other.
+namespace GameRunner {
+
+// The program's exit status: 0, or 1 when the window or a file could not be opened.
+int RunWindow(const CommandLine& options, std::ostream& errors);
+int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors);
+
+// The running game's state as one line of JSON.
+std::string StateJson();
+
+// Where the design data lives.
+std::string DesignFolder();
+
+} // namespace GameRunner

@@ -1,0 +1,22 @@
+#include "app/lib/CommandLine.h"
+#include "app/lib/GameRunner.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine options;
+    std::string error;
+    if (!CommandLine::Parse(args, options, error)) {
+        std::cerr << "munch-squad: " << error << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << CommandLine::Usage();
+        return 0;
+    }
+    if (options.headless)
+        return GameRunner::RunHeadless(options, std::cout, std::cerr);
+    return GameRunner::RunWindow(options, std::cerr);
+}

@@ -1,0 +1,289 @@
+#include "core/EnemyScript.h"
+
+#include "core/MealFormulas.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Time.h"
+#include "ui/UIManager.h"
+
+EnemyScript* EnemyScript::Instance = nullptr;
+
+namespace {
+
+void Play(engine::ParticleSystem* particles)
+{
+    if (particles)
+        particles->Play();
+}
+
+} // namespace
+
+void EnemyScript::Awake()
+{
+    if (Instance && Instance != this) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void EnemyScript::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void EnemyScript::Start()
+{
+    uiManager = UIManager::Instance;
+    player = PlayerScript::Instance;
+    if (!saveManager)
+        saveManager = SaveManager::Instance;
+    if (!anim)
+        anim = gameObject().GetComponent<engine::Animator>();
+}
+
+void EnemyScript::SetStartValues()
+{
+    goldMultiplier = 1;
+    auto& record = saveManager->State();
+    mealNumb = record.mealNumb;
+    zoneNumb = record.zoneNumber;
+    NewMealHealth();
+    anim->SetTrigger("Start");
+}
+
+void EnemyScript::NewMealHealth()
+{
+    auto h = MealFormulas::MealHealth(numbers, saveManager->State().mealNumb, isBoss);
+    maxHealth = health = h[0];
+    maxHealthDecimals = healthDecimals = static_cast<int>(h[1]);
+}
+
+void EnemyScript::NewMeal()
+{
+    NewMealHealth();
+    uiManager->UpdateHealth(health, healthDecimals, maxHealth, maxHealthDecimals, true);
+    anim->SetBool("Destroy", false);
+    anim->SetBool("MMDestroy", false);
+    eatingStage = 0;
+    // The new meal's picture starts whole, so the next stage must be reported again.
+    previousEatingStage = 0;
+    destroyed = false;
+}
+
+void EnemyScript::Update()
+{
+    const float dt = engine::Time::deltaTime();
+    if (destroyed) {
+        if (isBoss) {
+            destroyed = false;
+            isBoss = false;
+            uiManager->MegaMealButtons(1);
+            return;
+        }
+        destroyedTimer -= dt;
+        if (destroyedTimer < 0 && !spawned) {
+            spawned = true;
+            destroyedTimer = 0.15f;
+            anim->SetTrigger("Start");
+            NewMeal();
+            uiManager->SetEnemyImage(false);
+        }
+        return;
+    }
+    if (!isBoss || !player->Playing())
+        return;
+
+    timerForAffinityHearts += dt;
+    if (timerForAffinityHearts > 5) {
+        timerForAffinityHearts = 0;
+        // The affinity hearts come with the squad members' affinities.
+    }
+    bossTimer -= dt;
+    uiManager->UpdateBossTimer(bossTimer);
+    if (bossTimer < 5 && !timeRunningOut)
+        timeRunningOut = true;
+    if (bossTimer < 0)
+        BossFailed();
+}
+
+void EnemyScript::TakeDamage(float damage, int damageDecimals, bool tap)
+{
+    if (destroyed)
+        return;
+    auto r = numbers.AddOrSubtractNumbers(health, static_cast<float>(healthDecimals), damage,
+        static_cast<float>(damageDecimals), false, false);
+    health = r[0];
+    healthDecimals = static_cast<int>(r[1]);
+
+    int stage = eatingStage;
+    auto stageFor = [&](float mantissa) {
+        if (mantissa < 0.25f * maxHealth)
+            return 3;
+        if (mantissa < 0.5f * maxHealth)
+            return 2;
+        return eatingStage;
+    };
+    if (healthDecimals == maxHealthDecimals)
+        stage = stageFor(health);
+    else if (healthDecimals == maxHealthDecimals - 1)
+        stage = stageFor(health / 1000.0f);
+    else
+        stage = 3;
+    if (stage > eatingStage)
+        eatingStage = stage;
+    if (eatingStage != previousEatingStage) {
+        uiManager->UpdateBiteTexture(eatingStage);
+        previousEatingStage = eatingStage;
+    }
+
+    if (health <= 0)
+        DestroyEnemy();
+    else if (tap)
+        anim->SetTrigger("Hit");
+    uiManager->UpdateHealth(health, healthDecimals, maxHealth, maxHealthDecimals, false);
+}
+
+void EnemyScript::ComputeGoldDrop(float multiplier)
+{
+    auto drop = MealFormulas::GoldDrop(numbers, saveManager->State().mealNumb, isBoss, multiplier);
+    goldDrop = drop[0];
+    goldDropDecimals = static_cast<int>(drop[1]);
+}
+
+void EnemyScript::DestroyEnemy()
+{
+    auto& record = saveManager->State();
+    if (goldMultiplier < 1)
+        goldMultiplier = 1;
+    ComputeGoldDrop(goldMultiplier);
+
+    mealNumb += 1;
+    levelsThisSession += 1;
+
+    if (isBoss) {
+        player->Pause(true);
+        anim->SetBool("MMDestroy", true);
+        zoneNumb = mealNumb / MealFormulas::MealsPerLocation + 1;
+        if (mealNumb / MealFormulas::MealsPerLocation >= record.farthesLocation)
+            record.farthesLocation = mealNumb / MealFormulas::MealsPerLocation + 1;
+        uiManager->DefeatMegaMeal(true, goldDrop, goldDropDecimals);
+        if (zoneNumb > MealFormulas::LastLocation) {
+            mealNumb = MealFormulas::LastMeal;
+            zoneNumb = MealFormulas::LastLocation;
+            record.farthesLocation = MealFormulas::LastLocation;
+        }
+    } else {
+        anim->SetBool("Destroy", true);
+        if ((mealNumb - 1) % MealFormulas::MealsPerLocation == 0) {
+            // The last meal of a location served as a normal meal (after a failed or the
+            // final Mega Meal): the player stays on it until the Mega Meal is won.
+            mealNumb -= 1;
+            levelsThisSession -= 1;
+        } else if (mealNumb % MealFormulas::MealsPerLocation == 0) {
+            EnteringBossFight();
+        }
+        uiManager->DeployCoins(goldDrop, goldDropDecimals, false, false);
+    }
+
+    uiManager->UpdateFoodEaten(mealNumb);
+    Play(destroyParticle);
+    spawned = false;
+    destroyed = true;
+    SaveMealToRecord();
+    saveManager->SaveGame(true);
+}
+
+void EnemyScript::SaveMealToRecord()
+{
+    auto& record = saveManager->State();
+    record.zoneNumber = zoneNumb;
+    record.mealNumb = mealNumb;
+}
+
+void EnemyScript::SetMealNumb()
+{
+    auto& record = saveManager->State();
+    mealNumb = record.mealNumb;
+    zoneNumb = record.zoneNumber;
+    DestroyEnemy();
+}
+
+void EnemyScript::EnteringBossFight()
+{
+    player->Pause(true);
+    uiManager->EnterMegaMeal(true);
+    anim->SetBool("Destroy", true);
+}
+
+void EnemyScript::ShowBoss()
+{
+    uiManager->EnterMegaMeal(false);
+    anim->SetTrigger("MMStart");
+    timeRunningOut = false;
+    bossTimer = 30;
+    isBoss = true;
+    NewMeal();
+}
+
+void EnemyScript::ShakeScren()
+{
+    uiManager->ShakeScreen();
+    Play(smokeParticle);
+}
+
+void EnemyScript::BossFight() { player->Pause(false); }
+
+void EnemyScript::BossFailed()
+{
+    isBoss = false;
+    bossTimer = 30;
+    uiManager->MegaMealFail();
+    anim->SetTrigger("MMFail");
+    player->Pause(true);
+    Play(megaMealFailParticle);
+}
+
+void EnemyScript::AfterMegaMealFail()
+{
+    auto& record = saveManager->State();
+    // The first two failures are where the tutorial explains the Mega Meal; it resumes
+    // play when it closes. Until the tutorial is there, play resumes at once.
+    if (record.failedMegaMeal < 2)
+        record.failedMegaMeal += 1;
+    player->Pause(false);
+    PanelsScript::Instance->EnterMegaMealPanel(false, false);
+    StartAfterBoss();
+}
+
+void EnemyScript::StartAfterBoss()
+{
+    anim->SetTrigger("Start");
+    uiManager->SetEnemyImage(false);
+    NewMeal();
+}
+
+std::array<float, 2> EnemyScript::GetEnemyMaxHealth() const
+{
+    float m = maxHealth;
+    int e = maxHealthDecimals;
+    if (isBoss) {
+        m /= 10.0f;
+        if (m < 1.0f && e > 0) {
+            m *= 1000.0f;
+            e -= 1;
+        }
+    }
+    return { m, static_cast<float>(e) };
+}
+
+std::array<float, 2> EnemyScript::GetGoldEarning()
+{
+    auto drop = MealFormulas::GoldDrop(numbers, saveManager->State().mealNumb, isBoss, 1.0f);
+    return { drop[0], drop[1] };
+}

@@ -1,0 +1,202 @@
+#include "core/PlayerScript.h"
+
+#include "core/EnemyScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/BoxCollider.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "ui/UIManager.h"
+
+#include <algorithm>
+
+PlayerScript* PlayerScript::Instance = nullptr;
+
+namespace {
+
+constexpr int UpgradeRows = 26; // the bite and 25 pets
+
+} // namespace
+
+void PlayerScript::Awake()
+{
+    if (Instance && Instance != this) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void PlayerScript::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void PlayerScript::Start()
+{
+    uiManager = UIManager::Instance;
+    saveManager = SaveManager::Instance;
+    enemy = EnemyScript::Instance;
+    if (!coll)
+        coll = gameObject().GetComponent<engine::BoxCollider>();
+    buttonsEnabled.assign(UpgradeRows, false);
+}
+
+void PlayerScript::Update()
+{
+    const float dt = engine::Time::deltaTime();
+    dpsParticleTimer -= dt;
+    eatAudioTimer += dt;
+    if (eatAudioTimer > 0.5f && eating)
+        eating = false;
+    if (dpsParticleTimer < 0) {
+        dpsParticleTimer = 0.2f;
+        uiManager->UpdateBPSParticleColor();
+    }
+    if (!playing)
+        return;
+
+    CheckTapMultiplier();
+    if (ReadTap())
+        ApplyTap();
+}
+
+bool PlayerScript::ReadTap()
+{
+    const int count = engine::Input::touchCount();
+    for (int i = 0; i < count; ++i) {
+        const auto& touch = engine::Input::GetTouch(i);
+        if (touch.phase != engine::TouchPhase::Began)
+            continue;
+        // Only the first finger that came down this frame counts, even when it missed.
+        engine::RaycastHit hit;
+        return engine::Physics::Raycast(touch.position, hit) && hit.collider == coll;
+    }
+    return false;
+}
+
+void PlayerScript::ApplyTap()
+{
+    eatAudioTimer = 0;
+    tapsNumb += 1;
+
+    const float chance = static_cast<float>(std::min(tapLevel, 200) * bigBiteChanceMultiplier) / 2000.0f;
+    const bool bigBite = engine::Random::Value() < chance;
+
+    float damage = tapDamage * tapMultiplier;
+    if (bigBite)
+        damage *= bigBiteMultiplier;
+    int damageDecimals = tapDamageDecimals;
+    // One step down to a shorter number, at 1000 rather than normal form's 10000.
+    if (damage > 1000.0f) {
+        damage /= 1000.0f;
+        damageDecimals += 1;
+    }
+
+    auto* squad = anims[static_cast<std::size_t>(currentSquad)];
+    if (bigBite) {
+        uiManager->TapDamage(true, damage, damageDecimals, false);
+        if (squad)
+            squad->SetTrigger("Big");
+    } else {
+        if (squad)
+            squad->SetTrigger("Eat");
+        uiManager->TapDamage(false, damage, damageDecimals, false);
+        if (!eating)
+            eating = true;
+    }
+    enemy->TakeDamage(damage, damageDecimals, true);
+}
+
+void PlayerScript::CheckTapMultiplier()
+{
+    tapMultiplierTimer += engine::Time::deltaTime();
+    if (tapMultiplierTimer <= tapCheckingAfter)
+        return;
+
+    const int taps = tapsNumb - lastTapsNumb;
+    if (static_cast<float>(taps) >= tapCheckingAfter * static_cast<float>(thresholdForTaps)) {
+        tapMultiplierLevel += 1;
+        if (tapMultiplierLevel > 5) {
+            // The multiplier tops out after five busy windows; the HUD already shows it.
+            lastTapsNumb = tapsNumb;
+            tapMultiplierTimer = 0;
+            return;
+        }
+        tapMultiplier *= 1.05f;
+    } else {
+        tapMultiplier = 1;
+        tapMultiplierLevel = 0;
+    }
+    lastTapsNumb = tapsNumb;
+    tapMultiplierTimer = 0;
+    uiManager->TapMultiplier(tapMultiplier);
+}
+
+void PlayerScript::Pause(bool pause)
+{
+    playing = !pause;
+    uiManager->Pause(pause);
+}
+
+void PlayerScript::CollectReward()
+{
+    switch (currentReward) {
+    case RewardType::MM:
+        CollectBossEarnings(2);
+        break;
+    case RewardType::NONE:
+        break;
+    default:
+        // Offline earnings, the gift and the boosts pay out through their own subsystems.
+        break;
+    }
+}
+
+void PlayerScript::AddCoins(float coinsAmount, int coinsAmountDecimals)
+{
+    auto r = numbers.AddOrSubtractNumbers(coins, static_cast<float>(coinsDecimals), coinsAmount,
+        static_cast<float>(coinsAmountDecimals), true, true);
+    coins = r[0];
+    coinsDecimals = static_cast<int>(r[1]);
+    uiManager->UpdateCoins(coins, coinsDecimals);
+    auto& record = saveManager->State();
+    record.coins = coins;
+    record.coinsDecimals = coinsDecimals;
+}
+
+void PlayerScript::AddJewls(int numb)
+{
+    auto& record = saveManager->State();
+    const int before = record.jewls;
+    record.jewls = before + numb;
+    uiManager->UpdateJewls(record.jewls, before, true);
+}
+
+void PlayerScript::OnApplicationPause(bool pause)
+{
+    if (!saveManager)
+        saveManager = SaveManager::Instance;
+    if (pause) {
+        if (alreadyInGame && saveManager) {
+            auto& record = saveManager->State();
+            record.boostOnExit = engine::Clock::Now();
+            record.lastTime = record.boostOnExit;
+        }
+        if (saveManager)
+            saveManager->SaveGame(true);
+        return;
+    }
+    if (!alreadyInGame)
+        return;
+    if (inAds) {
+        // The return from a rewarded video, not from the background.
+        inAds = false;
+        return;
+    }
+}

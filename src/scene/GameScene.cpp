@@ -1,0 +1,470 @@
+#include "scene/GameScene.h"
+
+#include "core/EnemyScript.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "engine/Animator.h"
+#include "engine/BoxCollider.h"
+#include "engine/Button.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/Mask.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SceneManager.h"
+#include "engine/Slider.h"
+#include "scene/GameStart.h"
+#include "scene/Layout.h"
+#include "scene/SaveOwner.h"
+#include "ui/UIElementsAnimator.h"
+#include "ui/UIManager.h"
+
+#include <array>
+
+using engine::AnimatedProperty;
+using engine::AnimationClip;
+using engine::Animator;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace Layout;
+
+namespace GameScene {
+namespace {
+
+constexpr Color White { 255, 255, 255, 255 };
+constexpr Color Ink { 60, 40, 30, 255 };
+constexpr Color PanelCream { 255, 248, 236, 255 };
+constexpr Color Koin { 255, 196, 0, 255 };
+constexpr Color Berry { 233, 30, 99, 255 };
+constexpr Color Dim { 0, 0, 0, 150 };
+
+constexpr Vector2 MealCenter { 540, 960 };
+constexpr float MealSize = 520;
+
+// Each squad member at the table, by SquadMember.
+constexpr std::array<const char*, 5> SquadFaces = { "🐰", "🦊", "🐶", "🐱", "🐲" };
+
+// Order of the controllers' frame steps: the player logic reads the touch and bites
+// before the meal runs its own step, then the HUD's flying numbers move.
+enum UpdateOrder { PlayerOrder = 0, EnemyOrder = 10, HudOrder = 20, FlyingOrder = 30 };
+
+// A quick bounce, the usual answer of a figure to being touched.
+AnimationClip Bounce(const char* name, float scale, float seconds)
+{
+    AnimationClip clip(name);
+    clip.duration = seconds;
+    clip.Scale(0, { 1, 1 }, seconds * 0.4f, { scale, scale }, engine::Ease::Out);
+    clip.Scale(seconds * 0.4f, { scale, scale }, seconds, { 1, 1 }, engine::Ease::InOut);
+    return clip;
+}
+
+AnimationClip Still(const char* name)
+{
+    AnimationClip clip(name);
+    clip.duration = 0.1f;
+    return clip;
+}
+
+void BuildMealAnimator(GameObject& meal, EnemyScript& enemy)
+{
+    auto& animator = meal.AddComponent<Animator>();
+    AnimationClip idle("Idle", true);
+    idle.duration = 2;
+    idle.Scale(0, { 1, 1 }, 1, { 1.03f, 0.98f }, engine::Ease::InOut);
+    idle.Scale(1, { 1.03f, 0.98f }, 2, { 1, 1 }, engine::Ease::InOut);
+    idle.Fade(0, 1, 2, 1);
+    animator.AddState("Idle", std::move(idle));
+
+    AnimationClip start("Start");
+    start.duration = 0.25f;
+    start.Scale(0, { 0.3f, 0.3f }, 0.25f, { 1, 1 }, engine::Ease::Out);
+    start.Fade(0, 0, 0.15f, 1);
+    animator.AddState("Start", std::move(start));
+
+    auto hit = Bounce("Hit", 0.94f, 0.12f);
+    hit.Fade(0, 1, 0.12f, 1);
+    animator.AddState("Hit", std::move(hit));
+
+    AnimationClip eaten("Destroy");
+    eaten.duration = 0.15f;
+    eaten.Scale(0, { 1, 1 }, 0.15f, { 0.2f, 0.2f }, engine::Ease::InOut);
+    eaten.Fade(0, 1, 0.15f, 0);
+    animator.AddState("Destroy", eaten);
+    animator.AddState("MMDestroy", std::move(eaten));
+
+    // The Mega Meal lands with a thump: the screen shakes, then the fight begins.
+    AnimationClip entrance("MMStart");
+    entrance.duration = 0.9f;
+    entrance.Scale(0, { 2.2f, 2.2f }, 0.35f, { 1, 1 }, engine::Ease::Out);
+    entrance.Fade(0, 0, 0.2f, 1);
+    entrance.AddEvent(0.35f, "ShakeScren", [&enemy] { enemy.ShakeScren(); });
+    entrance.AddEvent(0.8f, "BossFight", [&enemy] { enemy.BossFight(); });
+    animator.AddState("MMStart", std::move(entrance));
+
+    AnimationClip fail("MMFail");
+    fail.duration = 0.5f;
+    fail.Rotate(0, 0, 0.5f, 20, engine::Ease::Out);
+    fail.Fade(0, 1, 0.5f, 1);
+    animator.AddState("MMFail", std::move(fail));
+
+    for (const char* trigger : { "Start", "Hit", "MMStart", "MMFail" })
+        animator.AddTransition(trigger).OnTrigger(trigger);
+    animator.AddTransition("Destroy").OnBool("Destroy", true);
+    animator.AddTransition("MMDestroy").OnBool("MMDestroy", true);
+    animator.AddTransition("Start", "Idle").AtExitTime();
+    animator.AddTransition("Hit", "Idle").AtExitTime();
+    animator.AddTransition("MMStart", "Idle").AtExitTime();
+}
+
+void BuildSquad(GameObject& table, PlayerScript& player)
+{
+    for (std::size_t i = 0; i < SquadFaces.size(); ++i) {
+        // Seated behind the table's edge, to the left of the meal.
+        auto& figure = Box(table, std::string("Squad") + std::to_string(i), { 150, 800 }, { 280, 280 });
+        figure.AddComponent<engine::Image>(SquadFaces[i]).raycastTarget = false;
+        auto& animator = figure.AddComponent<Animator>();
+        animator.AddState("Idle", Still("Idle"));
+        animator.AddState("Eat", Bounce("Eat", 1.12f, 0.18f));
+        animator.AddState("Big", Bounce("Big", 1.3f, 0.3f));
+        animator.AddTransition("Eat").OnTrigger("Eat");
+        animator.AddTransition("Big").OnTrigger("Big");
+        animator.AddTransition("Eat", "Idle").AtExitTime();
+        animator.AddTransition("Big", "Idle").AtExitTime();
+        figure.SetActive(false);
+        player.anims[i] = &animator;
+    }
+}
+
+GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enemy)
+{
+    // The meal is cut by the bite mask: the mask slides down over the picture and
+    // covers what has been eaten in the location's own colour.
+    auto& frame = Box(gameplay, "MealFrame", MealCenter, { MealSize, MealSize });
+    frame.AddComponent<engine::Mask>();
+    // Both are placed from their parent's centre, which is what the bite stages move.
+    auto& mask = Box(frame, "BiteMask", { 0, MealSize }, { MealSize, MealSize });
+    auto& food = Box(mask, "Food", { 0, -MealSize }, { MealSize, MealSize });
+    mask.Rect().anchorMin = mask.Rect().anchorMax = { 0.5f, 0.5f };
+    food.Rect().anchorMin = food.Rect().anchorMax = { 0.5f, 0.5f };
+    auto& picture = food.AddComponent<engine::Image>("🍖");
+    picture.raycastTarget = false;
+    auto& bite = Fill(mask, "Bite");
+    auto& biteFill = bite.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 0);
+    biteFill.raycastTarget = false;
+    ui.biteMaskParts.push_back(&biteFill);
+    // Tooth marks along the lower edge of the eaten part.
+    for (int i = 0; i < 5; ++i) {
+        auto& scallop = Box(bite, "Tooth" + std::to_string(i), { 52.0f + 104.0f * i, 0 }, { 120, 120 });
+        auto& scallopImage = scallop.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 60);
+        scallopImage.raycastTarget = false;
+        ui.biteMaskParts.push_back(&scallopImage);
+    }
+
+    BuildMealAnimator(frame, enemy);
+    enemy.anim = frame.GetComponent<Animator>();
+    ui.enemyImage = &picture;
+    ui.foodImageTrans = &food;
+    ui.biteTextureTrans = &mask;
+    ui.foodImageHeight = static_cast<int>(MealSize);
+    return frame;
+}
+
+engine::ParticleSystem& Particles(GameObject& parent, const char* name, Vector2 at, int count, Color color)
+{
+    auto& object = Box(parent, name, at, { 10, 10 });
+    auto& particles = object.AddComponent<engine::ParticleSystem>();
+    particles.burstCount = count;
+    particles.startColor = color;
+    return particles;
+}
+
+engine::Slider& Bar(GameObject& parent, const char* name, Vector2 center, Vector2 size, Color fill)
+{
+    auto& slider = Box(parent, name, center, size).AddComponent<engine::Slider>();
+    slider.fillColor = fill;
+    slider.backgroundColor = { 0, 0, 0, 90 };
+    slider.cornerRadius = size.y / 2;
+    return slider;
+}
+
+void BuildTopBar(GameObject& hud, UIManager& ui)
+{
+    auto& bar = Box(hud, "TopBar", { 540, 1830 }, { 1040, 150 });
+    Panel(bar, { 255, 255, 255, 110 }, 40);
+    Picture(bar, "KoinIcon", { 70, 75 }, 90, "🪙");
+    ui.coinsText = &Label(bar, "Koins", { 250, 75 }, { 260, 100 }, "0", 64, Ink);
+    ui.coinsText->align = engine::TextAlign::Left;
+    ui.coinsText->richText = true;
+    Picture(bar, "JewelIcon", { 970, 75 }, 80, "💎");
+    ui.jewlsNumbText = &Label(bar, "Jewels", { 830, 75 }, { 200, 100 }, "0", 60, Ink);
+    ui.jewlsNumbText->align = engine::TextAlign::Right;
+    ui.addingJewelsNumbText = &Label(bar, "JewelsAdding", { 830, -20 }, { 200, 60 }, "", 44, Berry);
+    auto& jewelsAnim = ui.jewlsNumbText->gameObject().AddComponent<Animator>();
+    jewelsAnim.updateUnscaled = true;
+    jewelsAnim.AddState("Idle", Still("Idle"));
+    jewelsAnim.AddState("Enter", Bounce("Enter", 1.2f, 0.3f));
+    jewelsAnim.AddState("Add", Bounce("Add", 1.15f, 0.15f));
+    jewelsAnim.AddTransition("Enter").OnTrigger("Enter");
+    jewelsAnim.AddTransition("Add").OnTrigger("Add");
+    jewelsAnim.AddTransition("Enter", "Idle").AtExitTime();
+    jewelsAnim.AddTransition("Add", "Idle").AtExitTime();
+    ui.jewlsAnim = &jewelsAnim;
+
+    ui.locationNameText = &Label(hud, "LocationName", { 540, 1700 }, { 800, 80 }, "", 56, Ink);
+    ui.locationNameText->richText = true;
+    ui.foodEatenText = &Label(hud, "MealCounter", { 540, 1635 }, { 600, 60 }, "1 / 50", 44, Ink, false);
+    ui.foodEatenText->richText = true;
+
+    // Pinned by its left edge: with no Wish bonus to show beside it, it moves to the middle.
+    auto& numbers = Box(hud, "BitePowerAndBPS", { 40, 1555 }, { 760, 80 });
+    numbers.Rect().pivot = { 0, 0.5f };
+    Panel(numbers, { 255, 255, 255, 90 }, 36);
+    Picture(numbers, "BiteIcon", { 60, 40 }, 60, "👆");
+    ui.tapDmgTotalText = &Label(numbers, "BitePower", { 220, 40 }, { 240, 70 }, "1", 44, Ink);
+    Picture(numbers, "BpsIcon", { 420, 40 }, 60, "🐾");
+    ui.dpsDmgTotalText = &Label(numbers, "BPS", { 580, 40 }, { 240, 70 }, "0", 44, Ink);
+    ui.pbPbsNumberBackgroundTransform = &numbers;
+    ui.wishBoostText1 = &Label(hud, "WishBonus", { 980, 1555 }, { 160, 60 }, "", 40, Berry);
+}
+
+void BuildBars(GameObject& hud, UIManager& ui)
+{
+    ui.healthSlider = &Bar(hud, "HealthBar", { 540, 1450 }, { 760, 64 }, { 239, 83, 80, 255 });
+    ui.enemyHelathText = &Label(ui.healthSlider->gameObject(), "HealthText", { 380, 32 }, { 700, 60 }, "", 44, White);
+    ui.enemyHelathText->richText = true;
+
+    auto& timerObject = Box(hud, "BossTimer", { 540, 1370 }, { 760, 44 });
+    auto& timer = timerObject.AddComponent<engine::Slider>();
+    timer.maxValue = 30;
+    timer.value = 30;
+    timer.fillColor = Koin;
+    timer.cornerRadius = 22;
+    Picture(timerObject, "TimerIcon", { -40, 22 }, 60, "⏱️");
+    ui.bossTimerSlider = &timer;
+
+    // The bars switch between the normal look and the Mega Meal look with its timer.
+    auto& slidersAnim = hud.AddComponent<Animator>();
+    AnimationClip normal("Normal");
+    normal.duration = 0.1f;
+    normal.AddEvent(0, "HideTimer", [&timerObject] { timerObject.SetActive(false); });
+    AnimationClip mm("MM");
+    mm.duration = 0.1f;
+    mm.AddEvent(0, "ShowTimer", [&timerObject] { timerObject.SetActive(true); });
+    slidersAnim.AddState("Normal", std::move(normal));
+    slidersAnim.AddState("MM", std::move(mm));
+    slidersAnim.AddTransition("Normal").OnTrigger("Normal");
+    slidersAnim.AddTransition("MM").OnTrigger("MM");
+    timerObject.SetActive(false);
+    ui.slidersAnim = &slidersAnim;
+    ui.bossTimerObject = &timerObject;
+}
+
+void BuildMegaMealButtons(GameObject& hud, UIManager& ui, EnemyScript& enemy)
+{
+    auto& enter = Box(hud, "MegaMealButton", { 880, 1250 }, { 300, 110 });
+    Panel(enter, { 255, 87, 34, 255 }, 55);
+    enter.AddComponent<engine::Button>([&enemy] { enemy.EnteringBossFight(); });
+    Picture(enter, "Fire", { 45, 55 }, 64, "🔥");
+    Label(enter, "Label", { 170, 55 }, { 230, 100 }, "MEGA MEAL", 40, White);
+    enter.SetActive(false);
+    ui.megaMealButton = &enter;
+
+    auto& exit = Box(hud, "ExitBossButton", { 900, 1250 }, { 260, 100 });
+    Panel(exit, { 120, 120, 120, 230 }, 50);
+    exit.AddComponent<engine::Button>([&enemy] { enemy.BossFailed(); });
+    Label(exit, "Label", { 130, 50 }, { 250, 90 }, "✖ Give up", 40, White);
+    exit.SetActive(false);
+    ui.exitBossButton = &exit;
+}
+
+// The Mega Meal's entering panel, in its entering and its failed form.
+void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, EnemyScript& enemy)
+{
+    auto& panel = Fill(overlay, "EnteringMegaMealPanel");
+    Panel(panel, Dim, 0);
+    auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 760 });
+    Panel(card, PanelCream, 60);
+
+    auto& entering = Fill(card, "Entering");
+    Label(entering, "Title", { 430, 660 }, { 800, 110 }, "MEGA MEAL!", 88, { 255, 87, 34, 255 });
+    panels.megaMealEnterPanelImage = &Picture(entering, "MegaMealPicture", { 430, 400 }, 320, "🍖");
+    panels.megaMealNameEnterText = &Label(entering, "Location", { 430, 200 }, { 800, 70 }, "", 52, Ink);
+    Label(entering, "Hint", { 430, 110 }, { 800, 60 }, "Eat it within 30 seconds!", 44, Ink, false);
+
+    auto& failed = Fill(card, "Failed");
+    Label(failed, "Title", { 430, 620 }, { 800, 110 }, "TIME'S UP!", 88, { 120, 120, 120, 255 });
+    Picture(failed, "Sad", { 430, 380 }, 280, "😵");
+    Label(failed, "Hint", { 430, 150 }, { 800, 120 }, "Eat more meals, grow stronger\nand try the Mega Meal again!", 42, Ink, false);
+    failed.SetActive(false);
+
+    auto& animator = panel.AddComponent<Animator>();
+    animator.updateUnscaled = true;
+    animator.AddState("Closed", Still("Closed"));
+    AnimationClip enter("Enter");
+    enter.duration = 1.6f;
+    enter.Scale(0, { 0.2f, 0.2f }, 0.3f, { 1, 1 }, engine::Ease::Out);
+    enter.Fade(0, 0, 0.2f, 1);
+    enter.Key(AnimatedProperty::Alpha, 1.3f, 1);
+    enter.Key(AnimatedProperty::Alpha, 1.6f, 0);
+    enter.AddEvent(0, "ShowEntering", [&entering, &failed] {
+        entering.SetActive(true);
+        failed.SetActive(false);
+    });
+    enter.AddEvent(1.6f, "ShowBoss", [&enemy] { enemy.ShowBoss(); });
+    animator.AddState("Enter", std::move(enter));
+    AnimationClip fail("Fail");
+    fail.duration = 2.2f;
+    fail.Scale(0, { 0.2f, 0.2f }, 0.3f, { 1, 1 }, engine::Ease::Out);
+    fail.Fade(0, 0, 0.2f, 1);
+    fail.AddEvent(0, "ShowFailed", [&entering, &failed] {
+        entering.SetActive(false);
+        failed.SetActive(true);
+    });
+    fail.AddEvent(2.2f, "AfterMegaMealFail", [&enemy] { enemy.AfterMegaMealFail(); });
+    animator.AddState("Fail", std::move(fail));
+    animator.AddTransition("Enter").OnTrigger("Enter");
+    animator.AddTransition("Fail").OnTrigger("Fail");
+
+    panel.SetActive(false);
+    panels.enteringMegaMealPanel = &panel;
+    panels.enteringMegaMealPanelAnim = &animator;
+}
+
+void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player)
+{
+    auto& panel = Fill(overlay, "MegaMealPanel");
+    Panel(panel, Dim, 0);
+    auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 820 });
+    Panel(card, PanelCream, 60);
+    Label(card, "Title", { 430, 730 }, { 800, 100 }, "MEGA MEAL EATEN!", 72, { 76, 175, 80, 255 });
+    panels.megaMealZoneText = &Label(card, "Location", { 430, 630 }, { 800, 70 }, "", 52, Ink);
+    Picture(card, "Trophy", { 430, 450 }, 240, "🏆");
+    Picture(card, "KoinIcon", { 300, 270 }, 80, "🪙");
+    panels.megaMealEarningsText = &Label(card, "Earnings", { 470, 270 }, { 300, 90 }, "", 64, Ink);
+    Label(card, "Jewels", { 400, 190 }, { 200, 60 }, "+5", 48, Berry);
+    Picture(card, "JewelIcon", { 490, 190 }, 60, "💎");
+    auto& collect = Box(card, "CollectButton", { 430, 80 }, { 420, 110 });
+    Panel(collect, { 76, 175, 80, 255 }, 55);
+    collect.AddComponent<engine::Button>([&player] { player.CollectBossEarnings(1); });
+    Label(collect, "Label", { 210, 55 }, { 400, 100 }, "COLLECT", 52, White);
+    panel.SetActive(false);
+    panels.megaMealPanel = &panel;
+}
+
+void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& meal)
+{
+    auto& layer = Fill(root, "FlyingLayer");
+    auto& templ = Box(layer, "DamageNumberTemplate", { 0, 0 }, { 400, 90 });
+    auto& text = Fill(templ, "Text").AddComponent<engine::Text>("", 64);
+    text.color = White;
+    text.bold = true;
+    text.richText = true;
+    templ.SetActive(false);
+    flying.damageNumberTemplate = &templ;
+    flying.layer = &layer;
+    flying.foodTrans = &meal;
+}
+
+void Build(const Options& options, GameObject& root)
+{
+    auto& controllers = Fill(root, "Controllers");
+    auto& ui = controllers.AddComponent<UIManager>();
+    ui.SetUpdateOrder(HudOrder);
+    auto& panels = controllers.AddComponent<PanelsScript>();
+    auto& flying = controllers.AddComponent<UIElementsAnimator>();
+    flying.SetUpdateOrder(FlyingOrder);
+    std::string error;
+    if (!LocationArt::Load(options.designFolder + "/locations.json", ui.art, error))
+        engine::Debug::LogWarning(error);
+
+    auto& gameplay = Fill(root, "Gameplay");
+    auto& gameplayAnim = gameplay.AddComponent<Animator>();
+    gameplayAnim.AddState("Still", Still("Still"));
+    AnimationClip shake("Shake");
+    shake.duration = 0.4f;
+    for (int i = 0; i < 8; ++i)
+        shake.Key(AnimatedProperty::PositionX, 0.05f * i, (i % 2 ? -1.0f : 1.0f) * (24 - 3 * i));
+    shake.Key(AnimatedProperty::PositionX, 0.4f, 0);
+    gameplayAnim.AddState("Shake", std::move(shake));
+    gameplayAnim.AddTransition("Shake").OnTrigger("Shake");
+    gameplayAnim.AddTransition("Shake", "Still").AtExitTime();
+    ui.gameplayAnim = &gameplayAnim;
+
+    auto& sky = gameplay.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 0);
+    sky.raycastTarget = false;
+    ui.locationImage = &sky;
+
+    auto& table = Box(gameplay, "Table", { 540, 350 }, { 1080, 700 });
+    auto& tableImage = table.AddComponent<engine::Image>(Color { 139, 90, 43, 255 }, 0);
+    tableImage.raycastTarget = false;
+    ui.tableImage = &tableImage;
+    auto& tableTop = Box(table, "TableTop", { 540, 690 }, { 1080, 60 });
+    tableTop.AddComponent<engine::Image>(Color { 255, 255, 255, 60 }, 0).raycastTarget = false;
+
+    auto& aura = Box(gameplay, "TapMultiplierAura", MealCenter, { 2, 2 });
+    aura.AddComponent<engine::Image>(Color { 255, 235, 59, 70 }, 1).raycastTarget = false;
+    aura.SetActive(false);
+    ui.auraSize = &aura;
+
+    auto& enemyObject = Fill(controllers, "Meal");
+    auto& enemy = enemyObject.AddComponent<EnemyScript>();
+    enemy.SetUpdateOrder(EnemyOrder);
+    auto& meal = BuildMealArea(gameplay, ui, enemy);
+
+    // The tap area over the meal belongs to the player logic.
+    auto& tapArea = Box(gameplay, "TapArea", MealCenter, { 700, 700 });
+    auto& player = tapArea.AddComponent<PlayerScript>();
+    player.SetUpdateOrder(PlayerOrder);
+    player.coll = &tapArea.AddComponent<engine::BoxCollider>();
+    BuildSquad(table, player);
+
+    ui.crumbsParticles = &Particles(gameplay, "Crumbs", MealCenter, 14, { 224, 160, 96, 255 });
+    enemy.destroyParticle = &Particles(gameplay, "Eaten", MealCenter, 30, White);
+    enemy.smokeParticle = &Particles(gameplay, "Smoke", MealCenter, 40, { 200, 200, 200, 255 });
+    enemy.megaMealFailParticle = &Particles(gameplay, "Failed", MealCenter, 30, { 90, 90, 90, 255 });
+
+    auto& hud = Fill(root, "HUD");
+    BuildTopBar(hud, ui);
+    BuildBars(hud, ui);
+    BuildMegaMealButtons(hud, ui, enemy);
+
+    auto& vignette = Fill(root, "Vignette");
+    for (auto [name, center, size] : { std::tuple { "Top", Vector2 { 540, 1880 }, Vector2 { 1080, 80 } },
+             std::tuple { "Bottom", Vector2 { 540, 40 }, Vector2 { 1080, 80 } },
+             std::tuple { "Left", Vector2 { 30, 960 }, Vector2 { 60, 1920 } },
+             std::tuple { "Right", Vector2 { 1050, 960 }, Vector2 { 60, 1920 } } })
+        Box(vignette, name, center, size).AddComponent<engine::Image>(Color { 200, 0, 0, 90 }, 0).raycastTarget = false;
+    vignette.SetActive(false);
+    ui.vignette = &vignette;
+
+    BuildFlyingLayer(root, flying, meal);
+    flying.Prewarm(24);
+
+    auto& overlay = Fill(root, "Panels");
+    BuildEnteringPanel(overlay, panels, enemy);
+    BuildWonPanel(overlay, panels, player);
+    panels.bossTimer = ui.bossTimerObject;
+
+    controllers.AddComponent<GameStart>();
+}
+
+} // namespace
+
+void Build(const Options& options)
+{
+    auto& engine = engine::Engine::Current();
+    if (!SaveOwner::Exists()) {
+        auto& saveRoot = engine.AddRoot("SaveManager");
+        saveRoot.AddComponent<SaveOwner>(options.dataFolder);
+    }
+    Build(options, Stretch(engine.AddRoot("GameScene")));
+}
+
+void Register(const Options& options)
+{
+    // The loading screen comes with the game flow; until then scene 0 is the game too.
+    engine::SceneManager::RegisterScene(LoadingSceneIndex, [options] { Build(options); });
+    engine::SceneManager::RegisterScene(GameSceneIndex, [options] { Build(options); });
+}
+
+} // namespace GameScene

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// The game screen: builds its object tree, lays it out, binds its controls to the
+// game's operations and picks its artwork (what a scene editor would hold).
+namespace GameScene {
+
+inline constexpr int LoadingSceneIndex = 0;
+inline constexpr int GameSceneIndex = 1;
+
+struct Options {
+    std::string dataFolder;  // the player's data folder (save file)
+    std::string designFolder; // data/: locations, names
+};
+
+// Registers the scenes with the scene manager; the caller loads the first one.
+void Register(const Options& options);
+
+// Builds the objects of the game scene (scene 1) in the current engine.
+void Build(const Options& options);
+
+} // namespace GameScene

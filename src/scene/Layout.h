@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+
+#include <string>
+#include <string_view>
+
+// Small helpers that keep the scene builder readable: every element is placed by
+// its centre and size in its parent's space (origin at the parent's bottom-left).
+namespace Layout {
+
+inline engine::GameObject& Box(engine::GameObject& parent, std::string name, engine::Vector2 center, engine::Vector2 size)
+{
+    auto& object = parent.AddChild(std::move(name));
+    auto& rect = object.Rect();
+    rect.anchorMin = rect.anchorMax = { 0, 0 };
+    rect.pivot = { 0.5f, 0.5f };
+    rect.anchoredPosition = center;
+    rect.sizeDelta = size;
+    return object;
+}
+
+// Stretches an object over the whole of its parent (for a root: the canvas).
+inline engine::GameObject& Stretch(engine::GameObject& object)
+{
+    auto& rect = object.Rect();
+    rect.anchorMin = { 0, 0 };
+    rect.anchorMax = { 1, 1 };
+    rect.sizeDelta = { 0, 0 };
+    return object;
+}
+
+// Stretched over the whole parent.
+inline engine::GameObject& Fill(engine::GameObject& parent, std::string name)
+{
+    auto& object = parent.AddChild(std::move(name));
+    auto& rect = object.Rect();
+    rect.anchorMin = { 0, 0 };
+    rect.anchorMax = { 1, 1 };
+    rect.sizeDelta = { 0, 0 };
+    return object;
+}
+
+inline engine::Text& Label(engine::GameObject& parent, std::string name, engine::Vector2 center, engine::Vector2 size,
+    std::string_view text, float fontSize, engine::Color color = { 255, 255, 255, 255 }, bool bold = true)
+{
+    auto& label = Box(parent, std::move(name), center, size).AddComponent<engine::Text>(text, fontSize);
+    label.color = color;
+    label.bold = bold;
+    return label;
+}
+
+inline engine::Image& Picture(engine::GameObject& parent, std::string name, engine::Vector2 center, float size, std::string emoji)
+{
+    auto& image = Box(parent, std::move(name), center, { size, size }).AddComponent<engine::Image>(std::move(emoji));
+    image.raycastTarget = false;
+    return image;
+}
+
+inline engine::Image& Panel(engine::GameObject& object, engine::Color color, float radius)
+{
+    auto& image = object.AddComponent<engine::Image>(color, radius);
+    return image;
+}
+
+} // namespace Layout

@@ -1,0 +1,409 @@
+#include "ui/UIManager.h"
+
+#include "core/EnemyScript.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/numbers/BigNumberText.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "ui/UIElementsAnimator.h"
+
+#include <cmath>
+#include <cstdio>
+
+UIManager* UIManager::Instance = nullptr;
+std::string UIManager::graphicsDeviceName = "Null";
+const std::array<std::string, 1000>& UIManager::stringNumbers = BigNumberText::StringNumbers();
+const std::array<const char*, 23>& UIManager::stringLetters = BigNumberText::StringLetters();
+
+namespace {
+
+void SetActive(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
+
+void Trigger(engine::Animator* animator, const char* trigger)
+{
+    if (animator)
+        animator->SetTrigger(trigger);
+}
+
+} // namespace
+
+void UIManager::Awake()
+{
+    if (Instance && Instance != this) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    builder.reserve(20);
+}
+
+void UIManager::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void UIManager::Start()
+{
+    saveManager = SaveManager::Instance;
+    panels = PanelsScript::Instance;
+    elementsAnimator = UIElementsAnimator::Instance;
+    engine::Debug::Log("Graphics: " + graphicsDeviceName);
+}
+
+std::string UIManager::FormatNumbers(float firstNumb, int decimals)
+{
+    return BigNumberText::Format(builder, firstNumb, decimals);
+}
+
+void UIManager::SetOnStart()
+{
+    auto& record = saveManager->State();
+    if (record.mealNumb % 50 == 0)
+        MegaMealButtons(2);
+    if (record.ascentionNumb >= 1) {
+        char percent[16];
+        std::snprintf(percent, sizeof percent, "%.0f%%", static_cast<double>((record.ascensionBonus - 1) * 100));
+        if (wishBoostText1)
+            wishBoostText1->SetText(percent);
+    } else if (pbPbsNumberBackgroundTransform) {
+        auto& rect = pbPbsNumberBackgroundTransform->Rect();
+        rect.anchoredPosition.x = 150;
+    }
+    UpdateCoins(record.coins, record.coinsDecimals);
+    UpdateJewls(record.jewls, record.jewls, false);
+    UpdateFoodEaten(record.mealNumb);
+    if (auto* enemy = EnemyScript::Instance) {
+        auto max = enemy->GetEnemyMaxHealth();
+        int e = static_cast<int>(max[1]);
+        UpdateHealth(max[0], e, max[0], e, true);
+    }
+    UpdateLocation(record.zoneNumber);
+    SetEnemyImage(false);
+}
+
+void UIManager::UpdateCoins(float coins, int coinsDecimals)
+{
+    if (coinsText)
+        coinsText->SetText(FormatNumbers(coins, coinsDecimals));
+}
+
+void UIManager::UpdateJewls(int jewls, int jwlBefore, bool adding)
+{
+    if (adding)
+        gameObject().StartSequence(JewlsAdding(jewls, jwlBefore));
+    else if (jewlsNumbText)
+        jewlsNumbText->SetText(FormatNumbers(static_cast<float>(jewls), 0));
+}
+
+engine::Task UIManager::JewlsAdding(int jewls, int jwlBefore)
+{
+    int shown = jwlBefore;
+    int left = jewls - jwlBefore;
+    Trigger(jewlsAnim, "Enter");
+    co_await engine::WaitRealSeconds(0.8f);
+    while (left > 0) {
+        const int step = left > 200 ? 100 : left > 100 ? 50 : left > 40 ? 10 : 5;
+        shown += step;
+        left -= step;
+        if (addingJewelsNumbText)
+            addingJewelsNumbText->SetText(stringNumbers[static_cast<std::size_t>(step)]);
+        Trigger(jewlsAnim, "Add");
+        co_await engine::WaitRealSeconds(0.15f);
+        if (jewlsNumbText)
+            jewlsNumbText->SetText(FormatNumbers(static_cast<float>(shown), 0));
+    }
+    co_await engine::WaitRealSeconds(0.5f);
+}
+
+void UIManager::UpdateTapDamage(float tapDamage, int tapDamageDecimals)
+{
+    if (tapDmgTotalText)
+        tapDmgTotalText->SetText(FormatNumbers(tapDamage, tapDamageDecimals));
+}
+
+void UIManager::UpdateTotalDPSDamage(float totalDmg, int totalDmgDecimals)
+{
+    if (dpsDmgTotalText)
+        dpsDmgTotalText->SetText(FormatNumbers(totalDmg, totalDmgDecimals));
+}
+
+void UIManager::UpdateFoodEaten(int foodEaten)
+{
+    int next = 50;
+    while (next < foodEaten)
+        next += 50;
+    // Built in the reused builder: this runs after every meal.
+    builder.clear();
+    char digits[40];
+    int length = std::snprintf(digits, sizeof digits, "%d / %d", foodEaten, next);
+    builder.append(digits, static_cast<std::size_t>(length));
+    if (foodEatenText)
+        foodEatenText->SetText(builder);
+}
+
+void UIManager::UpdateHealth(float health, int healthDecimals, float maxHealth, int maxHealthDecimals, bool setMaxHealth)
+{
+    if (!healthSlider)
+        return;
+    if (setMaxHealth)
+        healthSlider->maxValue = maxHealth * 100;
+    if (health < 0)
+        health = 0;
+    // The bar compares mantissas, so the maximum is expressed in the health's exponent.
+    while (maxHealthDecimals > healthDecimals) {
+        maxHealth *= 1000;
+        maxHealthDecimals -= 1;
+        healthSlider->maxValue = maxHealth * 100;
+    }
+    healthSlider->value = health * 100;
+    if (enemyHelathText)
+        enemyHelathText->SetText(FormatNumbers(health, healthDecimals));
+}
+
+void UIManager::UpdateBossTimer(float time)
+{
+    if (bossTimerSlider)
+        bossTimerSlider->value = time;
+}
+
+int UIManager::LocationPictureIndex(int locationNumb) const
+{
+    const int count = static_cast<int>(art.skyColors.size());
+    if (count == 0)
+        return 0;
+    return ((locationNumb - 1) % count + count) % count;
+}
+
+void UIManager::UpdateLocation(int locationNumb)
+{
+    const int k = LocationPictureIndex(locationNumb);
+    if (art.skyColors.empty())
+        return;
+    if (locationImage)
+        locationImage->color = art.skyColors[static_cast<std::size_t>(k)];
+    for (auto* part : biteMaskParts)
+        part->color = art.skyColors[static_cast<std::size_t>(k)];
+    if (tableImage)
+        tableImage->color = art.tableColors[static_cast<std::size_t>(k)];
+    if (locationNameText && locationNumb >= 1 && locationNumb <= static_cast<int>(art.ZoneNames.size()))
+        locationNameText->SetText(art.ZoneNames[static_cast<std::size_t>(locationNumb - 1)]);
+}
+
+const Food& UIManager::GetFoodImage(int loc, int food) const
+{
+    return art.foodImages[static_cast<std::size_t>(loc)].foods[static_cast<std::size_t>(food)];
+}
+
+void UIManager::SetEnemyImage(bool isBoss)
+{
+    if (art.foodImages.empty())
+        return;
+    auto& record = saveManager->State();
+    const int k = LocationPictureIndex(record.zoneNumber);
+    const Food* food;
+    if (isBoss) {
+        food = &GetFoodImage(k, 8);
+    } else {
+        int r;
+        do
+            r = engine::Random::Range(0, 8);
+        while (r == lastMealNumb);
+        lastMealNumb = r;
+        food = &GetFoodImage(k, r);
+        SetActive(sparklesFortuneCookie, false);
+    }
+    crumbsColors = food->colors;
+    if (enemyImage)
+        enemyImage->emoji = food->image;
+    if (foodImageTrans)
+        foodImageTrans->Rect().SetHeight(static_cast<float>(foodImageHeight));
+    UpdateBiteTexture(0);
+}
+
+void UIManager::UpdateBiteTexture(int stage)
+{
+    const int h = foodImageHeight;
+    int a;
+    switch (stage) {
+    case 0: a = h; break;
+    case 1: a = (h / 4) * 3; break;
+    case 2: a = h / 2; break;
+    case 3: a = h / 4; break;
+    default: return;
+    }
+    // The mask slides down over the meal; the picture, inside it, moves the other
+    // way so that it stays where it is on the table.
+    if (biteTextureTrans)
+        biteTextureTrans->Rect().anchoredPosition = { 0, static_cast<float>(a) };
+    if (foodImageTrans)
+        foodImageTrans->Rect().anchoredPosition = { 0, static_cast<float>(-a) };
+}
+
+void UIManager::SpawnEatParticles()
+{
+    if (!crumbsParticles)
+        return;
+    crumbsParticles->startColor = crumbsColors[static_cast<std::size_t>(engine::Random::Range(0, 4))];
+    crumbsParticles->Stop();
+    crumbsParticles->Play();
+}
+
+void UIManager::UpdateBPSParticleColor()
+{
+    if (lastFavoritePet > 0 && crumbsFavoritePetParticles)
+        crumbsFavoritePetParticles->startColor = crumbsColors[static_cast<std::size_t>(engine::Random::Range(0, 4))];
+}
+
+void UIManager::MegaMealButtons(int buttonNumb)
+{
+    switch (buttonNumb) {
+    case 1:
+        SetActive(megaMealButton, false);
+        SetActive(exitBossButton, false);
+        break;
+    case 2:
+        SetActive(megaMealButton, true);
+        SetActive(exitBossButton, false);
+        break;
+    case 3:
+        SetActive(megaMealButton, false);
+        SetActive(exitBossButton, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void UIManager::TurnOnBoss(bool on)
+{
+    if (on) {
+        if (bossTimerSlider)
+            bossTimerSlider->value = bossTimerSlider->maxValue;
+        MegaMealButtons(3);
+        SetEnemyImage(true);
+        Trigger(slidersAnim, "MM");
+    } else {
+        MegaMealButtons(2);
+        Trigger(slidersAnim, "Normal");
+    }
+}
+
+void UIManager::EnterMegaMeal(bool open)
+{
+    panels->EnterMegaMealPanel(open, false);
+    if (!open)
+        TurnOnBoss(true);
+}
+
+void UIManager::MegaMealFail()
+{
+    TurnOnBoss(false);
+    Vignette();
+    panels->EnterMegaMealPanel(true, true);
+}
+
+void UIManager::DefeatMegaMeal(bool open, float amount, int amountDecimals)
+{
+    auto& record = saveManager->State();
+    if (open) {
+        MegaMealButtons(1);
+        Vignette();
+        TurnOnBoss(false);
+        const auto& zoneName = art.ZoneNames.empty() ? std::string() : art.ZoneNames[static_cast<std::size_t>(record.zoneNumber - 1)];
+        panels->DefeatMegaMealPanel(true, FormatNumbers(amount, amountDecimals), zoneName);
+        return;
+    }
+    panels->DefeatMegaMealPanel(false, std::string(), std::string());
+    DeployCoins(amount, amountDecimals, true, false);
+    UpdateLocation(record.zoneNumber);
+    SetEnemyImage(false);
+}
+
+void UIManager::Pause(bool pause)
+{
+    if (favoritePetAnim)
+        favoritePetAnim->SetBool("Idle", pause);
+}
+
+void UIManager::TapMultiplier(float strenght)
+{
+    if (!auraSize)
+        return;
+    if (strenght == 1.0f) {
+        auraSize->SetActive(false);
+        return;
+    }
+    Trigger(tapMultiplierIndicatorAnim, "Multiplier");
+    auraSize->SetActive(true);
+    // The aura's art is drawn inside out: a negative scale turns it the right way round.
+    const float scale = -350.0f * strenght;
+    auraSize->Rect().localScale = { scale, scale };
+}
+
+void UIManager::ShakeScreen()
+{
+    Trigger(gameplayAnim, "Shake");
+    Vignette();
+}
+
+void UIManager::Vignette()
+{
+    if (vignette)
+        vignette->SetActive(!vignette->ActiveSelf());
+}
+
+void UIManager::TapDamage(bool bigBite, float damage, int damageDecimals, bool helpersOnBoard)
+{
+    if (elementsAnimator)
+        elementsAnimator->AddDamageNumber(bigBite, FormatNumbers(damage, damageDecimals));
+    if (!helpersOnBoard)
+        SpawnEatParticles();
+}
+
+void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline)
+{
+    // Until coins fly, the whole reward is credited as it is dropped.
+    AddCoins(goldAmounth, goldAmounthDecimals);
+}
+
+void UIManager::DeployDiamonds(int amount, int numbOfDiamonds)
+{
+    // Until Jewels fly, the whole reward is credited as it is dropped.
+    AddDiamonds(amount);
+}
+
+void UIManager::AddCoins(float coins, int coinsDecimals)
+{
+    if (auto* player = PlayerScript::Instance)
+        player->AddCoins(coins, coinsDecimals);
+}
+
+void UIManager::AddDiamonds(int amount)
+{
+    auto& record = saveManager->State();
+    record.jewls += amount;
+    saveManager->SaveGame(false);
+    if (addingJewelsNumbText)
+        addingJewelsNumbText->SetText("+" + std::to_string(amount));
+    Trigger(jewlsAnim, "Add");
+    UpdateJewls(record.jewls, record.jewls, false);
+}
+
+bool UIManager::RandomValue(float percent) const
+{
+    return static_cast<float>(engine::Clock::Now().Millisecond()) <= percent * 10.0f;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "ui/LocationArt.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class GameObject;
+class Image;
+class ParticleSystem;
+class Slider;
+class Text;
+} // namespace engine
+
+class PanelsScript;
+class SaveManager;
+class UIElementsAnimator;
+
+// The HUD controller. Game logic never touches a screen element: it calls one
+// operation here per change, and this class updates texts, bars, pictures and
+// animations, and forwards panel requests to the panels controller.
+class UIManager : public engine::Behaviour {
+public:
+    static UIManager* Instance;
+    // Set by the program from its renderer, for the start-up diagnostics line.
+    static std::string graphicsDeviceName;
+
+    // The text form of big numbers.
+    static const std::array<std::string, 1000>& stringNumbers;
+    static const std::array<const char*, 23>& stringLetters;
+    static constexpr const char* coma = ".";
+    std::string FormatNumbers(float firstNumb, int decimals);
+
+    // Scene references.
+    engine::Text* coinsText = nullptr;
+    engine::Text* jewlsNumbText = nullptr;
+    engine::Text* addingJewelsNumbText = nullptr;
+    engine::Text* tapDmgTotalText = nullptr;
+    engine::Text* dpsDmgTotalText = nullptr;
+    engine::Text* wishBoostText1 = nullptr;
+    engine::GameObject* pbPbsNumberBackgroundTransform = nullptr;
+    engine::Text* foodEatenText = nullptr;
+    engine::Text* enemyHelathText = nullptr;
+    engine::Slider* healthSlider = nullptr;
+    engine::Slider* bossTimerSlider = nullptr;
+    engine::Text* locationNameText = nullptr;
+    engine::Image* locationImage = nullptr;
+    engine::Image* tableImage = nullptr;
+    engine::Image* enemyImage = nullptr;
+    engine::GameObject* foodImageTrans = nullptr;
+    engine::GameObject* biteTextureTrans = nullptr;
+    engine::GameObject* sparklesFortuneCookie = nullptr;
+    engine::ParticleSystem* crumbsParticles = nullptr;
+    engine::ParticleSystem* crumbsFavoritePetParticles = nullptr;
+    engine::GameObject* megaMealButton = nullptr;
+    engine::GameObject* exitBossButton = nullptr;
+    engine::GameObject* vignette = nullptr;
+    engine::GameObject* auraSize = nullptr;
+    engine::Animator* gameplayAnim = nullptr;
+    engine::Animator* slidersAnim = nullptr;
+    engine::Animator* jewlsAnim = nullptr;
+    engine::Animator* tapMultiplierIndicatorAnim = nullptr;
+    engine::Animator* favoritePetAnim = nullptr;
+    LocationArt art; // ZoneNames, the location pictures and the meal pictures
+    int foodImageHeight = 520;
+    // The parts of the bite mask, drawn in the location's colour over what is eaten.
+    std::vector<engine::Image*> biteMaskParts;
+    engine::GameObject* bossTimerObject = nullptr;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SetOnStart();
+
+    void UpdateCoins(float coins, int coinsDecimals);
+    void UpdateJewls(int jewls, int jwlBefore, bool adding);
+    void UpdateTapDamage(float tapDamage, int tapDamageDecimals);
+    void UpdateTotalDPSDamage(float totalDmg, int totalDmgDecimals);
+    void UpdateFoodEaten(int foodEaten);
+    void UpdateHealth(float health, int healthDecimals, float maxHealth, int maxHealthDecimals, bool setMaxHealth);
+    void UpdateBossTimer(float time);
+    void UpdateLocation(int locationNumb);
+
+    void SetEnemyImage(bool isBoss);
+    void UpdateBiteTexture(int stage);
+    void SpawnEatParticles();
+    void UpdateBPSParticleColor();
+    const Food& GetFoodImage(int loc, int food) const;
+
+    void MegaMealButtons(int buttonNumb);
+    void TurnOnBoss(bool on);
+    void EnterMegaMeal(bool open);
+    void MegaMealFail();
+    void DefeatMegaMeal(bool open, float amount, int amountDecimals);
+
+    void Pause(bool pause);
+    void TapMultiplier(float strenght);
+    void ShakeScreen();
+    void Vignette();
+
+    // Rewards and bites on their way to the screen.
+    void TapDamage(bool bigBite, float damage, int damageDecimals, bool helpersOnBoard);
+    void DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline);
+    void DeployDiamonds(int amount, int numbOfDiamonds);
+    void AddCoins(float coins, int coinsDecimals);
+    void AddDiamonds(int amount);
+
+    bool RandomValue(float percent) const;
+
+    // Last picture index chosen for a regular meal (9: none yet).
+    int lastMealNumb = 9;
+
+private:
+    engine::Task JewlsAdding(int jewls, int jwlBefore);
+    int LocationPictureIndex(int locationNumb) const;
+
+    std::string builder;
+    std::array<engine::Color, 4> crumbsColors {};
+    int lastFavoritePet = 0;
+    SaveManager* saveManager = nullptr;
+    PanelsScript* panels = nullptr;
+    UIElementsAnimator* elementsAnimator = nullptr;
+};
