@@ -147,8 +147,8 @@ TEST(GameObject, OnDestroyMayDestroyMoreObjects)
     GameObject& a = scene.AddRoot("A");
     GameObject& b = scene.AddRoot("B");
     GameObject& inner = a.AddChild("Inner");
-    a.AddComponent<Chain>().next = &b;     // another root: goes in the same flush
-    b.AddComponent<Chain>().next = &inner; // already going with A
+    a.AddComponent<Chain>().next = &inner; // going with A anyway
+    inner.AddComponent<Chain>().next = &b; // another root: goes in the same frame
     GameObject::Destroy(&a);
     scene.Tick();
     EXPECT_TRUE(scene.engine().Roots().empty());
