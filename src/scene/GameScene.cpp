@@ -3,6 +3,7 @@
 #include "core/EnemyScript.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
@@ -14,7 +15,6 @@
 #include "engine/Slider.h"
 #include "scene/GameStart.h"
 #include "scene/Layout.h"
-#include "scene/SaveOwner.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
 
@@ -453,10 +453,9 @@ void Build(const Options& options, GameObject& root)
 void Build(const Options& options)
 {
     auto& engine = engine::Engine::Current();
-    if (!SaveOwner::Exists()) {
-        auto& saveRoot = engine.AddRoot("SaveManager");
-        saveRoot.AddComponent<SaveOwner>(options.dataFolder);
-    }
+    // The save owner outlives the scene: it is made once, with the first scene.
+    if (!SaveManager::Instance)
+        engine.AddRoot("SaveManager").AddComponent<SaveManager>(options.dataFolder);
     Build(options, Stretch(engine.AddRoot("GameScene")));
 }
 

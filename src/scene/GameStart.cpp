@@ -5,14 +5,13 @@
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
-#include "scene/SaveOwner.h"
 #include "ui/UIManager.h"
 
 void GameStart::Start() { gameObject().StartSequence(Run()); }
 
 engine::Task GameStart::Run()
 {
-    co_await engine::WaitUntil([] { return SaveOwner::Loaded(); });
+    co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
 
     auto* player = PlayerScript::Instance;
     auto* enemy = EnemyScript::Instance;

@@ -81,6 +81,7 @@ void SaveManager::LoadGame()
     }
     SetDefaultValues();
     SaveGame(true);
+    isLoaded = true;
 }
 
 void SaveManager::SetDefaultValues()

@@ -49,6 +49,8 @@ public:
     bool runFirstTime = false;
     std::string saveFileName = "/player.SaveGameFile";
     std::string path; // set by LoadGame
+    // The record has been read (or made), completed and written back: the game may start.
+    bool isLoaded = false;
 
     // Whether the last write reached the disk (for tests and the debug panel).
     bool LastSaveSucceeded() const { return m_lastSaveSucceeded; }
