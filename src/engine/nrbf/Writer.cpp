@@ -116,7 +116,8 @@ private:
             m_out.Int32(first->second);
         } else {
             m_metadata.emplace(key, id);
-            // Libraries a record names are written before it.
+            // Libraries a record names are written before it. A class-typed member names
+            // a class of its owner's library; a system class's, of the first library.
             std::int32_t library = object.system ? 0 : LibraryId(object.library);
             std::vector<std::int32_t> memberLibraries;
             for (const auto& member : schema->members)
