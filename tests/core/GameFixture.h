@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/EnemyScript.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/TestScene.h"
+#include "scene/GameScene.h"
+#include "ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+// The real game screen in a headless engine, with its own data folder, a fixed
+// date and a fixed seed. Start() brings it to play the way a player sees it.
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr engine::DateTime StartDate { 639'000'000'000'000'000, engine::DateTime::Kind::Local };
+
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path()
+            / ("munch-test-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::Time::Reset();
+        engine::Clock::Fix(StartDate);
+        engine::Random::Seed(7);
+    }
+
+    void TearDown() override
+    {
+        scene.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // Builds the game scene and runs frames until play has begun.
+    void Start()
+    {
+        scene = std::make_unique<engine::TestScene>();
+        GameScene::Build({ folder.string(), MS_DATA_DIR });
+        for (int i = 0; i < 600 && !(player() && player()->Playing()); ++i)
+            scene->Tick();
+        ASSERT_TRUE(player() && player()->Playing()) << "the game never started";
+    }
+
+    // As closing the program does: the game goes to the background, then everything ends.
+    void Restart()
+    {
+        player()->OnApplicationPause(true);
+        scene.reset();
+        Start();
+    }
+
+    PlayerScript* player() { return PlayerScript::Instance; }
+    EnemyScript* enemy() { return EnemyScript::Instance; }
+    UIManager* ui() { return UIManager::Instance; }
+    PanelsScript* panels() { return PanelsScript::Instance; }
+    PlayerData& record() { return SaveManager::Instance->State(); }
+
+    void TapMeal() { scene->Tap(player()->gameObject()); }
+    // Eats the current meal with one hit of exactly its health.
+    void EatMeal()
+    {
+        enemy()->TakeDamage(enemy()->health, enemy()->healthDecimals, true);
+        scene->RunSeconds(0.2f);
+    }
+    void Seconds(float seconds) { scene->RunSeconds(seconds); }
+
+    std::filesystem::path folder;
+    std::unique_ptr<engine::TestScene> scene;
+};
