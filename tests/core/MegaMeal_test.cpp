@@ -1,0 +1,253 @@
+#include "core/GameFixture.h"
+
+#include "core/MealFormulas.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
+
+namespace {
+
+class Meals : public GameFixture {
+protected:
+    // Puts the player at `meal` of the record's location and restarts there.
+    void StartAt(int meal)
+    {
+        Start();
+        record().mealNumb = meal;
+        record().zoneNumber = (meal - 1) / 50 + 1;
+        if (meal % 50 == 0)
+            record().zoneNumber = meal / 50;
+        Restart();
+    }
+    // Runs the entering panel's animation until the Mega Meal is on the table and the fight is on.
+    void EnterMegaMeal()
+    {
+        for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
+            scene->Tick();
+        ASSERT_TRUE(enemy()->IsBoos());
+        ASSERT_TRUE(player()->Playing());
+    }
+    void CollectReward()
+    {
+        ASSERT_TRUE(panels()->megaMealPanel->ActiveSelf());
+        panels()->megaMealPanel->Find("Card/CollectButton")->GetComponent<engine::Button>()->Click();
+        scene->Tick();
+    }
+};
+
+TEST_F(Meals, EatenMealsCountUpDropKoinsAndAreSaved)
+{
+    Start();
+    EXPECT_EQ(enemy()->maxHealth, 10);
+    EatMeal();
+    EXPECT_EQ(record().mealNumb, 2);
+    EXPECT_EQ(player()->coins, 1);
+    EXPECT_EQ(ui()->foodEatenText->text(), "2 / 50");
+    EXPECT_EQ(enemy()->maxHealth, MealFormulas::MealHealth(enemy()->numbers, 2, false)[0]);
+
+    Restart();
+    EXPECT_EQ(record().mealNumb, 2);
+    EXPECT_EQ(player()->coins, 1);
+    EXPECT_EQ(enemy()->mealNumb, 2);
+}
+
+TEST_F(Meals, EatingStagesOnlyRise)
+{
+    Start();
+    enemy()->health = enemy()->maxHealth = 100;
+    enemy()->healthDecimals = enemy()->maxHealthDecimals = 0;
+    struct Step {
+        float damage;
+        int decimals;
+        int stage;
+    };
+    const Step steps[] = { { 10, 0, 0 }, { 45, 0, 2 }, { 30, 0, 3 }, { -50, 0, 3 } };
+    for (const auto& step : steps) {
+        enemy()->TakeDamage(step.damage, step.decimals, false);
+        EXPECT_EQ(enemy()->eatingStage, step.stage) << "after " << step.damage;
+    }
+}
+
+TEST_F(Meals, StagesAcrossExponents)
+{
+    struct Case {
+        const char* what;
+        float health;
+        int healthDecimals;
+        int stage;
+    };
+    // A meal of 12 M.
+    const Case cases[] = {
+        { "one exponent below, under a quarter", 2000, 1, 3 },
+        { "one exponent below, under half", 5000, 1, 2 },
+        { "two exponents below", 900, 0, 3 },
+    };
+    Start();
+    for (const auto& c : cases) {
+        enemy()->maxHealth = 12;
+        enemy()->maxHealthDecimals = 2;
+        enemy()->eatingStage = 0;
+        // Damage of exactly health - target leaves the target, as the meal computes it.
+        enemy()->health = c.health;
+        enemy()->healthDecimals = c.healthDecimals;
+        enemy()->TakeDamage(0, 0, false);
+        EXPECT_EQ(enemy()->eatingStage, c.stage) << c.what;
+    }
+}
+
+TEST_F(Meals, DamageBetweenTwoMealsIsLost)
+{
+    Start();
+    enemy()->TakeDamage(enemy()->health, enemy()->healthDecimals, true);
+    enemy()->TakeDamage(1000, 0, true);
+    enemy()->TakeDamage(1000, 0, true);
+    EXPECT_EQ(record().mealNumb, 2);
+    Seconds(0.2f);
+    EXPECT_EQ(enemy()->health, enemy()->maxHealth);
+}
+
+TEST_F(Meals, TheNextMealIsServedAfterAPause)
+{
+    Start();
+    enemy()->TakeDamage(enemy()->health, enemy()->healthDecimals, true);
+    EXPECT_TRUE(enemy()->destroyed);
+    Seconds(0.1f);
+    EXPECT_TRUE(enemy()->destroyed);
+    Seconds(0.1f);
+    EXPECT_FALSE(enemy()->destroyed);
+}
+
+TEST_F(Meals, MegaMealWonMovesToTheNextLocation)
+{
+    StartAt(49);
+    EatMeal();
+    EXPECT_EQ(record().mealNumb, 50);
+    EXPECT_FALSE(player()->Playing());
+    EXPECT_TRUE(panels()->enteringMegaMealPanel->ActiveSelf());
+    EnterMegaMeal();
+    EXPECT_EQ(enemy()->maxHealth, 1464);
+    EXPECT_TRUE(ui()->exitBossButton->ActiveSelf());
+    EXPECT_FALSE(ui()->megaMealButton->ActiveSelf());
+
+    const float koins = player()->coins;
+    EatMeal();
+    EXPECT_EQ(record().mealNumb, 51);
+    EXPECT_EQ(record().zoneNumber, 2);
+    EXPECT_EQ(record().farthesLocation, 2);
+    EXPECT_EQ(panels()->megaMealEarningsText->text(), "136");
+    EXPECT_EQ(panels()->megaMealZoneText->text(), "Campground");
+    CollectReward();
+    EXPECT_FALSE(panels()->megaMealPanel->ActiveSelf());
+    EXPECT_EQ(player()->coins, koins + 136);
+    EXPECT_EQ(record().jewls, 5);
+    EXPECT_TRUE(player()->Playing());
+    EXPECT_FALSE(enemy()->IsBoos());
+    EXPECT_EQ(enemy()->maxHealth, MealFormulas::MealHealth(enemy()->numbers, 51, false)[0]);
+    EXPECT_EQ(ui()->locationNameText->text(), ui()->art.ZoneNames[1]);
+}
+
+TEST_F(Meals, DoublingTheMegaMealRewardPaysTwice)
+{
+    StartAt(49);
+    EatMeal();
+    EnterMegaMeal();
+    EatMeal();
+    const float koins = player()->coins;
+    player()->DoubleCollectBoosEarning();
+    EXPECT_EQ(player()->currentReward, RewardType::MM);
+    player()->CollectReward();
+    EXPECT_EQ(player()->coins, koins + 272);
+}
+
+TEST_F(Meals, MegaMealFailedStaysAtItsMealUntilEnteredAgain)
+{
+    StartAt(49);
+    EatMeal();
+    EnterMegaMeal();
+    Seconds(31);
+    EXPECT_FALSE(enemy()->IsBoos());
+    EXPECT_TRUE(enemy()->anim->WasTriggered("MMFail"));
+    // The failure panel's animation ends and a normal meal 50 is served.
+    for (int i = 0; i < 600 && !player()->Playing(); ++i)
+        scene->Tick();
+    EXPECT_TRUE(player()->Playing());
+    EXPECT_EQ(record().failedMegaMeal, 1);
+    EXPECT_EQ(enemy()->maxHealth, 209);
+    EXPECT_TRUE(ui()->megaMealButton->ActiveSelf());
+
+    for (int i = 0; i < 3; ++i) {
+        EatMeal();
+        EXPECT_EQ(record().mealNumb, 50) << "normal meal 50 eaten " << i + 1 << " times";
+        EXPECT_TRUE(player()->Playing());
+    }
+
+    ui()->megaMealButton->GetComponent<engine::Button>()->Click();
+    EnterMegaMeal();
+    EXPECT_EQ(enemy()->maxHealth, 1464);
+}
+
+TEST_F(Meals, GivingUpIsAFailure)
+{
+    StartAt(49);
+    EatMeal();
+    EnterMegaMeal();
+    ui()->exitBossButton->GetComponent<engine::Button>()->Click();
+    scene->Tick();
+    EXPECT_FALSE(enemy()->IsBoos());
+    EXPECT_FALSE(player()->Playing());
+}
+
+TEST_F(Meals, MegaMealTimerStandsStillWhilePaused)
+{
+    StartAt(49);
+    EatMeal();
+    EnterMegaMeal();
+    Seconds(2);
+    const float left = enemy()->bossTimer;
+    player()->Pause(true);
+    Seconds(5);
+    EXPECT_EQ(enemy()->bossTimer, left);
+    player()->Pause(false);
+    Seconds(1);
+    EXPECT_LT(enemy()->bossTimer, left);
+}
+
+TEST_F(Meals, TheLastMegaMealKeepsTheCounterAtAThousand)
+{
+    StartAt(999);
+    EatMeal();
+    EXPECT_EQ(record().mealNumb, 1000);
+    EnterMegaMeal();
+    EatMeal();
+    EXPECT_EQ(record().mealNumb, 1000);
+    EXPECT_EQ(record().zoneNumber, 20);
+    EXPECT_EQ(record().farthesLocation, 20);
+    CollectReward();
+    // From now on meal 1000 is served as a normal meal, again and again.
+    EatMeal();
+    EXPECT_EQ(record().mealNumb, 1000);
+}
+
+TEST_F(Meals, QuittingDuringAMegaMealComesBackToItsMeal)
+{
+    StartAt(49);
+    EatMeal();
+    EnterMegaMeal();
+    Restart();
+    EXPECT_EQ(record().mealNumb, 50);
+    EXPECT_FALSE(enemy()->IsBoos());
+    EXPECT_EQ(enemy()->maxHealth, 209);
+    EXPECT_TRUE(ui()->megaMealButton->ActiveSelf());
+}
+
+TEST_F(Meals, MaxHealthForOfflineEarningsDuringAMegaMeal)
+{
+    StartAt(49);
+    EatMeal();
+    EnterMegaMeal();
+    auto max = enemy()->GetEnemyMaxHealth();
+    EXPECT_FLOAT_EQ(max[0], 146.4f);
+    EXPECT_EQ(max[1], 0);
+}
+
+} // namespace
