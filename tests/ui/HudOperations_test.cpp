@@ -1,0 +1,156 @@
+#include "core/GameFixture.h"
+
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "engine/Image.h"
+
+#include <fstream>
+
+namespace {
+
+class Hud : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        Start();
+    }
+};
+
+TEST_F(Hud, MealCounterShowsTheNextMegaMeal)
+{
+    const std::pair<int, const char*> cases[] = { { 1, "1 / 50" }, { 50, "50 / 50" }, { 51, "51 / 100" }, { 0, "0 / 50" }, { 1000, "1000 / 1000" } };
+    for (auto [meal, text] : cases) {
+        ui()->UpdateFoodEaten(meal);
+        EXPECT_EQ(ui()->foodEatenText->text(), text);
+    }
+}
+
+TEST_F(Hud, HealthBarInTheExponentOfTheHealth)
+{
+    struct Case {
+        float health;
+        int healthDecimals;
+        float max;
+        int maxDecimals;
+        float sliderMax, sliderValue;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 0.5f, 0, 1, 0, 100, 50, "0" },
+        { 800, 0, 12, 1, 1200000, 80000, "800" },
+        { -3, 0, 10, 0, 1000, 0, "0" },
+    };
+    for (const auto& c : cases) {
+        ui()->UpdateHealth(c.health, c.healthDecimals, c.max, c.maxDecimals, true);
+        EXPECT_FLOAT_EQ(ui()->healthSlider->maxValue, c.sliderMax);
+        EXPECT_FLOAT_EQ(ui()->healthSlider->value, c.sliderValue);
+        EXPECT_EQ(ui()->enemyHelathText->text(), c.text);
+    }
+}
+
+TEST_F(Hud, BiteMaskStages)
+{
+    ui()->foodImageHeight = 250;
+    const std::pair<int, float> cases[] = { { 0, 250 }, { 1, 186 }, { 2, 125 }, { 3, 62 } };
+    for (auto [stage, offset] : cases) {
+        ui()->UpdateBiteTexture(stage);
+        EXPECT_EQ(ui()->biteTextureTrans->Rect().anchoredPosition.y, offset) << stage;
+        EXPECT_EQ(ui()->foodImageTrans->Rect().anchoredPosition.y, -offset) << stage;
+    }
+    ui()->UpdateBiteTexture(7); // not a stage: nothing moves
+    EXPECT_EQ(ui()->biteTextureTrans->Rect().anchoredPosition.y, 62);
+}
+
+TEST_F(Hud, TapMultiplierAura)
+{
+    ui()->TapMultiplier(2);
+    EXPECT_TRUE(ui()->auraSize->ActiveSelf());
+    EXPECT_EQ(ui()->auraSize->Rect().localScale.x, -700);
+    ui()->TapMultiplier(1);
+    EXPECT_FALSE(ui()->auraSize->ActiveSelf());
+}
+
+TEST_F(Hud, JewelsCountUpInSteps)
+{
+    ui()->UpdateJewls(100, 100, false);
+    ui()->UpdateJewls(345, 100, true);
+    // 0.8 s, then 100, 50, six steps of 10 and seven of 5, each 0.15 s.
+    Seconds(0.8f + 2 * 0.15f + 0.01f);
+    EXPECT_EQ(ui()->jewlsNumbText->text(), "250");
+    Seconds(13 * 0.15f + 0.1f);
+    EXPECT_EQ(ui()->jewlsNumbText->text(), "345");
+}
+
+TEST_F(Hud, LocationsAndMealPictures)
+{
+    ui()->UpdateLocation(5);
+    EXPECT_EQ(ui()->locationNameText->text(), ui()->art.ZoneNames[4]);
+    EXPECT_EQ(ui()->locationImage->color, ui()->art.skyColors[4]);
+
+    std::string last = ui()->enemyImage->emoji;
+    for (int i = 0; i < 200; ++i) {
+        ui()->SetEnemyImage(false);
+        ASSERT_NE(ui()->enemyImage->emoji, last) << "the same meal twice in a row";
+        last = ui()->enemyImage->emoji;
+    }
+    ui()->SetEnemyImage(true);
+    EXPECT_EQ(ui()->enemyImage->emoji, ui()->art.foodImages[0].foods[8].image);
+}
+
+TEST_F(Hud, MegaMealButtons)
+{
+    struct Case {
+        int buttons;
+        bool megaMeal, exit;
+    };
+    const Case cases[] = { { 2, true, false }, { 3, false, true }, { 1, false, false }, { 9, false, false } };
+    for (const auto& c : cases) {
+        ui()->MegaMealButtons(c.buttons);
+        EXPECT_EQ(ui()->megaMealButton->ActiveSelf(), c.megaMeal) << c.buttons;
+        EXPECT_EQ(ui()->exitBossButton->ActiveSelf(), c.exit) << c.buttons;
+    }
+}
+
+TEST(LocationArt, TheShippedLocationsLoad)
+{
+    LocationArt art;
+    std::string error;
+    ASSERT_TRUE(LocationArt::Load(std::string(MS_DATA_DIR) + "/locations.json", art, error)) << error;
+    EXPECT_EQ(art.ZoneNames.size(), 20u);
+    EXPECT_EQ(art.ZoneNames[0], "Campground");
+}
+
+TEST(LocationArt, FaultsNameTheFileAndField)
+{
+    const auto path = std::filesystem::temp_directory_path() / "munch-locations-test.json";
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        { "{", "not valid JSON" },
+        { "{\"locations\": []}", "locations must be a list of 20 locations" },
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path) << c.json;
+        LocationArt art;
+        std::string error;
+        EXPECT_FALSE(LocationArt::Load(path.string(), art, error));
+        EXPECT_EQ(error, path.string() + ": " + c.error);
+    }
+    // One bad field among twenty good locations.
+    std::ifstream good(std::string(MS_DATA_DIR) + "/locations.json");
+    std::string text((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    auto at = text.find("\"sky\": \"#9ED6A5\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 16, "\"sky\": \"green\"");
+    std::ofstream(path) << text;
+    LocationArt art;
+    std::string error;
+    EXPECT_FALSE(LocationArt::Load(path.string(), art, error));
+    EXPECT_EQ(error, path.string() + ": locations[0].sky must be a colour #RRGGBB");
+    std::filesystem::remove(path);
+}
+
+} // namespace
