@@ -122,13 +122,26 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     engine::SceneManager::LoadScene(GameScene::GameSceneIndex);
 
     constexpr float FrameSeconds = 1.0f / 60;
+    std::int64_t frame = 0;
+    auto tick = [&] {
+        engine.Tick(FrameSeconds);
+        ++frame;
+        // The clock moves with the frames, so the dates a run stores are reproducible.
+        engine::Clock::Fix({ start.ticks + frame * engine::DateTime::TicksPerSecond / 60, start.kind });
+    };
+    // The seconds asked for are seconds of play: first the game starts (a few frames).
+    constexpr int MaxStartFrames = 600;
+    for (int i = 0; i < MaxStartFrames && !(PlayerScript::Instance && PlayerScript::Instance->alreadyInGame); ++i)
+        tick();
+    if (!PlayerScript::Instance || !PlayerScript::Instance->alreadyInGame) {
+        errors << "munch-squad: the game did not start\n";
+        return 1;
+    }
     HeadlessPlayer bot(options.tapsPerSecond);
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * 60));
-    for (std::int64_t frame = 0; frame < frames; ++frame) {
+    for (std::int64_t played = 0; played < frames; ++played) {
         bot.BeforeFrame(engine);
-        engine.Tick(FrameSeconds);
-        // The clock moves with the frames, so the dates a run stores are reproducible.
-        engine::Clock::Fix({ start.ticks + (frame + 1) * engine::DateTime::TicksPerSecond / 60, start.kind });
+        tick();
     }
     // Closing: the game goes to the background first, which saves.
     engine.QueueEvent({ engine::InputEvent::Type::Quit });

@@ -1,0 +1,74 @@
+#include "app/lib/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, RefusesBadValuesWithOneLine)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        { { "--headless", "--seconds", "ten" }, "--seconds must be a number of seconds from 0 to 2592000, not 'ten'" },
+        { { "--headless", "--seconds", "-1" }, "--seconds must be a number of seconds from 0 to 2592000, not '-1'" },
+        { { "--headless", "--seconds", "nan" }, "--seconds must be a number of seconds from 0 to 2592000, not 'nan'" },
+        { { "--headless", "--taps", "31" }, "--taps must be a number of taps a second from 0 to 30, not '31'" },
+        { { "--headless", "--seed", "-3" }, "--seed must be a whole number from 0 to 18446744073709551615, not '-3'" },
+        { { "--start", "2026-02-30T10:00:00" }, "--start must be a local date and time such as 2026-12-23T08:30:00, not '2026-02-30T10:00:00'" },
+        { { "--start", "yesterday" }, "--start must be a local date and time such as 2026-12-23T08:30:00, not 'yesterday'" },
+        { { "--headless", "--seconds" }, "--seconds needs a value" },
+        { { "--data", "" }, "--data needs a value" },
+        { { "--fast" }, "unknown option '--fast' (see --help)" },
+        { { "--seconds", "5" }, "--seconds is for headless runs: add --headless" },
+    };
+    for (const auto& c : cases) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, options, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, ReadsAHeadlessRun)
+{
+    CommandLine options;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({ "--headless", "--seconds", "90.5", "--taps", "12", "--seed", "42", "--start",
+                                       "2026-12-23T08:30:00.250", "--data", "/tmp/x", "--screenshot", "/tmp/x.png", "--no-json" },
+        options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.seconds, 90.5);
+    EXPECT_EQ(options.tapsPerSecond, 12);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.dataFolder, "/tmp/x");
+    EXPECT_EQ(options.screenshot, "/tmp/x.png");
+    EXPECT_FALSE(options.json);
+    ASSERT_TRUE(options.start);
+    EXPECT_EQ(options.start->kind, engine::DateTime::Kind::Local);
+    EXPECT_EQ(options.start->Millisecond(), 250);
+}
+
+TEST(CommandLine, LocalDatesAsTicks)
+{
+    const std::pair<const char*, std::int64_t> cases[] = {
+        { "0001-01-01T00:00:00", 0 },
+        { "0001-01-02T00:00:01", engine::DateTime::TicksPerDay + engine::DateTime::TicksPerSecond },
+        { "1970-01-01T00:00:00", 621'355'968'000'000'000 },
+        { "2000-03-01T00:00:00", 630'874'656'000'000'000 },
+        { "2024-02-29T12:00:00", 638'448'048'000'000'000 },
+    };
+    for (auto [text, ticks] : cases) {
+        auto date = ParseLocalDateTime(text);
+        ASSERT_TRUE(date) << text;
+        EXPECT_EQ(date->ticks, ticks) << text;
+    }
+    EXPECT_FALSE(ParseLocalDateTime("2023-02-29T12:00:00"));
+    EXPECT_FALSE(ParseLocalDateTime("2026-12-23T24:00:00"));
+    EXPECT_FALSE(ParseLocalDateTime("2026-12-23T10:00:00Z"));
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "app/lib/GameRunner.h"
+
+#include "engine/Debug.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Debug::SetEcho(false);
+        folder = std::filesystem::temp_directory_path() / ("munch-headless-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    nlohmann::json Run(double seconds, const std::string& start, const std::string& screenshot = {})
+    {
+        CommandLine options;
+        std::string error;
+        std::vector<std::string> args = { "--headless", "--seconds", std::to_string(seconds), "--taps", "10", "--seed", "3",
+            "--start", start, "--data", folder.string() };
+        if (!screenshot.empty()) {
+            args.push_back("--screenshot");
+            args.push_back(screenshot);
+        }
+        EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
+        std::ostringstream out, errors;
+        EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), 0) << errors.str();
+        return nlohmann::json::parse(out.str());
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(HeadlessRun, PlaysPrintsItsStateAndWritesAScreenshot)
+{
+    const auto png = folder / "shot.png";
+    auto state = Run(120, "2026-12-23T10:00:00", png.string());
+    EXPECT_GT(state["meal"].get<int>(), 10);
+    EXPECT_EQ(state["location"], 1);
+    EXPECT_GT(state["koins"]["mantissa"].get<float>(), 0);
+    EXPECT_EQ(state["bitePower"]["mantissa"], 1);
+    EXPECT_EQ(state["petLevels"].size(), 25u);
+    EXPECT_TRUE(std::filesystem::exists(png));
+    std::ifstream file(png, std::ios::binary);
+    char magic[4] {};
+    file.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(HeadlessRun, ASaveIsPlayedOnByTheNextRun)
+{
+    auto first = Run(30, "2026-12-23T10:00:00");
+    auto second = Run(0, "2026-12-23T11:00:00");
+    EXPECT_EQ(second["meal"], first["meal"]);
+    EXPECT_EQ(second["koins"], first["koins"]);
+    auto third = Run(30, "2026-12-23T12:00:00");
+    EXPECT_GT(third["meal"].get<int>(), first["meal"].get<int>());
+}
+
+TEST_F(HeadlessRun, TheSameSeedAndStartPlayTheSameGame)
+{
+    auto a = Run(40, "2026-12-23T10:00:00");
+    std::filesystem::remove_all(folder);
+    auto b = Run(40, "2026-12-23T10:00:00");
+    EXPECT_EQ(a, b);
+}
+
+} // namespace
