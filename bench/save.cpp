@@ -1,0 +1,84 @@
+// The save file: encoding and decoding the record, and a whole durable save
+// (encode, write, flush, back up, rename) into a real folder. Reports the time per
+// operation and the file size.
+#include "core/save/PlayerDataFormat.h"
+#include "core/save/SaveManager.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+// A record well into a game: levels, trained pets, owned and worn items, dates.
+PlayerData PlayedRecord()
+{
+    SaveManager owner("/nonexistent");
+    owner.SetDefaultValues();
+    PlayerData record = owner.State();
+    record.mealNumb = 437;
+    record.zoneNumber = 9;
+    record.coins = 1234.5f;
+    record.coinsDecimals = 7;
+    record.jewls = 815;
+    record.tapLevel = 640;
+    for (int i = 0; i < 25; ++i)
+        record.petsLevels[static_cast<std::size_t>(i)] = 300 - 11 * i;
+    for (int i = 0; i < 7; ++i)
+        record.trainedPets[static_cast<std::size_t>(i)] = true;
+    for (int item = 1; item < 12; ++item)
+        record.categories[static_cast<std::size_t>(item % 4)].itemsOwned.push_back(item);
+    record.lastTime = { 639'000'000'123'456'789, engine::DateTime::Kind::Local };
+    return record;
+}
+
+void BM_Serialize(benchmark::State& state)
+{
+    const PlayerData record = PlayedRecord();
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto bytes = PlayerDataFormat::Serialize(record);
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_Serialize)->Unit(benchmark::kMicrosecond);
+
+void BM_Deserialize(benchmark::State& state)
+{
+    const auto bytes = PlayerDataFormat::Serialize(PlayedRecord());
+    for (auto _ : state) {
+        auto result = PlayerDataFormat::Deserialize(bytes);
+        if (!result.ok)
+            state.SkipWithError(result.error.c_str());
+        benchmark::DoNotOptimize(result.record.mealNumb);
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_Deserialize)->Unit(benchmark::kMicrosecond);
+
+// The whole save as the game makes it after every eaten meal, with its flushes to disk.
+void BM_SaveGame(benchmark::State& state)
+{
+    engine::Debug::SetEcho(false);
+    const auto folder = std::filesystem::temp_directory_path() / ("munch-bench-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        SaveManager owner(folder.string());
+        owner.LoadGame();
+        owner.SetState(PlayedRecord());
+        for (auto _ : state) {
+            owner.SaveGame(true);
+            if (!owner.LastSaveSucceeded())
+                state.SkipWithError("the save failed");
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "player.SaveGameFile"));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
