@@ -1,52 +1,15 @@
 #include "ui/LocationArt.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/DesignData.h"
 
-#include <fstream>
-
-namespace {
-
-bool ParseColor(const nlohmann::json& value, engine::Color& out)
-{
-    if (!value.is_string())
-        return false;
-    const auto& text = value.get_ref<const std::string&>();
-    if (text.size() != 7 || text[0] != '#')
-        return false;
-    unsigned rgb = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        char c = text[i];
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        rgb = rgb * 16 + digit;
-    }
-    out = { static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 255 };
-    return true;
-}
-
-bool NonEmptyString(const nlohmann::json& value) { return value.is_string() && !value.get_ref<const std::string&>().empty(); }
-
-} // namespace
+using engine::DesignData::IsNonEmptyString;
+using engine::DesignData::ParseColor;
 
 bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be opened";
+    nlohmann::json root;
+    if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    }
-    auto root = nlohmann::json::parse(file, nullptr, false);
-    if (root.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
     if (!root.contains("locations") || !root["locations"].is_array() || root["locations"].size() != 20) {
         error = path + ": locations must be a list of 20 locations";
         return false;
@@ -61,7 +24,7 @@ bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& e
         };
         if (!location.is_object())
             return fail("", "must be an object");
-        if (!location.contains("name") || !NonEmptyString(location["name"]))
+        if (!location.contains("name") || !IsNonEmptyString(location["name"]))
             return fail("name", "must be a non-empty text");
         engine::Color sky, table;
         if (!location.contains("sky") || !ParseColor(location["sky"], sky))
@@ -71,7 +34,7 @@ bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& e
         const auto& meals = location.value("meals", nlohmann::json());
         if (!meals.is_array() || meals.size() != 8)
             return fail("meals", "must list 8 meal pictures");
-        if (!location.contains("megaMeal") || !NonEmptyString(location["megaMeal"]))
+        if (!location.contains("megaMeal") || !IsNonEmptyString(location["megaMeal"]))
             return fail("megaMeal", "must be a picture");
         const auto& crumbs = location.value("crumbs", nlohmann::json());
         if (!crumbs.is_array() || crumbs.size() != 4)
@@ -83,7 +46,7 @@ bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& e
             if (!ParseColor(crumbs[i], colors[i]))
                 return fail("crumbs", "must list 4 colours #RRGGBB");
         for (std::size_t i = 0; i < 8; ++i) {
-            if (!NonEmptyString(meals[i]))
+            if (!IsNonEmptyString(meals[i]))
                 return fail("meals", "must list 8 meal pictures");
             foods.foods[i] = { meals[i].get<std::string>(), colors };
         }
