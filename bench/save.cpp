@@ -1,6 +1,7 @@
 // The save file: encoding and decoding the record, and a whole durable save
 // (encode, write, flush, back up, rename) into a real folder. Reports the time per
-// operation and the file size.
+// operation, the file size and, with a replaced global allocator, the heap
+// allocations per save, which must be none once the first save has sized the buffers.
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
@@ -8,7 +9,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
+#include <new>
+
+namespace {
+std::atomic<long long> g_allocations { 0 };
+}
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,6 +68,35 @@ void BM_Serialize(benchmark::State& state)
 }
 BENCHMARK(BM_Serialize)->Unit(benchmark::kMicrosecond);
 
+// What a save does: encoding into the buffer the save file keeps.
+void BM_SerializeInto(benchmark::State& state)
+{
+    const PlayerData record = PlayedRecord();
+    std::vector<std::uint8_t> bytes;
+    PlayerDataFormat::SerializeInto(record, bytes);
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        PlayerDataFormat::SerializeInto(record, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    const long long allocations = g_allocations.load() - before; // before the counters map allocates
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    if (allocations != 0)
+        state.SkipWithError("encoding into a sized buffer allocated");
+}
+BENCHMARK(BM_SerializeInto)->Unit(benchmark::kMicrosecond);
+
+// The generic object graph and graph writer the streaming encoder is checked against.
+void BM_SerializeThroughGraph(benchmark::State& state)
+{
+    const PlayerData record = PlayedRecord();
+    for (auto _ : state) {
+        auto bytes = PlayerDataFormat::SerializeThroughGraph(record);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_SerializeThroughGraph)->Unit(benchmark::kMicrosecond);
+
 void BM_Deserialize(benchmark::State& state)
 {
     const auto bytes = PlayerDataFormat::Serialize(PlayedRecord());
@@ -70,11 +120,19 @@ void BM_SaveGame(benchmark::State& state)
         SaveManager owner(folder.string());
         owner.LoadGame();
         owner.SetState(PlayedRecord());
+        owner.SaveGame(true); // sizes the buffers: the saves after it are the steady state
+        long long saves = 0;
+        const long long before = g_allocations.load();
         for (auto _ : state) {
             owner.SaveGame(true);
+            ++saves;
             if (!owner.LastSaveSucceeded())
                 state.SkipWithError("the save failed");
         }
+        const long long allocations = g_allocations.load() - before;
+        state.counters["allocations_per_save"] = static_cast<double>(allocations) / static_cast<double>(saves);
+        if (allocations != 0)
+            state.SkipWithError("the steady save allocated");
     }
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(folder / "player.SaveGameFile"));
     std::filesystem::remove_all(folder);

@@ -1,8 +1,11 @@
 #include "core/save/PlayerDataFormat.h"
 
+#include "engine/nrbf/Encoder.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
 
+#include <bit>
+#include <cassert>
 #include <string>
 
 namespace PlayerDataFormat {
@@ -175,6 +178,174 @@ private:
     }
 };
 
+// A .NET List<int> filled one Add at a time has a capacity of 4 doubling as needed.
+std::size_t ListCapacity(std::size_t size)
+{
+    std::size_t capacity = 4;
+    while (capacity < size)
+        capacity *= 2;
+    return capacity;
+}
+
+// Writes the record straight into a buffer, in the order the graph writer would
+// write its graph: the root, then the objects level by level as the writer's
+// breadth-first queue meets them. Level 1 is the root's arrays in member order;
+// level 2 the Category then Character objects; level 3 the categories' lists and
+// the characters' item arrays; level 4 the lists' item arrays. The root has id 1,
+// the library 2, and every later object the next id in that order, so handing out
+// ids as references are written and as records are written gives the same numbers.
+class StreamWriter {
+public:
+    explicit StreamWriter(std::vector<std::uint8_t>& out)
+        : m_out(out)
+    {
+    }
+
+    void Run(const PlayerData& p)
+    {
+        const Schema& schema = RecordSchema();
+        m_out.Header(RootId);
+        m_out.Library(LibraryId, LibraryName);
+        m_out.ClassRecord(*schema.Find("PlayerData"), RootId, LibraryId, LibraryId);
+        RootMembers root { *this };
+        VisitFields(p, root);
+
+        Arrays arrays { *this };
+        VisitFields(p, arrays);
+
+        const ClassSchema& category = *schema.Find("Category");
+        const ClassSchema& character = *schema.Find("Character");
+        const ClassSchema& list = *schema.Find(ListOfInt);
+        std::int32_t categoryClass = 0;
+        for (const Category& c : p.categories) {
+            ClassStart(category, categoryClass);
+            RefOrNull(!c.itemsOwned.empty());
+        }
+        std::int32_t characterClass = 0;
+        for (const Character& c : p.charactersCustoms) {
+            ClassStart(character, characterClass);
+            RefOrNull(!c.itemsInUse.empty());
+        }
+
+        std::int32_t listClass = 0;
+        for (const Category& c : p.categories) {
+            if (c.itemsOwned.empty())
+                continue;
+            ClassStart(list, listClass);
+            RefOrNull(true);
+            m_out.Int32(static_cast<std::int32_t>(c.itemsOwned.size())); // _size
+            m_out.Int32(static_cast<std::int32_t>(c.itemsOwned.size())); // _version: one step per Add
+        }
+        for (const Character& c : p.charactersCustoms)
+            if (!c.itemsInUse.empty())
+                IntArray(c.itemsInUse, c.itemsInUse.size());
+
+        for (const Category& c : p.categories)
+            if (!c.itemsOwned.empty())
+                IntArray(c.itemsOwned, ListCapacity(c.itemsOwned.size()));
+
+        m_out.Record(RecordType::MessageEnd);
+        assert(m_nextObject == m_nextReference && "every reference leads to a written record");
+    }
+
+private:
+    static constexpr std::int32_t RootId = 1;
+    static constexpr std::int32_t LibraryId = 2;
+
+    struct RootMembers {
+        StreamWriter& w;
+        void Int(const char*, int v) { w.m_out.Int32(v); }
+        void Float(const char*, float v) { w.m_out.Raw(std::bit_cast<std::uint32_t>(v), 4); }
+        void Bool(const char*, bool v) { w.m_out.Byte(v ? 1 : 0); }
+        void Date(const char*, engine::DateTime v) { w.m_out.Raw(v.ToBinary(), 8); }
+        template <typename T>
+        void Ints(const char*, const T& v) { w.RefOrNull(!v.empty()); }
+        template <typename T>
+        void Bools(const char*, const T& v) { w.RefOrNull(!v.empty()); }
+        template <typename T>
+        void Dates(const char*, const T& v) { w.RefOrNull(!v.empty()); }
+        template <typename T>
+        void Categories(const char*, const T& v) { w.RefOrNull(!v.empty()); }
+        template <typename T>
+        void Characters(const char*, const T& v) { w.RefOrNull(!v.empty()); }
+    };
+
+    struct Arrays {
+        StreamWriter& w;
+        void Int(const char*, int) { }
+        void Float(const char*, float) { }
+        void Bool(const char*, bool) { }
+        void Date(const char*, engine::DateTime) { }
+        void Ints(const char*, const std::vector<int>& v)
+        {
+            if (!v.empty())
+                w.IntArray(v, v.size());
+        }
+        void Bools(const char*, const std::vector<bool>& v)
+        {
+            if (v.empty())
+                return;
+            w.m_out.PrimitiveArrayStart(w.m_nextObject++, static_cast<std::int32_t>(v.size()), PrimitiveType::Boolean);
+            for (bool b : v)
+                w.m_out.Byte(b ? 1 : 0);
+        }
+        void Dates(const char*, const std::vector<engine::DateTime>& v)
+        {
+            if (v.empty())
+                return;
+            w.m_out.PrimitiveArrayStart(w.m_nextObject++, static_cast<std::int32_t>(v.size()), PrimitiveType::DateTime);
+            for (auto d : v)
+                w.m_out.Raw(d.ToBinary(), 8);
+        }
+        void Categories(const char*, const std::vector<Category>& v) { w.ClassArray("Category", v.size()); }
+        void Characters(const char*, const std::vector<Character>& v) { w.ClassArray("Character", v.size()); }
+    };
+
+    void RefOrNull(bool present)
+    {
+        if (present)
+            m_out.Reference(m_nextReference++);
+        else
+            m_out.Null();
+    }
+
+    // The first object of a class carries its metadata; later ones point at it.
+    void ClassStart(const ClassSchema& schema, std::int32_t& first)
+    {
+        std::int32_t id = m_nextObject++;
+        if (first) {
+            m_out.ClassWithId(id, first);
+            return;
+        }
+        first = id;
+        m_out.ClassRecord(schema, id, schema.system ? 0 : LibraryId, schema.system ? 0 : LibraryId);
+    }
+
+    // Our arrays of classes never hold a null element: every entry is an object.
+    void ClassArray(const char* elementClass, std::size_t size)
+    {
+        if (size == 0)
+            return;
+        m_out.ClassArrayStart(m_nextObject++, static_cast<std::int32_t>(size), BinaryType::Class, elementClass, LibraryId);
+        for (std::size_t i = 0; i < size; ++i)
+            m_out.Reference(m_nextReference++);
+    }
+
+    // The array's length is `capacity`; the places past the values hold zeros.
+    void IntArray(const std::vector<int>& v, std::size_t capacity)
+    {
+        m_out.PrimitiveArrayStart(m_nextObject++, static_cast<std::int32_t>(capacity), PrimitiveType::Int32);
+        for (int value : v)
+            m_out.Int32(value);
+        for (std::size_t i = v.size(); i < capacity; ++i)
+            m_out.Int32(0);
+    }
+
+    Encoder m_out;
+    std::int32_t m_nextObject = LibraryId + 1;
+    std::int32_t m_nextReference = LibraryId + 1;
+};
+
 struct Fault {
     std::size_t offset;
     std::string message;
@@ -269,7 +440,20 @@ private:
 
 } // namespace
 
+void SerializeInto(const PlayerData& record, std::vector<std::uint8_t>& out)
+{
+    out.clear();
+    StreamWriter(out).Run(record);
+}
+
 std::vector<std::uint8_t> Serialize(const PlayerData& record)
+{
+    std::vector<std::uint8_t> out;
+    SerializeInto(record, out);
+    return out;
+}
+
+std::vector<std::uint8_t> SerializeThroughGraph(const PlayerData& record)
 {
     GraphBuilder builder;
     builder.graph.libraries.push_back(LibraryName);

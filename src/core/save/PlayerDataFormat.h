@@ -14,7 +14,14 @@ namespace PlayerDataFormat {
 
 inline constexpr const char* LibraryName = "MunchSquad, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// Clears `out` and encodes the record into it, reusing its capacity: once `out`
+// has held a record of the same shape, encoding another allocates nothing.
+void SerializeInto(const PlayerData& record, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> Serialize(const PlayerData& record);
+
+// The same bytes by way of a generic object graph and the graph writer: slower and
+// allocating, kept as the reference the streaming encoder is checked against.
+std::vector<std::uint8_t> SerializeThroughGraph(const PlayerData& record);
 
 struct ReadResult {
     bool ok = false;

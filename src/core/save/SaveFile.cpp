@@ -48,6 +48,10 @@ std::string Timestamp(engine::DateTime now)
 
 SaveFile::SaveFile(std::string path, FileSystem& fileSystem)
     : m_path(std::move(path))
+    , m_temporaryPath(m_path + ".tmp")
+    , m_backupPath(m_path + ".bak")
+    , m_backupStagingPath(m_backupPath + ".tmp")
+    , m_folder(FolderOf(m_path))
     , m_fs(fileSystem)
 {
 }
@@ -68,8 +72,8 @@ bool SaveFile::FailAfterRename(const char* step, const std::string& path, int er
 
 bool SaveFile::Write(const PlayerData& record)
 {
-    auto bytes = PlayerDataFormat::Serialize(record);
-    return WriteBytes(bytes);
+    PlayerDataFormat::SerializeInto(record, m_bytes);
+    return WriteBytes(m_bytes);
 }
 
 bool SaveFile::WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error)
@@ -103,7 +107,7 @@ int SaveFile::Open(const std::string& path, int flags, mode_t mode)
 
 bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
 {
-    const std::string temporary = TemporaryPath();
+    const std::string& temporary = m_temporaryPath;
     m_fs.Unlink(temporary); // what a crashed attempt left behind
 
     int fd = Open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -130,7 +134,7 @@ bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
     }
     if (int result = UpdateBackup(); result < 0) {
         m_fs.Unlink(temporary);
-        return Fail("backup", BackupPath(), -result);
+        return Fail("backup", m_backupPath, -result);
     }
     if (int result = m_fs.Rename(temporary, m_path); result < 0) {
         m_fs.Unlink(temporary);
@@ -139,7 +143,7 @@ bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
     m_saveUnreadable = false;
 
     // Until the folder is flushed the rename itself may not survive a power cut.
-    const std::string folder = FolderOf(m_path);
+    const std::string& folder = m_folder;
     int dir = Open(folder, O_RDONLY | O_DIRECTORY, 0);
     if (dir < 0)
         return FailAfterRename("folder open", folder, -dir);
@@ -154,8 +158,8 @@ int SaveFile::UpdateBackup()
 {
     if (m_saveUnreadable)
         return 0;
-    const std::string backup = BackupPath();
-    const std::string staging = backup + ".tmp";
+    const std::string& backup = m_backupPath;
+    const std::string& staging = m_backupStagingPath;
     m_fs.Unlink(staging);
     int result = m_fs.Link(m_path, staging);
     if (result == -EPERM || result == -EXDEV || result == -EMLINK || result == -ENOTSUP || result == -EOPNOTSUPP)
@@ -175,7 +179,7 @@ int SaveFile::UpdateBackup()
 
 int SaveFile::CopyFile(const std::string& from, const std::string& to)
 {
-    std::vector<std::uint8_t> bytes;
+    std::vector<std::uint8_t>& bytes = m_copyBytes;
     std::string error;
     ReadStatus status = ReadAll(from, bytes, error);
     if (status == ReadStatus::Missing)
@@ -252,8 +256,8 @@ std::string SaveFile::SetAside(const std::string& path)
 SaveFile::Loaded SaveFile::Load()
 {
     m_saveUnreadable = false;
-    m_fs.Unlink(TemporaryPath());
-    m_fs.Unlink(BackupPath() + ".tmp");
+    m_fs.Unlink(m_temporaryPath);
+    m_fs.Unlink(m_backupStagingPath);
 
     Loaded loaded;
     std::vector<std::uint8_t> bytes;
@@ -283,7 +287,7 @@ SaveFile::Loaded SaveFile::Load()
         }
     }
 
-    const std::string backup = BackupPath();
+    const std::string& backup = m_backupPath;
     ReadStatus backupStatus = ReadAll(backup, bytes, error);
     if (backupStatus == ReadStatus::Missing)
         return loaded;

@@ -26,8 +26,8 @@ public:
     explicit SaveFile(std::string path, FileSystem& fileSystem = FileSystem::Posix());
 
     const std::string& Path() const { return m_path; }
-    std::string TemporaryPath() const { return m_path + ".tmp"; }
-    std::string BackupPath() const { return m_path + ".bak"; }
+    const std::string& TemporaryPath() const { return m_temporaryPath; }
+    const std::string& BackupPath() const { return m_backupPath; }
 
     enum class Source { None, Save, Backup };
     struct Loaded {
@@ -37,6 +37,8 @@ public:
     Loaded Load();
 
     // True once the new record is in place and flushed; false after a warning.
+    // Once a record of the same shape has been written, writing allocates nothing
+    // except on a failure path (the warning line).
     bool Write(const PlayerData& record);
     bool WriteBytes(std::span<const std::uint8_t> bytes);
 
@@ -59,8 +61,15 @@ private:
     bool Fail(const char* step, const std::string& path, int error);
     bool FailAfterRename(const char* step, const std::string& path, int error);
 
+    // Every name a write uses, made once: the game saves after every meal.
     std::string m_path;
+    std::string m_temporaryPath;
+    std::string m_backupPath;
+    std::string m_backupStagingPath;
+    std::string m_folder;
     FileSystem& m_fs;
+    std::vector<std::uint8_t> m_bytes;     // the encoded record, reused by every write
+    std::vector<std::uint8_t> m_copyBytes; // the backup copy where hard links are missing
     // The save on disk is known to be unreadable and could not be moved aside: it
     // must not replace the backup.
     bool m_saveUnreadable = false;

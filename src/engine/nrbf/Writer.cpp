@@ -1,5 +1,7 @@
 #include "engine/nrbf/Writer.h"
 
+#include "engine/nrbf/Encoder.h"
+
 #include <cassert>
 #include <cstring>
 #include <deque>
@@ -9,36 +11,6 @@
 namespace engine::nrbf {
 
 namespace {
-
-class Output {
-public:
-    std::vector<std::uint8_t> bytes;
-
-    void Byte(std::uint8_t b) { bytes.push_back(b); }
-    void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
-    void Int32(std::int32_t v) { Raw(static_cast<std::uint32_t>(v), 4); }
-    void Raw(std::uint64_t bits, std::size_t size)
-    {
-        for (std::size_t i = 0; i < size; ++i)
-            Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
-    }
-    void String(std::string_view s)
-    {
-        auto length = static_cast<std::uint32_t>(s.size());
-        do {
-            std::uint8_t b = length & 0x7F;
-            length >>= 7;
-            Byte(length ? (b | 0x80) : b);
-        } while (length);
-        bytes.insert(bytes.end(), s.begin(), s.end());
-    }
-    void Primitive(PrimitiveType type, std::uint64_t bits)
-    {
-        auto size = PrimitiveSize(type);
-        assert(size && "only fixed-size primitives are written");
-        Raw(bits, *size);
-    }
-};
 
 class GraphWriter {
 public:
@@ -54,11 +26,7 @@ public:
     {
         assert(m_graph.root < m_graph.objects.size());
         m_ids[m_graph.root] = m_next++;
-        m_out.Record(RecordType::Header);
-        m_out.Int32(m_ids[m_graph.root]);
-        m_out.Int32(-1);
-        m_out.Int32(1);
-        m_out.Int32(0);
+        m_out.Header(m_ids[m_graph.root]);
         m_queue.push_back(m_graph.root);
         while (!m_queue.empty()) {
             std::size_t index = m_queue.front();
@@ -66,7 +34,7 @@ public:
             WriteObject(index);
         }
         m_out.Record(RecordType::MessageEnd);
-        return std::move(m_out.bytes);
+        return std::move(m_bytes);
     }
 
 private:
@@ -85,9 +53,7 @@ private:
         assert(library < m_graph.libraries.size());
         if (m_libraryIds[library] == 0) {
             m_libraryIds[library] = m_next++;
-            m_out.Record(RecordType::BinaryLibrary);
-            m_out.Int32(m_libraryIds[library]);
-            m_out.String(m_graph.libraries[library]);
+            m_out.Library(m_libraryIds[library], m_graph.libraries[library]);
         }
         return m_libraryIds[library];
     }
@@ -111,29 +77,17 @@ private:
         auto key = std::make_pair(object.className, object.system ? SIZE_MAX : object.library);
         auto first = m_metadata.find(key);
         if (first != m_metadata.end()) {
-            m_out.Record(RecordType::ClassWithId);
-            m_out.Int32(id);
-            m_out.Int32(first->second);
+            m_out.ClassWithId(id, first->second);
         } else {
             m_metadata.emplace(key, id);
             // Libraries a record names are written before it. A class-typed member names
             // a class of its owner's library; a system class's, of the first library.
             std::int32_t library = object.system ? 0 : LibraryId(object.library);
-            std::vector<std::int32_t> memberLibraries;
+            std::int32_t memberLibrary = library;
             for (const auto& member : schema->members)
-                memberLibraries.push_back(member.type.binary == BinaryType::Class ? (object.system ? LibraryId(0) : library) : 0);
-            m_out.Record(object.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
-            m_out.Int32(id);
-            m_out.String(schema->name);
-            m_out.Int32(static_cast<std::int32_t>(schema->members.size()));
-            for (const auto& member : schema->members)
-                m_out.String(member.name);
-            for (const auto& member : schema->members)
-                m_out.Byte(static_cast<std::uint8_t>(member.type.binary));
-            for (std::size_t i = 0; i < schema->members.size(); ++i)
-                WriteTypeInfo(schema->members[i].type, memberLibraries[i]);
-            if (!object.system)
-                m_out.Int32(library);
+                if (member.type.binary == BinaryType::Class && object.system)
+                    memberLibrary = LibraryId(0);
+            m_out.ClassRecord(*schema, id, library, memberLibrary);
         }
         for (std::size_t i = 0; i < schema->members.size(); ++i) {
             const Value& value = object.members[i];
@@ -146,43 +100,19 @@ private:
         }
     }
 
-    void WriteTypeInfo(const MemberType& type, std::int32_t library)
-    {
-        switch (type.binary) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray:
-            m_out.Byte(static_cast<std::uint8_t>(type.primitive));
-            break;
-        case BinaryType::SystemClass:
-            m_out.String(type.className);
-            break;
-        case BinaryType::Class:
-            m_out.String(type.className);
-            m_out.Int32(library);
-            break;
-        default:
-            break;
-        }
-    }
-
     void WriteReferenceOrNull(const Value& value)
     {
         assert(value.kind != Value::Kind::Primitive);
         if (value.IsNull()) {
-            m_out.Record(RecordType::ObjectNull);
+            m_out.Null();
             return;
         }
-        std::int32_t id = IdOf(value.object);
-        m_out.Record(RecordType::MemberReference);
-        m_out.Int32(id);
+        m_out.Reference(IdOf(value.object));
     }
 
     void WritePrimitiveArray(std::int32_t id, const PrimitiveArray& array)
     {
-        m_out.Record(RecordType::ArraySinglePrimitive);
-        m_out.Int32(id);
-        m_out.Int32(static_cast<std::int32_t>(array.values.size()));
-        m_out.Byte(static_cast<std::uint8_t>(array.type));
+        m_out.PrimitiveArrayStart(id, static_cast<std::int32_t>(array.values.size()), array.type);
         for (auto bits : array.values)
             m_out.Primitive(array.type, bits);
     }
@@ -190,14 +120,8 @@ private:
     void WriteClassArray(std::int32_t id, const ClassArray& array)
     {
         std::int32_t library = array.system ? 0 : LibraryId(array.library);
-        m_out.Record(RecordType::BinaryArray);
-        m_out.Int32(id);
-        m_out.Byte(0); // single
-        m_out.Int32(1);
-        m_out.Int32(static_cast<std::int32_t>(array.elements.size()));
-        MemberType element = array.system ? MemberType::SystemClassNamed(array.elementClass) : MemberType::ClassNamed(array.elementClass);
-        m_out.Byte(static_cast<std::uint8_t>(element.binary));
-        WriteTypeInfo(element, library);
+        m_out.ClassArrayStart(id, static_cast<std::int32_t>(array.elements.size()),
+            array.system ? BinaryType::SystemClass : BinaryType::Class, array.elementClass, library);
         std::size_t i = 0;
         while (i < array.elements.size()) {
             if (!array.elements[i].IsNull()) {
@@ -209,15 +133,7 @@ private:
                 ++run;
                 ++i;
             }
-            if (run == 1) {
-                m_out.Record(RecordType::ObjectNull);
-            } else if (run < 256) {
-                m_out.Record(RecordType::ObjectNullMultiple256);
-                m_out.Byte(static_cast<std::uint8_t>(run));
-            } else {
-                m_out.Record(RecordType::ObjectNullMultiple);
-                m_out.Int32(static_cast<std::int32_t>(run));
-            }
+            m_out.NullRun(run);
         }
     }
 
@@ -228,7 +144,8 @@ private:
     std::map<std::pair<std::string, std::size_t>, std::int32_t> m_metadata;
     std::deque<std::size_t> m_queue;
     std::int32_t m_next = 1;
-    Output m_out;
+    std::vector<std::uint8_t> m_bytes;
+    Encoder m_out { m_bytes };
 };
 
 } // namespace

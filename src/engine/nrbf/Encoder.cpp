@@ -1,0 +1,131 @@
+#include "engine/nrbf/Encoder.h"
+
+#include <cassert>
+
+namespace engine::nrbf {
+
+void Encoder::Raw(std::uint64_t bits, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
+}
+
+void Encoder::String(std::string_view s)
+{
+    auto length = static_cast<std::uint32_t>(s.size());
+    do {
+        std::uint8_t b = length & 0x7F;
+        length >>= 7;
+        Byte(length ? (b | 0x80) : b);
+    } while (length);
+    m_out.insert(m_out.end(), s.begin(), s.end());
+}
+
+void Encoder::Primitive(PrimitiveType type, std::uint64_t bits)
+{
+    auto size = PrimitiveSize(type);
+    assert(size && "only fixed-size primitives are written");
+    Raw(bits, *size);
+}
+
+void Encoder::Header(std::int32_t rootId)
+{
+    Record(RecordType::Header);
+    Int32(rootId);
+    Int32(-1);
+    Int32(1);
+    Int32(0);
+}
+
+void Encoder::Library(std::int32_t id, std::string_view name)
+{
+    Record(RecordType::BinaryLibrary);
+    Int32(id);
+    String(name);
+}
+
+void Encoder::ClassRecord(const ClassSchema& schema, std::int32_t id, std::int32_t library, std::int32_t memberLibrary)
+{
+    Record(schema.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    Int32(id);
+    String(schema.name);
+    Int32(static_cast<std::int32_t>(schema.members.size()));
+    for (const auto& member : schema.members)
+        String(member.name);
+    for (const auto& member : schema.members)
+        Byte(static_cast<std::uint8_t>(member.type.binary));
+    for (const auto& member : schema.members)
+        TypeInfo(member.type, memberLibrary);
+    if (!schema.system)
+        Int32(library);
+}
+
+void Encoder::ClassWithId(std::int32_t id, std::int32_t metadataId)
+{
+    Record(RecordType::ClassWithId);
+    Int32(id);
+    Int32(metadataId);
+}
+
+void Encoder::TypeInfo(const MemberType& type, std::int32_t library)
+{
+    switch (type.binary) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray:
+        Byte(static_cast<std::uint8_t>(type.primitive));
+        break;
+    case BinaryType::SystemClass:
+        String(type.className);
+        break;
+    case BinaryType::Class:
+        String(type.className);
+        Int32(library);
+        break;
+    default:
+        break;
+    }
+}
+
+void Encoder::PrimitiveArrayStart(std::int32_t id, std::int32_t length, PrimitiveType type)
+{
+    Record(RecordType::ArraySinglePrimitive);
+    Int32(id);
+    Int32(length);
+    Byte(static_cast<std::uint8_t>(type));
+}
+
+void Encoder::ClassArrayStart(std::int32_t id, std::int32_t length, BinaryType elementType, std::string_view elementClass, std::int32_t library)
+{
+    assert(elementType == BinaryType::Class || elementType == BinaryType::SystemClass);
+    Record(RecordType::BinaryArray);
+    Int32(id);
+    Byte(0); // single
+    Int32(1);
+    Int32(length);
+    Byte(static_cast<std::uint8_t>(elementType));
+    String(elementClass);
+    if (elementType == BinaryType::Class)
+        Int32(library);
+}
+
+void Encoder::Reference(std::int32_t id)
+{
+    Record(RecordType::MemberReference);
+    Int32(id);
+}
+
+void Encoder::NullRun(std::size_t run)
+{
+    assert(run > 0);
+    if (run == 1) {
+        Null();
+    } else if (run < 256) {
+        Record(RecordType::ObjectNullMultiple256);
+        Byte(static_cast<std::uint8_t>(run));
+    } else {
+        Record(RecordType::ObjectNullMultiple);
+        Int32(static_cast<std::int32_t>(run));
+    }
+}
+
+} // namespace engine::nrbf
