@@ -5,14 +5,20 @@
 namespace engine {
 namespace {
 
+// A long run logs a line per Mega Meal and more; keep the capture bounded.
+constexpr std::size_t MaxCapturedLines = 10'000;
+
 std::vector<Debug::Line>& Lines()
 {
-    static std::vector<Debug::Line> lines;
+    // Reserved once, so logging a short line in the frame loop never grows the list.
+    static std::vector<Debug::Line> lines = [] {
+        std::vector<Debug::Line> reserved;
+        reserved.reserve(MaxCapturedLines);
+        return reserved;
+    }();
     return lines;
 }
 bool g_echo = true;
-// A long run logs a line per Mega Meal and more; keep the capture bounded.
-constexpr std::size_t MaxCapturedLines = 10'000;
 
 void Write(bool warning, std::string_view line)
 {
