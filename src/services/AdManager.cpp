@@ -1,0 +1,195 @@
+#include "services/AdManager.h"
+
+#include "core/GameManager.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/Platform.h"
+#include "engine/Time.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
+#include "services/ServiceSettings.h"
+
+AdManager* AdManager::Instance = nullptr;
+
+AdManager::AdManager(std::unique_ptr<AdService> adService, std::string settings)
+    : service(std::move(adService)), settingsPath(std::move(settings))
+{
+}
+
+AdManager::~AdManager()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void AdManager::Awake()
+{
+    if (Instance && Instance != this) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+    gameObject().DontDestroyOnLoad();
+
+    ServiceSettings settings;
+    std::string error;
+    if (ServiceSettings::Load(settingsPath, settings, error))
+        appKey = settings.appKey;
+    else
+        engine::Debug::LogWarning("AdManager " + error);
+}
+
+void AdManager::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void AdManager::OnApplicationPause(bool paused) { service->OnApplicationPause(paused); }
+
+void AdManager::Initialize()
+{
+    auto* saveManager = SaveManager::Instance;
+    const bool personalize = saveManager && saveManager->State().personalizeAds;
+    service->SetConsent(personalize);
+    service->SetMetaData("AdMob_TFUA", personalize ? "true" : "false");
+    service->Init(appKey);
+    service->ValidateIntegration();
+    service->SetListeners({
+        .opened = [this] { RewardedVideoAdOpenedEvent(); },
+        .started = [this] { RewardedVideoAdStartedEvent(); },
+        .closed = [this] { RewardedVideoAdClosedEvent(); },
+        .rewarded = [this](std::string_view placement) { RewardedVideoAdRewardedEvent(placement); },
+        .availabilityChanged = [this](bool available) { RewardedVideoAvailabilityChangedEvent(available); },
+        .showFailed = [this](std::string_view error) { RewardedVideoAdShowFailedEvent(error); },
+        .ended = [this] { RewardedVideoAdEndedEvent(); },
+    });
+    initialized = true;
+}
+
+void AdManager::PersonalizeAd(bool personalize)
+{
+    auto* saveManager = SaveManager::Instance;
+    if (!saveManager) {
+        engine::Debug::LogWarning("PersonalizeAd saveManager is null");
+        return;
+    }
+    auto& record = saveManager->State();
+    record.personalizeAds = personalize;
+    if (personalize) {
+        service->SetMetaData("AdMob_TFUA", "true");
+        record.personalizeAdCycle = 3;
+    } else {
+        record.personalizeAdCycle += 1;
+        record.personalizeAdLastTimeShown = engine::Clock::Now();
+    }
+    if (auto* panels = PanelsScript::Instance)
+        panels->PersonalizeAdPanel(false);
+    if (auto* insight = InsightManager::Instance)
+        insight->PersonalizeAdAccept(personalize);
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(false);
+    if (!initialized)
+        Initialize();
+    if (auto* flow = GameManager::Instance)
+        flow->personalizeAdFinished = true;
+}
+
+void AdManager::PersonalizeIos14()
+{
+    if (auto* panels = PanelsScript::Instance)
+        panels->PersonalizeAdPanel(false);
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(false);
+}
+
+void AdManager::RewarderVideo()
+{
+    if (adStarted)
+        return;
+    if (!engine::Platform::NetworkReachable()) {
+        if (auto* panels = PanelsScript::Instance)
+            panels->NoInternetPanel(true);
+        return;
+    }
+    adStarted = true;
+    if (service->IsRewardedVideoAvailable()) {
+        ShowRewardedVideo();
+        return;
+    }
+    cor = gameObject().StartSequence(WaitForAd());
+}
+
+engine::Task AdManager::WaitForAd()
+{
+    if (auto* panels = PanelsScript::Instance)
+        panels->NoAdsPanel(true);
+    // No time-out: the player leaves through the panel's close button.
+    while (true) {
+        co_await engine::WaitRealSeconds(0.1f);
+        if (service->IsRewardedVideoAvailable()) {
+            ShowRewardedVideo();
+            co_return;
+        }
+    }
+}
+
+void AdManager::ShowRewardedVideo()
+{
+    if (auto* player = PlayerScript::Instance)
+        player->inAds = true;
+    service->ShowRewardedVideo();
+}
+
+void AdManager::ExitWaitingForAd()
+{
+    adStarted = false;
+    if (auto* panels = PanelsScript::Instance)
+        panels->NoAdsPanel(false);
+    cor.Stop();
+}
+
+void AdManager::MuteForAd()
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->AdsSoundOff(true, true);
+    engine::Time::SetTimeScale(0);
+}
+
+void AdManager::RewardedVideoAdOpenedEvent() { MuteForAd(); }
+void AdManager::RewardedVideoAdStartedEvent() { MuteForAd(); }
+
+void AdManager::RewardedVideoAdRewardedEvent(std::string_view placement)
+{
+    rewardedAdWatched = true;
+    adStarted = false;
+}
+
+void AdManager::RewardedVideoAdClosedEvent()
+{
+    adStarted = false;
+    engine::Time::SetTimeScale(1);
+    if (auto* audio = AudioManager::Instance) {
+        if (auto* saveManager = SaveManager::Instance) {
+            const auto& record = saveManager->State();
+            audio->AdsSoundOff(!record.sound, !record.music);
+        }
+    }
+    if (auto* panels = PanelsScript::Instance)
+        panels->NoAdsPanel(false);
+    if (rewardedAdWatched) {
+        if (auto* player = PlayerScript::Instance)
+            player->CollectReward();
+        else
+            engine::Debug::LogWarning("RewardedVideoAdClosedEvent player is null");
+        rewardedAdWatched = false;
+    }
+}
+
+void AdManager::RewardedVideoAvailabilityChangedEvent(bool available) { }
+void AdManager::RewardedVideoAdShowFailedEvent(std::string_view error) { }
+void AdManager::RewardedVideoAdEndedEvent() { }

@@ -1,0 +1,107 @@
+#include "services/AnimationEventsScript.h"
+
+#include "core/EnemyScript.h"
+#include "core/GameManager.h"
+#include "core/PanelsScript.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "services/AudioManager.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+AudioManager* Audio()
+{
+    if (!AudioManager::Instance)
+        engine::Debug::LogWarning("AnimationEventsScript audioManager is null");
+    return AudioManager::Instance;
+}
+
+void Sound(std::string AudioManager::*clip)
+{
+    if (auto* audio = Audio())
+        audio->PlaySound(audio->*clip);
+}
+
+} // namespace
+
+void AnimationEventsScript::ShowBoss()
+{
+    if (auto* enemy = EnemyScript::Instance)
+        enemy->ShowBoss();
+}
+
+void AnimationEventsScript::CollectPopUpPet()
+{
+    if (auto* ui = UIManager::Instance)
+        ui->DeployDiamonds(10, 1);
+}
+
+void AnimationEventsScript::CollectPopUpPetCoinSound() { Sound(&AudioManager::popUpPetCollectCoinSound); }
+
+void AnimationEventsScript::ChangeFavoritePetImage()
+{
+    if (auto* ui = UIManager::Instance)
+        ui->ChangeFavoritePetImage();
+}
+
+void AnimationEventsScript::ChangeFavoriteBestieImage()
+{
+    // The favourite bestie's picture belongs to the besties' HUD, which is not built yet.
+    engine::Debug::LogWarning("ChangeFavoriteBestieImage favourite bestie picture is null");
+}
+
+void AnimationEventsScript::PetSound()
+{
+    if (auto* audio = Audio())
+        audio->PetSounds();
+}
+
+void AnimationEventsScript::FavoritePetSound() { PetSound(); }
+void AnimationEventsScript::RouleteSound() { Sound(&AudioManager::rouleteClick); }
+void AnimationEventsScript::TrainedPetRevealed() { Sound(&AudioManager::revealingTrainedPet); }
+
+void AnimationEventsScript::AfterMegaMealFail()
+{
+    // The meal decides between the tutorial and play, closes the panel and serves again.
+    if (auto* enemy = EnemyScript::Instance)
+        enemy->AfterMegaMealFail();
+    if (auto* audio = Audio()) {
+        audio->FadeInOutMusic(true);
+        audio->ChangeToMegaMealMusic();
+    }
+}
+
+void AnimationEventsScript::MegaMealPopUp() { Sound(&AudioManager::excitingPopUpAppearing); }
+
+void AnimationEventsScript::HitSound2()
+{
+    if (auto* audio = Audio()) {
+        audio->PlaySound(audio->megaMealNameHit);
+        audio->PlaySound(audio->megaMealBossHit);
+        audio->ChangeToMegaMealMusic();
+    }
+}
+
+void AnimationEventsScript::ChangeToTrainedPet()
+{
+    if (auto* panels = PanelsScript::Instance)
+        panels->ShowTrainedPetPanel(true);
+}
+
+void AnimationEventsScript::ReturnBigBiteToPool()
+{
+    // The object pool takes it back once it exists; until then the effect just hides.
+    gameObject().SetActive(false);
+}
+
+void AnimationEventsScript::AlienRewardRevealed() { Sound(&AudioManager::giftRevealrd); }
+void AnimationEventsScript::GiftAriving() { Sound(&AudioManager::giftArriwingBack); }
+
+void AnimationEventsScript::BeforeWish()
+{
+    if (auto* ui = UIManager::Instance)
+        ui->DeployDiamonds(5, 5);
+    if (auto* flow = GameManager::Instance)
+        flow->AfterMegaMeal();
+}

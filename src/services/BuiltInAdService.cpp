@@ -1,0 +1,123 @@
+#include "services/BuiltInAdService.h"
+
+#include "engine/Button.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+
+#include <string>
+
+namespace {
+
+engine::GameObject& Place(engine::GameObject& parent, std::string name, engine::Vector2 center, engine::Vector2 size)
+{
+    auto& object = parent.AddChild(std::move(name));
+    auto& rect = object.Rect();
+    rect.anchorMin = rect.anchorMax = { 0, 0 };
+    rect.pivot = { 0.5f, 0.5f };
+    rect.anchoredPosition = center;
+    rect.sizeDelta = size;
+    return object;
+}
+
+engine::Text& Caption(engine::GameObject& parent, std::string name, engine::Vector2 center, std::string_view text, float size)
+{
+    auto& label = Place(parent, std::move(name), center, { 1000, size * 1.6f }).AddComponent<engine::Text>(text, size);
+    label.color = { 255, 255, 255, 255 };
+    label.bold = true;
+    return label;
+}
+
+} // namespace
+
+BuiltInAdService::BuiltInAdService(engine::GameObject& hostObject) : host(hostObject) { }
+
+BuiltInAdService::~BuiltInAdService()
+{
+    loading.Stop();
+    if (panel && engine::Engine::HasCurrent())
+        engine::GameObject::Destroy(panel);
+}
+
+void BuiltInAdService::Init(std::string_view appKey)
+{
+    if (appKey.empty())
+        engine::Debug::LogWarning("Ads: no application key; the built-in video plays anyway");
+    initialized = true;
+    loading = host.StartSequence(Load());
+}
+
+void BuiltInAdService::ValidateIntegration() { engine::Debug::Log("Ads: built-in rewarded video ready for use"); }
+
+engine::Task BuiltInAdService::Load()
+{
+    // Real time: a game paused by a panel still gets its video.
+    co_await engine::WaitRealSeconds(LoadSeconds);
+    available = true;
+    if (listeners.availabilityChanged)
+        listeners.availabilityChanged(true);
+}
+
+void BuiltInAdService::Send(const std::function<void()>& event) const
+{
+    if (event)
+        event();
+}
+
+void BuiltInAdService::ShowRewardedVideo()
+{
+    if (!available || panel) {
+        if (listeners.showFailed)
+            listeners.showFailed("No rewarded video loaded");
+        return;
+    }
+    available = false;
+    if (listeners.availabilityChanged)
+        listeners.availabilityChanged(false);
+
+    // Its own root, added last, so it covers the whole game.
+    auto& root = engine::Engine::Current().AddRoot("RewardedVideo");
+    root.DontDestroyOnLoad();
+    root.AddComponent<engine::Image>(engine::Color { 20, 20, 35, 245 }, 0);
+    Caption(root, "Title", { 540, 1300 }, "Rewarded video", 72);
+    Place(root, "Picture", { 540, 1000 }, { 360, 360 }).AddComponent<engine::Image>(std::string("🎬")).raycastTarget = false;
+    countdownText = &Caption(root, "Countdown", { 540, 700 }, "", 56);
+    auto& close = Place(root, "CloseButton", { 940, 1780 }, { 180, 110 });
+    close.AddComponent<engine::Image>(engine::Color { 255, 255, 255, 60 }, 55);
+    close.AddComponent<engine::Button>([this] { Close(); });
+    Caption(close, "Label", { 90, 55 }, "Close", 40);
+    panel = &root;
+
+    Send(listeners.opened);
+    Send(listeners.started);
+    root.StartSequence(Countdown());
+}
+
+engine::Task BuiltInAdService::Countdown()
+{
+    for (int left = VideoSeconds; left > 0; --left) {
+        countdownText->SetText("Reward in " + std::to_string(left));
+        // The game's clock stands still while a video plays.
+        co_await engine::WaitRealSeconds(1);
+    }
+    countdownText->SetText("Reward earned! Close to collect.");
+    if (listeners.rewarded)
+        listeners.rewarded("DefaultRewardedVideo");
+    Send(listeners.ended);
+}
+
+void BuiltInAdService::Close()
+{
+    if (!panel)
+        return;
+    // The countdown must not reach its reward after an early close in this frame.
+    panel->StopAllSequences();
+    engine::GameObject::Destroy(panel);
+    panel = nullptr;
+    countdownText = nullptr;
+    Send(listeners.closed);
+    if (initialized)
+        loading = host.StartSequence(Load());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/Sequence.h"
+#include "services/AdService.h"
+
+namespace engine {
+class GameObject;
+class Text;
+} // namespace engine
+
+// The desktop's ad service: a built-in rewarded "video", a full-screen panel that
+// counts down and can be closed at any time. A video is ready a short while after
+// start and after each close. Watched to the end it sends opened, started,
+// rewarded, ended and, when closed, closed; closed early, only opened, started
+// and closed, so nothing is granted.
+class BuiltInAdService : public AdService {
+public:
+    static constexpr float LoadSeconds = 1.5f;
+    static constexpr int VideoSeconds = 5;
+
+    // `host` carries the loading sequence; it should survive scene loads.
+    explicit BuiltInAdService(engine::GameObject& host);
+    ~BuiltInAdService() override;
+
+    void SetConsent(bool consent) override { }
+    void SetMetaData(std::string_view key, std::string_view value) override { }
+    void Init(std::string_view appKey) override;
+    void ValidateIntegration() override;
+    bool IsRewardedVideoAvailable() const override { return available; }
+    void ShowRewardedVideo() override;
+    void OnApplicationPause(bool paused) override { }
+
+    // The close button of the panel.
+    void Close();
+    bool Showing() const { return panel != nullptr; }
+
+private:
+    engine::Task Load();
+    engine::Task Countdown();
+    void Send(const std::function<void()>& event) const;
+
+    engine::GameObject& host;
+    engine::GameObject* panel = nullptr;
+    engine::Text* countdownText = nullptr;
+    engine::SequenceHandle loading;
+    bool available = false;
+    bool initialized = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "services/NotificationService.h"
+
+#include <memory>
+
+// Owns the notification channel and the offline reminder: "Rocky's bag is full".
+// The player logic decides when to schedule it; the next start removes it.
+class LocalNotificationsScript : public engine::Behaviour {
+public:
+    static LocalNotificationsScript* Instance;
+    static constexpr int ReminderId = 1;
+
+    explicit LocalNotificationsScript(std::unique_ptr<NotificationService> service);
+    ~LocalNotificationsScript() override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void SheduleNotification(int hours);
+    // The reminder's delay for Rocky's level (record bestiesLevels[0]).
+    static int HoursForRockyLevel(int level);
+
+    NotificationService& Service() { return *service; }
+    void SetService(std::unique_ptr<NotificationService> replacement) { service = std::move(replacement); }
+
+private:
+    std::unique_ptr<NotificationService> service;
+};

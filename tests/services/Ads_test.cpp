@@ -1,0 +1,234 @@
+#include "core/GameFixture.h"
+
+#include "engine/Platform.h"
+#include "services/AdManager.h"
+#include "services/AudioManager.h"
+#include "services/BuiltInAdService.h"
+#include "services/ScriptedAdService.h"
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+
+#include <string>
+#include <vector>
+
+// The game with a scripted ad service and a network that is there.
+class AdsTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        engine::Platform::SetRecording(true);
+        engine::Platform::SetNetworkReachable(true);
+        Start();
+        auto scripted = std::make_unique<ScriptedAdService>();
+        ads = scripted.get();
+        AdManager::Instance->SetService(std::move(scripted));
+        AdManager::Instance->Initialize();
+    }
+    void TearDown() override
+    {
+        engine::Platform::SetNetworkReachable(std::nullopt);
+        engine::Platform::SetRecording(false);
+        engine::Platform::ClearRecorded();
+        engine::Time::SetTimeScale(1);
+        GameFixture::TearDown();
+    }
+    AdManager& manager() { return *AdManager::Instance; }
+    void Request(RewardType reward)
+    {
+        player()->currentReward = reward;
+        manager().RewarderVideo();
+    }
+
+    ScriptedAdService* ads = nullptr;
+};
+
+TEST_F(AdsTest, InitializePassesConsentMetadataAndTheKeyFromSettings)
+{
+    record().personalizeAds = true;
+    manager().Initialize();
+    EXPECT_TRUE(ads->consent);
+    EXPECT_EQ(ads->metaData["AdMob_TFUA"], "true");
+    EXPECT_EQ(ads->appKey, "1a2b3c4d");
+    EXPECT_TRUE(ads->validated);
+
+    record().personalizeAds = false;
+    manager().Initialize();
+    EXPECT_FALSE(ads->consent);
+    EXPECT_EQ(ads->metaData["AdMob_TFUA"], "false");
+}
+
+TEST_F(AdsTest, ARewardedVideoGrantsItsRewardOnceAfterItCloses)
+{
+    struct Case {
+        RewardType reward;
+        int jewels; // Jewels the reward adds
+        bool koins; // whether it adds Koins
+    };
+    // The Mega Meal reward pays its Koins twice plus 5 Jewels; the offline Koins doubled; NONE nothing.
+    for (auto [reward, jewels, koins] : { Case { RewardType::MM, 5, true }, Case { RewardType::OFFLINE, 0, true },
+             Case { RewardType::NONE, 0, false } }) {
+        SCOPED_TRACE(static_cast<int>(reward));
+        EatMeal(); // so the meal has a Koin drop to double
+        Seconds(3);
+        player()->offlineEarnings = 10;
+        player()->offlineEarningsDecimals = 0;
+        ads->available = true;
+        const int jewelsBefore = record().jewls;
+        const float koinsBefore = record().coins;
+        Request(reward);
+        ASSERT_TRUE(ads->showing);
+        ads->Finish(true); // rewarded and ended, then closed
+        Seconds(4); // the coins and Jewels fly to their counters
+        EXPECT_EQ(record().jewls - jewelsBefore, jewels);
+        EXPECT_EQ(record().coins > koinsBefore, koins);
+        // A second close without a new reward pays nothing more.
+        const int jewelsAfter = record().jewls;
+        const float koinsAfter = record().coins;
+        ads->Finish(false);
+        Seconds(4);
+        EXPECT_EQ(record().jewls, jewelsAfter);
+        EXPECT_EQ(record().coins, koinsAfter);
+        EXPECT_FALSE(manager().adStarted);
+    }
+}
+
+TEST_F(AdsTest, ClosingEarlyGrantsNothingAndTheGameClockRunsAgain)
+{
+    ads->available = true;
+    const int jewelsBefore = record().jewls;
+    Request(RewardType::MM);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_TRUE(player()->inAds);
+    ads->Finish(false);
+    Seconds(0.5f);
+    EXPECT_EQ(record().jewls, jewelsBefore);
+    EXPECT_FALSE(manager().rewardedAdWatched);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(AdsTest, TwoQuickRequestsStartOneVideo)
+{
+    ads->available = true;
+    Request(RewardType::MM);
+    Request(RewardType::MM);
+    EXPECT_EQ(ads->shows, 1);
+}
+
+TEST_F(AdsTest, WithoutNetworkTheNoInternetPanelOpensAndNoRequestStarts)
+{
+    engine::Platform::SetNetworkReachable(false);
+    ads->available = true;
+    Request(RewardType::MM);
+    EXPECT_EQ(ads->shows, 0);
+    EXPECT_FALSE(manager().adStarted);
+    ASSERT_NE(panels()->noInternetPanel, nullptr);
+    EXPECT_TRUE(panels()->noInternetPanel->ActiveSelf());
+}
+
+TEST_F(AdsTest, TheWaitingPanelPollsInRealTimeUntilAVideoIsThere)
+{
+    ads->available = false;
+    // A paused game clock must not hold up the poll.
+    engine::Time::SetTimeScale(0);
+    Request(RewardType::MM);
+    ASSERT_NE(panels()->noAdsPanel, nullptr);
+    EXPECT_TRUE(panels()->noAdsPanel->ActiveSelf());
+    EXPECT_TRUE(scene->Shows("Please wait!"));
+    Seconds(1);
+    EXPECT_EQ(ads->shows, 0);
+    ads->available = true;
+    scene->Tick(3); // 0.05 s: not yet a tenth of a second since the last poll
+    const int early = ads->shows;
+    Seconds(0.1f);
+    EXPECT_LE(early, 1);
+    EXPECT_EQ(ads->shows, 1);
+    EXPECT_FALSE(manager().cor.Running());
+}
+
+TEST_F(AdsTest, LeavingTheWaitingPanelStopsThePoll)
+{
+    ads->available = false;
+    Request(RewardType::MM);
+    Seconds(0.3f);
+    manager().ExitWaitingForAd();
+    EXPECT_FALSE(manager().adStarted);
+    EXPECT_FALSE(panels()->noAdsPanel->ActiveSelf());
+    ads->available = true;
+    Seconds(0.5f);
+    EXPECT_EQ(ads->shows, 0);
+}
+
+TEST_F(AdsTest, AVideoMutesEverythingAndClosingRestoresTheSettings)
+{
+    auto* audio = AudioManager::Instance;
+    ASSERT_NE(audio, nullptr);
+    record().sound = false;
+    record().music = true;
+    ads->available = true;
+    Request(RewardType::NONE);
+    for (auto* source : { audio->soundsSource, audio->musicSource, audio->eatSource, audio->eatHelpersSource, audio->evolutionSource })
+        EXPECT_EQ(source->volume, 0.0f);
+    ads->Finish(true);
+    for (auto* source : { audio->soundsSource, audio->eatSource, audio->eatHelpersSource, audio->evolutionSource })
+        EXPECT_EQ(source->volume, 0.0f);
+    EXPECT_EQ(audio->musicSource->volume, audio->musicStartVolume);
+}
+
+// The desktop's built-in video, driven through its panel.
+class BuiltInVideoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Time::Reset();
+        host = &scene.AddRoot("Host");
+        service = std::make_unique<BuiltInAdService>(*host);
+        service->SetListeners({
+            .opened = [this] { events.push_back("opened"); },
+            .started = [this] { events.push_back("started"); },
+            .closed = [this] { events.push_back("closed"); },
+            .rewarded = [this](std::string_view) { events.push_back("rewarded"); },
+            .availabilityChanged = {},
+            .showFailed = [this](std::string_view) { events.push_back("failed"); },
+            .ended = [this] { events.push_back("ended"); },
+        });
+        service->Init("1a2b3c4d");
+    }
+    void TearDown() override { engine::Time::SetTimeScale(1); }
+
+    engine::TestScene scene;
+    engine::GameObject* host = nullptr;
+    std::unique_ptr<BuiltInAdService> service;
+    std::vector<std::string> events;
+};
+
+TEST_F(BuiltInVideoTest, WatchedToTheEndItSendsTheFiveEventsInOrder)
+{
+    EXPECT_FALSE(service->IsRewardedVideoAvailable());
+    scene.RunSeconds(BuiltInAdService::LoadSeconds + 0.1f);
+    ASSERT_TRUE(service->IsRewardedVideoAvailable());
+    engine::Time::SetTimeScale(0); // as the ad controller does
+    service->ShowRewardedVideo();
+    scene.Tick();
+    EXPECT_TRUE(scene.Shows("Reward in 5"));
+    scene.RunSeconds(BuiltInAdService::VideoSeconds + 0.1f);
+    EXPECT_TRUE(scene.Shows("Reward earned! Close to collect."));
+    service->Close();
+    scene.Tick();
+    EXPECT_EQ(events, (std::vector<std::string> { "opened", "started", "rewarded", "ended", "closed" }));
+    EXPECT_FALSE(service->Showing());
+}
+
+TEST_F(BuiltInVideoTest, ClosedEarlyItSendsNoReward)
+{
+    scene.RunSeconds(BuiltInAdService::LoadSeconds + 0.1f);
+    service->ShowRewardedVideo();
+    scene.RunSeconds(2);
+    service->Close();
+    scene.RunSeconds(BuiltInAdService::VideoSeconds);
+    EXPECT_EQ(events, (std::vector<std::string> { "opened", "started", "closed" }));
+    // The next video loads after the close.
+    scene.RunSeconds(BuiltInAdService::LoadSeconds);
+    EXPECT_TRUE(service->IsRewardedVideoAvailable());
+}

@@ -1,0 +1,111 @@
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/TestScene.h"
+#include "services/FileNotifications.h"
+#include "services/LocalNotificationsScript.h"
+#include "services/RecordingNotifications.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr engine::DateTime Noon { 639'000'000'000'000'000, engine::DateTime::Kind::Local };
+constexpr std::int64_t Hour = 3600 * engine::DateTime::TicksPerSecond;
+
+} // namespace
+
+TEST(ReminderDelayTest, TheDelayGrowsWithRockysLevel)
+{
+    const std::pair<int, int> table[] = { { 0, 4 }, { 1, 4 }, { 2, 6 }, { 3, 8 }, { 4, 12 }, { 5, 16 }, { 6, 24 }, { 7, 4 } };
+    for (auto [level, hours] : table)
+        EXPECT_EQ(LocalNotificationsScript::HoursForRockyLevel(level), hours) << "level " << level;
+}
+
+class NotificationsTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Clock::Fix(Noon); }
+    // Starts the controller with the reminder in the given state.
+    LocalNotificationsScript& StartWith(NotificationService::Status status)
+    {
+        auto service = std::make_unique<RecordingNotifications>();
+        recorded = service.get();
+        if (status != NotificationService::Status::Unknown)
+            recorded->statuses[1] = status;
+        auto& script = scene.AddRoot("Notifications").AddComponent<LocalNotificationsScript>(std::move(service));
+        scene.Tick();
+        return script;
+    }
+
+    engine::TestScene scene;
+    RecordingNotifications* recorded = nullptr;
+};
+
+TEST_F(NotificationsTest, StartRegistersTheChannelAndCancelsAKnownReminder)
+{
+    for (auto status : { NotificationService::Status::Scheduled, NotificationService::Status::Delivered }) {
+        engine::TestScene fresh;
+        auto service = std::make_unique<RecordingNotifications>();
+        auto* r = service.get();
+        r->statuses[1] = status;
+        fresh.AddRoot("Notifications").AddComponent<LocalNotificationsScript>(std::move(service));
+        fresh.Tick();
+        ASSERT_EQ(r->channels.size(), 1u);
+        EXPECT_EQ(r->channels[0].id, "1");
+        EXPECT_EQ(r->channels[0].name, "Main Channel");
+        EXPECT_EQ(r->channels[0].description, "Offline Earnings Notifications");
+        EXPECT_EQ(r->channels[0].importance, 3);
+        EXPECT_EQ(r->cancelled, std::vector<int> { 1 });
+    }
+}
+
+TEST_F(NotificationsTest, AnUnknownReminderIsLeftAlone)
+{
+    StartWith(NotificationService::Status::Unknown);
+    EXPECT_TRUE(recorded->cancelled.empty());
+}
+
+TEST_F(NotificationsTest, TheReminderFiresAfterTheHoursAndALaterOneReplacesIt)
+{
+    auto& script = StartWith(NotificationService::Status::Unknown);
+    script.SheduleNotification(4);
+    engine::Clock::Advance(Hour);
+    script.SheduleNotification(8);
+    EXPECT_EQ(recorded->sends, 2);
+    ASSERT_EQ(recorded->scheduled.size(), 1u);
+    const auto& reminder = recorded->scheduled.at(1);
+    EXPECT_EQ(reminder.title, "My bag is FULL!");
+    EXPECT_EQ(reminder.text, "Collect your coins NOW to keep receiving them.");
+    EXPECT_EQ(reminder.largeIcon, "large_icon");
+    EXPECT_EQ(recorded->scheduledChannels.at(1), "1");
+    EXPECT_EQ(reminder.fireTime.ticks, Noon.ticks + Hour + 8 * Hour);
+}
+
+TEST(FileNotificationsTest, KeepsTheReminderInTheDataFolderUntilCancelled)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("munch-notify-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    engine::Clock::Fix(Noon);
+    FileNotifications file(folder.string());
+    file.RegisterChannel({ "1", "Main Channel", "Offline Earnings Notifications", 3 });
+    EXPECT_EQ(file.CheckStatus(1), NotificationService::Status::Unknown);
+    file.SendNotification({ "My bag is FULL!", "text", "", "large_icon", { Noon.ticks + 4 * Hour, engine::DateTime::Kind::Local } }, "1", 1);
+
+    // Another run of the program reads the same file.
+    FileNotifications again(folder.string());
+    EXPECT_EQ(again.CheckStatus(1), NotificationService::Status::Scheduled);
+    engine::Clock::Advance(5 * Hour);
+    EXPECT_EQ(again.CheckStatus(1), NotificationService::Status::Delivered);
+    again.Cancel(1);
+    EXPECT_EQ(file.CheckStatus(1), NotificationService::Status::Unknown);
+
+    // A damaged file is replaced, with a warning, rather than stopping the game.
+    { std::ofstream(folder / "notifications.json") << "{ not json"; }
+    EXPECT_EQ(file.CheckStatus(1), NotificationService::Status::Unknown);
+    file.SendNotification({ "t", "x", "", "", Noon }, "1", 1);
+    EXPECT_NE(file.CheckStatus(1), NotificationService::Status::Unknown);
+    std::filesystem::remove_all(folder);
+}
