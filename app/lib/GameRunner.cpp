@@ -106,7 +106,7 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
         engine::Clock::Fix(*options.start);
     UIManager::graphicsDeviceName = "SDL2";
     GameScene::Register(SceneOptions(options));
-    engine::SceneManager::LoadScene(GameScene::GameSceneIndex);
+    engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
     engine.RunWindow(*backend);
     return 0;
 }
@@ -119,7 +119,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     engine::Clock::Fix(start);
     UIManager::graphicsDeviceName = "Headless";
     GameScene::Register(SceneOptions(options));
-    engine::SceneManager::LoadScene(GameScene::GameSceneIndex);
+    engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
 
     constexpr float FrameSeconds = 1.0f / 60;
     std::int64_t frame = 0;
@@ -129,15 +129,18 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
         // The clock moves with the frames, so the dates a run stores are reproducible.
         engine::Clock::Fix({ start.ticks + frame * engine::DateTime::TicksPerSecond / 60, start.kind });
     };
-    // The seconds asked for are seconds of play: first the game starts (a few frames).
+    // The seconds asked for are seconds of play: first the game starts (the loading
+    // screen, and the prompts of the start-up, which the player answers).
+    HeadlessPlayer bot(options.tapsPerSecond);
     constexpr int MaxStartFrames = 600;
-    for (int i = 0; i < MaxStartFrames && !(PlayerScript::Instance && PlayerScript::Instance->alreadyInGame); ++i)
+    for (int i = 0; i < MaxStartFrames && !(PlayerScript::Instance && PlayerScript::Instance->alreadyInGame); ++i) {
+        bot.BeforeFrame(engine);
         tick();
+    }
     if (!PlayerScript::Instance || !PlayerScript::Instance->alreadyInGame) {
         errors << "munch-squad: the game did not start\n";
         return 1;
     }
-    HeadlessPlayer bot(options.tapsPerSecond);
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * 60));
     for (std::int64_t played = 0; played < frames; ++played) {
         bot.BeforeFrame(engine);

@@ -5,6 +5,26 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "onboarding/StoryScript.h"
+
+namespace {
+
+// Clicks the button at `path` under `panel` when the panel and the button are showing.
+bool Press(engine::GameObject* panel, const char* path)
+{
+    if (!panel || !panel->ActiveInHierarchy())
+        return false;
+    auto* object = panel->Find(path);
+    if (!object || !object->ActiveInHierarchy())
+        return false;
+    auto* button = object->GetComponent<engine::Button>();
+    if (!button || !button->interactable)
+        return false;
+    button->Click();
+    return true;
+}
+
+} // namespace
 
 void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
 {
@@ -14,11 +34,19 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
         fingerDown_ = false;
         return;
     }
-    if (auto* panels = PanelsScript::Instance; panels && panels->megaMealPanel && panels->megaMealPanel->ActiveSelf()) {
-        if (auto* collect = panels->megaMealPanel->Find("Card/CollectButton"))
-            if (auto* button = collect->GetComponent<engine::Button>())
-                button->Click();
-        return;
+    if (auto* panels = PanelsScript::Instance) {
+        // A patient player: says yes to the prompts, reads no stories, takes every
+        // reward as it is and makes every Wish.
+        if (Press(panels->personalizeAdPanel, "Card/AcceptButton"))
+            return;
+        if (auto* story = StoryScript::Instance; story && story->Showing()) {
+            story->ChangeStage(true);
+            return;
+        }
+        if (Press(panels->rateUsPanel, "Card/LaterButton") || Press(panels->offlineEarningsPanel, "Card/CollectButton")
+            || Press(panels->megaMealPanel, "Card/CollectButton") || Press(panels->ascendPanel, "Card/WishButton")
+            || Press(panels->trainedPetPanel, "Card/ContinueButton"))
+            return;
     }
     auto* player = PlayerScript::Instance;
     if (tapCredit_ >= 1.0 && player && player->coll) {

@@ -6,8 +6,8 @@ namespace engine {
 class Engine;
 }
 
-// Plays the game headless: taps the meal at a steady rate and takes the Mega Meal
-// reward when its panel is up, as a patient player would.
+// Plays the game headless: taps the meal at a steady rate, answers the prompts,
+// skips the stories, takes the Mega Meal reward and makes the Wish when offered.
 class HeadlessPlayer {
 public:
     explicit HeadlessPlayer(double tapsPerSecond) : tapsPerSecond_(tapsPerSecond) { }

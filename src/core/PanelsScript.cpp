@@ -1,14 +1,52 @@
 #include "core/PanelsScript.h"
 
+#include "core/GameManager.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
 #include "engine/Image.h"
+#include "engine/Random.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
+#include "onboarding/ProgressionMapScript.h"
 #include "ui/UIManager.h"
 
+#include <cctype>
+#include <cstdio>
+
 PanelsScript* PanelsScript::Instance = nullptr;
+
+namespace {
+
+constexpr int PetCount = 25;
+constexpr int ClosedTab = 4;
+constexpr int BoostCooldownSeconds = 900;
+
+void Show(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
+
+void SetText(engine::Text* text, std::string_view value)
+{
+    if (text)
+        text->SetText(value);
+}
+
+const std::string& At(const std::vector<std::string>& table, int index)
+{
+    static const std::string none;
+    if (index < 0 || static_cast<std::size_t>(index) >= table.size())
+        return none;
+    return table[static_cast<std::size_t>(index)];
+}
+
+} // namespace
 
 void PanelsScript::Awake()
 {
@@ -33,7 +71,10 @@ void PanelsScript::Pause(bool pause)
 
 void PanelsScript::CloseAllPanels()
 {
-    // The bottom menu and the settings panel close here once they exist.
+    if (lastPanelSelected != 4)
+        BottomPanels(4);
+    if (settingsPanel)
+        settingsPanel->SetActive(false);
 }
 
 void PanelsScript::EnterMegaMealPanel(bool open, bool fail)
@@ -74,4 +115,316 @@ void PanelsScript::DefeatMegaMealPanel(bool open, std::string_view earningsAmoun
         megaMealZoneText->SetText(zoneName);
     if (megaMealEarningsText)
         megaMealEarningsText->SetText(earningsAmount);
+    // The Mega Meal won sound plays here once audio exists.
+
+    // Each picture a different pet: draw from the pets not drawn yet.
+    std::vector<int> left;
+    for (int pet = 0; pet < PetCount; ++pet)
+        left.push_back(pet);
+    for (auto* picture : megaMealPets) {
+        if (left.empty())
+            break;
+        const auto drawn = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(left.size())));
+        if (picture && static_cast<std::size_t>(left[drawn]) < petImages.size()) {
+            picture->emoji = petImages[static_cast<std::size_t>(left[drawn])];
+            picture->color = { 255, 255, 255, 255 };
+        }
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(drawn));
+    }
+
+    const auto& record = SaveManager::Instance->State();
+    if (record.ascendAfterMM == record.mealNumb / 50 && megaMealPanelAnim)
+        megaMealPanelAnim->SetTrigger("Wish");
+}
+
+void PanelsScript::SettingsPanel(bool open)
+{
+    Pause(open);
+    Show(settingsPanel, open);
+    // The open or close click plays here once audio exists.
+}
+
+void PanelsScript::OfflineEarningsPanel(bool open, std::string_view earningsAmount)
+{
+    Show(offlineEarningsPanel, open);
+    Pause(open);
+    if (open)
+        SetText(offlineEarningsText, earningsAmount);
+}
+
+void PanelsScript::RateUs(bool open)
+{
+    Show(rateUsPanel, open);
+    if (!open)
+        if (auto* flow = GameManager::Instance)
+            flow->phase = 3;
+}
+
+void PanelsScript::PersonalizeAdPanel(bool open) { Show(personalizeAdPanel, open); }
+
+void PanelsScript::NoAdsPanel(bool open)
+{
+    Show(noAdsPanel, open);
+    SetText(noAdsPanelText, "Please wait!");
+    Show(noAdsPanelExitButton, false);
+}
+
+void PanelsScript::NoAdsPanelNotLoaded()
+{
+    SetText(noAdsPanelText, "Ad could not be loaded. Please try again.");
+    Show(noAdsPanelExitButton, true);
+}
+
+void PanelsScript::NoInternetPanel(bool open) { Show(noInternetPanel, open); }
+
+void PanelsScript::ProgressionPanel(bool open)
+{
+    Show(progressionPanel, open);
+    Pause(open);
+    // Each showing lays the map out afresh from the flow's zone and the farthest one reached.
+    if (open)
+        if (auto* map = ProgressionMapScript::Instance; map && GameManager::Instance && SaveManager::Instance)
+            map->SetStatesOfJourneyImages(GameManager::Instance->zone, SaveManager::Instance->State().farthesLocation);
+}
+
+void PanelsScript::GoToLocationpanel(bool open, std::string_view levelName, int levelNumb)
+{
+    Show(goToLocationPanel, open);
+    Pause(open);
+    if (!open)
+        return;
+    std::string upper(levelName);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    SetText(goToLocationNameText, upper);
+    SetText(goToLocationLevelText, "Lv." + std::to_string(levelNumb));
+    if (goToLocationImage)
+        goToLocationImage->emoji = At(locationSmallSprites, levelNumb / 50 - 1);
+}
+
+void PanelsScript::DebugPanel(bool open) { Show(debugPanel, open); }
+
+void PanelsScript::AscendPanel()
+{
+    Pause(true);
+    Show(ascendPanel, true);
+    // The Wish panel sound plays here once audio exists.
+}
+
+void PanelsScript::SetTrainedPetPanel(int petNumb)
+{
+    engine::Time::SetTimeScale(0);
+    if (ascendPanelAnim)
+        ascendPanelAnim->SetTrigger("Ascend");
+    SetText(trainedPetNameText, At(petNames, petNumb));
+    if (trainedPetImage) {
+        trainedPetImage->emoji = At(petImages, petNumb);
+        trainedPetImage->color = { 255, 255, 255, 255 };
+    }
+    // Silhouettes are the pets' pictures in black; repeats are fine, they roll past.
+    for (auto* silhouette : siluethes) {
+        if (!silhouette)
+            continue;
+        silhouette->emoji = At(petImages, engine::Random::Range(0, PetCount));
+        silhouette->color = { 0, 0, 0, 255 };
+    }
+    if (siluetheRight) {
+        siluetheRight->emoji = At(petImages, petNumb);
+        siluetheRight->color = { 0, 0, 0, 255 };
+    }
+    // The Wish accepted sound plays here once audio exists.
+}
+
+void PanelsScript::ShowTrainedPetPanel(bool open)
+{
+    Show(ascendPanel, false);
+    Show(trainedPetPanel, open);
+    // Also on hiding: the map or the next scene takes over from here.
+    Pause(true);
+}
+
+std::string PanelsScript::CountdownText(int minutes, int seconds)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d : %02d", minutes, seconds);
+    return text;
+}
+
+std::string PanelsScript::TwoDigitLevel(int lvl) { return lvl <= 9 ? "0" + std::to_string(lvl) : std::to_string(lvl); }
+
+void PanelsScript::BoostPanel(int boostNumb)
+{
+    if (boostNumb == 4) {
+        Pause(false);
+        boostCountdown.Stop();
+        Show(boostPanel, false);
+        return;
+    }
+    if (boostNumb < 0 || boostNumb > 2) {
+        engine::Debug::LogWarning("BoostPanel: no boost " + std::to_string(boostNumb));
+        return;
+    }
+    auto* saveManager = SaveManager::Instance;
+    if (!saveManager) {
+        engine::Debug::LogWarning("saveManager is null");
+        engine::Debug::LogWarning("SaveManager.Instance is null");
+        return;
+    }
+    auto& record = saveManager->State();
+    if (record.boostsCooldownsStarts.size() < 3) {
+        engine::Debug::LogWarning("saveManager.State.boostsCooldownsStarts is null");
+        return;
+    }
+    if (record.boostCosts.size() < 3)
+        record.boostCosts.resize(3, 25);
+
+    Pause(true);
+    const auto index = static_cast<std::size_t>(boostNumb);
+    const auto now = engine::Clock::Now();
+    const auto start = record.boostsCooldownsStarts[index];
+    const std::int64_t elapsedSeconds = now.SecondsSince(start);
+    const std::int64_t elapsedMinutes = elapsedSeconds / 60;
+    const bool ready = now.DaysSince(start) >= 1 || elapsedMinutes > 14;
+    boostCountdown.Stop();
+    if (ready) {
+        Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
+        Show(boostVideoButton, true);
+        record.boostCosts[index] = 25;
+    } else {
+        Show(boostVideoButton, false);
+        Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, true);
+    }
+    Show(boostPanel, true);
+    if (!ready && boostPanel)
+        boostCountdown = boostPanel->StartSequence(BoostCountdown(static_cast<int>(elapsedSeconds)));
+    SetText(boostNameText, At(boostPanelNames, boostNumb));
+    if (boostImage)
+        boostImage->emoji = At(boostPanelSprites, boostNumb);
+    SetText(boostPriceText, std::to_string(record.boostCosts[index]));
+    static constexpr std::array<const char*, 3> descriptions = {
+        "Activate to summon Squad members to help you for 35 seconds.",
+        "Activate to double the total BPS for 5 minutes.",
+        "Activate to double the gold received from meals for 15 minutes.",
+    };
+    SetText(boostDescriptionText, descriptions[index]);
+}
+
+engine::Task PanelsScript::BoostCountdown(int elapsedSeconds)
+{
+    const int remaining = BoostCooldownSeconds - elapsedSeconds;
+    int minutes = remaining / 60;
+    int seconds = remaining - 60 * minutes;
+    while (minutes > 0 || seconds > 0) {
+        SetText(boostCountdownText, CountdownText(minutes, seconds));
+        co_await engine::WaitSeconds(1);
+        seconds -= 1;
+        if (seconds < 0) {
+            if (minutes == 0)
+                break;
+            minutes -= 1;
+            seconds = 59;
+        }
+    }
+    Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
+    Show(boostVideoButton, true);
+}
+
+void PanelsScript::UpgradeBestiePanel(bool upgrade, int bestieNumb, int lvl, std::string_view price)
+{
+    bestiePanelOpen = bestieNumb;
+    Show(upgradeBestieButton, upgrade);
+    Show(upgradeBestiePanel, true);
+    Show(bestieMedals[0], upgrade);
+    Show(bestieMedals[1], !upgrade);
+    SetText(bestiePriceText, price);
+    SetText(bestieNameText, At(bestiePanelsNames, bestieNumb));
+    if (bestieImage)
+        bestieImage->emoji = At(bestiesSprites, bestieNumb);
+    SetText(bestieDescriptionText, At(bestiePanelsDescriptions, bestieNumb));
+    if (upgrade) {
+        SetText(bestieTitleText, "MAKE AN UPGRADE");
+        SetText(bestieLevelText, TwoDigitLevel(lvl));
+    } else {
+        SetText(bestieTitleText, At(bestiePanelsNames, bestieNumb));
+    }
+    // Analytics "BestiePopUpOpened" is sent here once analytics exists.
+}
+
+void PanelsScript::CloseUpgradeBestiePanel() { Show(upgradeBestiePanel, false); }
+
+void PanelsScript::TryUpgradeBestie()
+{
+    if (upgradeBestieCard)
+        upgradeBestieCard(bestiePanelOpen);
+}
+
+void PanelsScript::AlienPanel(bool open, bool newAlien, int giftNumb, std::string_view amountText)
+{
+    if (!open) {
+        Show(alienPanel, false);
+        Pause(false);
+        return;
+    }
+    Show(alienPanel, true);
+    if (alienAnimPanel)
+        alienAnimPanel->SetTrigger(newAlien ? "First" : "Opened");
+    // With a new gift, analytics "AlienShipOpened" is sent here once analytics exists.
+    SetText(alienAmountText, amountText);
+    SetText(alienNameText, At(alienRewardsNames, giftNumb - 1));
+    if (alienSilhouetteImage)
+        alienSilhouetteImage->emoji = At(alienPanelSiluethesSprites, giftNumb - 1);
+    if (alienGiftImage)
+        alienGiftImage->emoji = At(alienPanelNormalGiiftSprites, giftNumb - 1);
+    Show(alienCollectButton, giftNumb == 1);
+}
+
+void PanelsScript::ExitAlienPanel() { AlienPanel(false, false, 1, ""); }
+
+void PanelsScript::BottomPanels(int panel)
+{
+    for (auto* highlight : bottomPanelsButtonsActive)
+        Show(highlight, false);
+    if (panel == ClosedTab || panel == lastPanelSelected) {
+        lastPanelSelected = ClosedTab;
+        Show(exitBottomPanelsButton, false);
+        if (gameplayAnim)
+            gameplayAnim->SetBool("Up", false);
+        // The menu closing sound plays here once audio exists.
+        return;
+    }
+    lastPanelSelected = panel;
+    Show(exitBottomPanelsButton, true);
+    if (static_cast<std::size_t>(panel) < bottomPanelsButtonsActive.size())
+        Show(bottomPanelsButtonsActive[static_cast<std::size_t>(panel)], true);
+    if (gameplayAnim)
+        gameplayAnim->SetBool("Up", true);
+    // The menu opening sound plays and the HUD hides its upgrade notification here
+    // once those exist.
+    for (std::size_t i = 0; i < bottomPanels.size(); ++i)
+        Show(bottomPanels[i], static_cast<int>(i) == panel);
+    UpdateScrollRectShadows();
+}
+
+void PanelsScript::TurnOffBottomPanel()
+{
+    for (auto* content : bottomPanels)
+        Show(content, false);
+}
+
+void PanelsScript::UpdateScrollRectShadows()
+{
+    for (std::size_t i = 0; i < bottomPanels.size() && i < bottomPanelsScroolRects.size(); ++i) {
+        if (!bottomPanels[i] || !bottomPanels[i]->ActiveSelf() || !bottomPanelsScroolRects[i])
+            continue;
+        const float position = bottomPanelsScroolRects[i]->horizontalNormalizedPosition();
+        Show(leftShadowScroll, position < 0.99f);
+        Show(rightShadowScroll, position > 0.01f);
+    }
+}
+
+void PanelsScript::MoveScrolls(int scrollNumb, engine::Vector2 pos)
+{
+    if (scrollNumb < 0 || static_cast<std::size_t>(scrollNumb) >= bottomContentTrans.size() || !bottomContentTrans[static_cast<std::size_t>(scrollNumb)])
+        return;
+    bottomContentTrans[static_cast<std::size_t>(scrollNumb)]->Rect().anchoredPosition = pos;
 }

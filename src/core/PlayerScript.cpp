@@ -150,6 +150,9 @@ void PlayerScript::CollectReward()
     case RewardType::MM:
         CollectBossEarnings(2);
         break;
+    case RewardType::OFFLINE:
+        CollectOfflineEarnings(2);
+        break;
     case RewardType::NONE:
         break;
     default:
@@ -198,5 +201,10 @@ void PlayerScript::OnApplicationPause(bool pause)
         // The return from a rewarded video, not from the background.
         inAds = false;
         return;
+    }
+    // A panel already open keeps the game paused; only a player in play is offered the earnings.
+    if (playing) {
+        Pause(true);
+        CalculateOfflineEarnings(false);
     }
 }

@@ -70,6 +70,16 @@ public:
     std::vector<bool> buttonsEnabled;
     int tapsNumb = 0;
 
+    // Game flow: offline earnings (src/economy/OfflineEarnings.cpp).
+    float offlineEarnings = 0;
+    int offlineEarningsDecimals = 0;
+    void OfflineEarnings();
+    void CalculateOfflineEarnings(bool onStart);
+    void DoubleOfflineEarnings();
+    void CollectOfflineEarnings(float multiplier);
+    // The offline cap in seconds for Rocky's level.
+    static int OfflineCapSeconds(int rockyLevel);
+
 private:
     bool playing = false;
     int lastTapsNumb = 0;

@@ -13,7 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/Slider.h"
-#include "scene/GameStart.h"
+#include "scene/FlowScene.h"
 #include "scene/Layout.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
@@ -445,7 +445,7 @@ void Build(const Options& options, GameObject& root)
     BuildWonPanel(overlay, panels, player);
     panels.bossTimer = ui.bossTimerObject;
 
-    controllers.AddComponent<GameStart>();
+    FlowScene::Build(options, root, controllers, overlay);
 }
 
 } // namespace
@@ -461,8 +461,7 @@ void Build(const Options& options)
 
 void Register(const Options& options)
 {
-    // The loading screen comes with the game flow; until then scene 0 is the game too.
-    engine::SceneManager::RegisterScene(LoadingSceneIndex, [options] { Build(options); });
+    engine::SceneManager::RegisterScene(LoadingSceneIndex, [options] { FlowScene::BuildLoading(options); });
     engine::SceneManager::RegisterScene(GameSceneIndex, [options] { Build(options); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EnemyScript.h"
+#include "core/GameManager.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
@@ -9,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/TestScene.h"
+#include "onboarding/StoryScript.h"
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
 
@@ -45,9 +47,29 @@ protected:
     {
         scene = std::make_unique<engine::TestScene>();
         GameScene::Build({ folder.string(), MS_DATA_DIR });
-        for (int i = 0; i < 600 && !(player() && player()->Playing()); ++i)
+        for (int i = 0; i < 1200 && !(player() && player()->Playing()); ++i) {
+            AnswerStartPrompts();
             scene->Tick();
+        }
         ASSERT_TRUE(player() && player()->Playing()) << "the game never started";
+    }
+
+    // As a player in a hurry: accepts the consent prompt, skips the story, puts off
+    // the rating and collects offline earnings.
+    void AnswerStartPrompts()
+    {
+        auto* flow = GameManager::Instance;
+        auto* p = PanelsScript::Instance;
+        if (!flow || !p)
+            return;
+        if (p->personalizeAdPanel && p->personalizeAdPanel->ActiveSelf())
+            flow->PersonalzieAd(true);
+        if (auto* story = StoryScript::Instance; story && story->Showing())
+            story->ChangeStage(true);
+        if (p->rateUsPanel && p->rateUsPanel->ActiveSelf())
+            p->RateUs(false);
+        if (p->offlineEarningsPanel && p->offlineEarningsPanel->ActiveSelf())
+            player()->CollectOfflineEarnings(1);
     }
 
     // As closing the program does: the game goes to the background, then everything ends.

@@ -138,6 +138,10 @@ TEST_F(Meals, MegaMealWonMovesToTheNextLocation)
     EXPECT_EQ(panels()->megaMealZoneText->text(), "Campground");
     CollectReward();
     EXPECT_FALSE(panels()->megaMealPanel->ActiveSelf());
+    // The game flow tells the location's story before the next location's first meal.
+    Seconds(2.1f);
+    AnswerStartPrompts();
+    scene->Tick(2);
     EXPECT_EQ(player()->coins, koins + 136);
     EXPECT_EQ(record().jewls, 5);
     EXPECT_TRUE(player()->Playing());

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+
+class EnemyScript;
+class PanelsScript;
+class PlayerScript;
+class SaveManager;
+class UIManager;
+
+// The game flow: the start-up sequence that brings a player from the loading
+// screen to play, the continuation after a Mega Meal, the Wish, and a few
+// settings operations. Other parts of the game move the sequences on by setting
+// `phase`.
+class GameManager : public engine::Behaviour {
+public:
+    static GameManager* Instance;
+
+    UIManager* uiManager = nullptr;
+    SaveManager* saveManager = nullptr;
+    PlayerScript* player = nullptr;
+    EnemyScript* enemy = nullptr;
+
+    int zone = 1;
+    // 0 waiting for the story after a Mega Meal, 1 consent settled, 2 start story
+    // over, 3 rate-us settled, 4 offline earnings settled, 5 start-up finished.
+    int phase = 0;
+    bool personalizeAdFinished = false;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void AfterMegaMeal();
+    void Ascend();
+    void AfterTrainedPet();
+    void RestartGaem();
+    void PersonalzieAd(bool personalize);
+    void PersonalizeAdIos14();
+    void ExitNoAdsPanel();
+    void Vibration(bool on);
+
+    bool Ascended() const { return ascended; }
+    // The start-up sequence has run to its end (phase 5 reached).
+    bool StartUpFinished() const { return startUpFinished; }
+
+private:
+    engine::Task StartUp();
+    engine::Task AfterMegaMealSequence();
+    engine::Task AfterTrainedPetSequence();
+    void RateUs();
+    void TrainPet();
+
+    PanelsScript* panels = nullptr;
+    bool ascended = false;
+    bool startUpFinished = false;
+};

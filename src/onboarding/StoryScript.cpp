@@ -1,0 +1,283 @@
+#include "onboarding/StoryScript.h"
+
+#include "core/GameManager.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cassert>
+#include <fstream>
+
+StoryScript* StoryScript::Instance = nullptr;
+
+namespace {
+
+constexpr int AfterWishStory = 21;
+constexpr int FirstFlowStory = 20; // 20 and up are the Wish's stories, shown in any zone
+
+void Show(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
+
+// The byte length of the first `count` characters of UTF-8 text.
+std::size_t PrefixBytes(std::string_view text, std::size_t count)
+{
+    std::size_t bytes = 0;
+    for (std::size_t n = 0; n < count && bytes < text.size(); ++n) {
+        ++bytes;
+        while (bytes < text.size() && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80)
+            ++bytes;
+    }
+    return bytes;
+}
+
+std::size_t CharacterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++count;
+    return count;
+}
+
+int ReleasedPhase(int storyNumb) { return storyNumb == 0 || storyNumb == AfterWishStory ? 2 : 1; }
+
+void SetPhase(int phase)
+{
+    if (auto* flow = GameManager::Instance)
+        flow->phase = phase;
+}
+
+bool ParseColor(const nlohmann::json& value, engine::Color& out)
+{
+    if (!value.is_string())
+        return false;
+    const auto& text = value.get_ref<const std::string&>();
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    unsigned rgb = 0;
+    for (std::size_t i = 1; i < 7; ++i) {
+        const char c = text[i];
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<unsigned>(c - 'A' + 10);
+        else
+            return false;
+        rgb = rgb * 16 + digit;
+    }
+    out = { static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 255 };
+    return true;
+}
+
+} // namespace
+
+void StoryScript::Awake()
+{
+    if (!anim)
+        anim = gameObject().GetComponent<engine::Animator>();
+    if (Instance && Instance != this) {
+        engine::GameObject::Destroy(&gameObject());
+        return;
+    }
+    Instance = this;
+}
+
+void StoryScript::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void StoryScript::StartStory(int strNumb)
+{
+    auto& record = SaveManager::Instance->State();
+    if (strNumb != AfterWishStory && record.lastStorrySeen >= record.zoneNumber) {
+        // Already told in this zone: the flow goes on as if it had ended.
+        SetPhase(ReleasedPhase(storyNumb));
+        return;
+    }
+    // Every story the flow asks for has its entry; a missing one is a fault in the data.
+    assert(strNumb >= 0 && static_cast<std::size_t>(strNumb) < dials.size());
+    if (auto* player = PlayerScript::Instance)
+        player->Pause(true);
+    if (auto* panels = PanelsScript::Instance)
+        panels->CloseAllPanels();
+    stageNumb = 0;
+    storyNumb = strNumb;
+    showing = true;
+    if (anim)
+        anim->SetTrigger("Start");
+    ChangeStage(false);
+}
+
+void StoryScript::ChangeStage(bool skip)
+{
+    if (!showing)
+        return;
+    const auto& dialogue = dials[static_cast<std::size_t>(storyNumb)];
+    const int lines = static_cast<int>(dialogue.sidesOrder.size());
+    if (skip)
+        stageNumb = lines;
+    // The advance-button sound plays here once audio exists.
+    Show(nextButton, false);
+    Show(hand, false);
+    if (stageNumb >= lines) {
+        FinishStory();
+        return;
+    }
+    const auto line = static_cast<std::size_t>(stageNumb);
+    const int speaker = dialogue.charOrder[line];
+    const int side = dialogue.sidesOrder[line];
+    auto* text = charTexts[static_cast<std::size_t>(side)];
+    if (stageNumb > 0 && speaker == previousChar) {
+        gameObject().StartSequence(TypeText(dialogue.texts[line], text, false));
+    } else {
+        if (anim)
+            anim->SetTrigger(std::to_string(side));
+        gameObject().StartSequence(TypeText(dialogue.texts[line], text, true));
+        const auto who = static_cast<std::size_t>(speaker);
+        if (who < charColors.size()) {
+            if (text)
+                text->color = charColors[who];
+            if (auto* balloon = topBalloonImages[static_cast<std::size_t>(side)])
+                balloon->color = charColors[who];
+        }
+        if (auto* picture = charsImages[static_cast<std::size_t>(side)]; picture && who < charsSprites.size())
+            picture->emoji = charsSprites[who];
+    }
+    previousChar = speaker;
+    stageNumb += 1;
+}
+
+engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, bool waiting)
+{
+    if (textComp)
+        textComp->SetText("");
+    if (waiting)
+        co_await engine::WaitSeconds(1);
+    Show(finishSentanceButton, true);
+    const std::size_t length = CharacterCount(text);
+    for (std::size_t i = 0;; ++i) {
+        if (i >= length || finishSentance) {
+            finishSentance = false;
+            if (textComp)
+                textComp->SetText(text);
+            Show(finishSentanceButton, false);
+            Show(nextButton, true);
+            Show(hand, true);
+            co_return;
+        }
+        if (textComp)
+            textComp->SetText(std::string_view(text).substr(0, PrefixBytes(text, i)));
+        co_await engine::WaitSeconds(SecondsPerCharacter);
+    }
+}
+
+void StoryScript::FinishSentance()
+{
+    finishSentance = true;
+    // The advance-button sound plays here once audio exists.
+}
+
+void StoryScript::FinishStory()
+{
+    gameObject().StopAllSequences();
+    showing = false;
+    auto& record = SaveManager::Instance->State();
+    if (storyNumb < FirstFlowStory)
+        record.lastStorrySeen = record.zoneNumber;
+    if (auto* player = PlayerScript::Instance)
+        player->Pause(false);
+    if (anim)
+        anim->SetTrigger("Exit");
+    SetPhase(ReleasedPhase(storyNumb));
+}
+
+bool StoryScript::Load(const std::string& path, std::vector<Dialogues>& dialogues, std::vector<std::string>& sprites,
+    std::vector<engine::Color>& colors, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    const auto root = nlohmann::json::parse(file, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        error = path + ": not valid JSON";
+        return false;
+    }
+    const auto& speakers = root.value("speakers", nlohmann::json());
+    if (!speakers.is_array() || speakers.empty()) {
+        error = path + ": speakers must be a list of speakers";
+        return false;
+    }
+    std::vector<std::string> newSprites;
+    std::vector<engine::Color> newColors;
+    for (std::size_t i = 0; i < speakers.size(); ++i) {
+        const auto& speaker = speakers[i];
+        const std::string where = path + ": speakers[" + std::to_string(i) + "].";
+        engine::Color color;
+        if (!speaker.is_object() || !speaker.contains("picture") || !speaker["picture"].is_string()) {
+            error = where + "picture must be a text";
+            return false;
+        }
+        if (!speaker.contains("color") || !ParseColor(speaker["color"], color)) {
+            error = where + "color must be a colour #RRGGBB";
+            return false;
+        }
+        newSprites.push_back(speaker["picture"].get<std::string>());
+        newColors.push_back(color);
+    }
+    const auto& list = root.value("dialogues", nlohmann::json());
+    if (!list.is_array() || list.size() != 23) {
+        error = path + ": dialogues must be a list of 23 dialogues";
+        return false;
+    }
+    std::vector<Dialogues> newDialogues;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = path + ": dialogues[" + std::to_string(i) + "].lines";
+        const auto& lines = list[i].is_object() ? list[i].value("lines", nlohmann::json()) : nlohmann::json();
+        if (!lines.is_array()) {
+            error = where + " must be a list of lines";
+            return false;
+        }
+        Dialogues dialogue;
+        for (std::size_t j = 0; j < lines.size(); ++j) {
+            const auto& line = lines[j];
+            const std::string at = where + "[" + std::to_string(j) + "].";
+            if (!line.is_object() || !line.contains("text") || !line["text"].is_string()) {
+                error = at + "text must be a text";
+                return false;
+            }
+            if (!line.contains("side") || !line["side"].is_number_integer() || line["side"].get<int>() < 0 || line["side"].get<int>() > 1) {
+                error = at + "side must be 0 or 1";
+                return false;
+            }
+            if (!line.contains("speaker") || !line["speaker"].is_number_integer() || line["speaker"].get<int>() < 0
+                || line["speaker"].get<std::size_t>() >= newSprites.size()) {
+                error = at + "speaker must name one of the speakers";
+                return false;
+            }
+            dialogue.sidesOrder.push_back(line["side"].get<int>());
+            dialogue.charOrder.push_back(line["speaker"].get<int>());
+            dialogue.texts.push_back(line["text"].get<std::string>());
+        }
+        newDialogues.push_back(std::move(dialogue));
+    }
+    dialogues = std::move(newDialogues);
+    sprites = std::move(newSprites);
+    colors = std::move(newColors);
+    return true;
+}

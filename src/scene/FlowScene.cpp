@@ -1,0 +1,475 @@
+#include "scene/FlowScene.h"
+
+#include "core/EnemyScript.h"
+#include "core/GameManager.h"
+#include "core/LoadingScene.h"
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Debug.h"
+#include "engine/Engine.h"
+#include "engine/ScrollRect.h"
+#include "engine/Slider.h"
+#include "onboarding/JourneyImageScript.h"
+#include "onboarding/ProgressionMapScript.h"
+#include "onboarding/StoryScript.h"
+#include "scene/Layout.h"
+#include "ui/UIManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cassert>
+#include <fstream>
+
+using engine::AnimationClip;
+using engine::Animator;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace Layout;
+
+namespace FlowScene {
+namespace {
+
+constexpr Color White { 255, 255, 255, 255 };
+constexpr Color Ink { 60, 40, 30, 255 };
+constexpr Color PanelCream { 255, 248, 236, 255 };
+constexpr Color Dim { 0, 0, 0, 150 };
+constexpr Color Green { 76, 175, 80, 255 };
+constexpr Color Grey { 150, 150, 150, 255 };
+constexpr Color Berry { 233, 30, 99, 255 };
+constexpr Color Violet { 126, 87, 194, 255 };
+constexpr Color Sky { 66, 165, 245, 255 };
+constexpr float LoadingSeconds = 1.2f;
+
+AnimationClip Still(const char* name)
+{
+    AnimationClip clip(name);
+    clip.duration = 0.1f;
+    return clip;
+}
+
+AnimationClip PopIn(const char* name, float seconds = 0.3f)
+{
+    AnimationClip clip(name);
+    clip.duration = seconds;
+    clip.Scale(0, { 0.6f, 0.6f }, seconds, { 1, 1 }, engine::Ease::Out);
+    clip.Fade(0, 0, seconds * 0.6f, 1);
+    return clip;
+}
+
+// A coloured pill with a label that calls `onClick`.
+GameObject& PillButton(GameObject& parent, std::string name, Vector2 center, Vector2 size, std::string_view label,
+    Color color, std::function<void()> onClick, float fontSize = 48)
+{
+    auto& button = Box(parent, std::move(name), center, size);
+    Panel(button, color, size.y / 2);
+    button.AddComponent<engine::Button>(std::move(onClick));
+    Label(button, "Label", { size.x / 2, size.y / 2 }, { size.x - 20, size.y - 10 }, label, fontSize, White);
+    return button;
+}
+
+// A full-screen dimmed panel with a rounded card in its middle; returns the card.
+GameObject& ModalCard(GameObject& overlay, std::string name, Vector2 cardSize, GameObject*& panelOut, float centerY = 1000)
+{
+    auto& panel = Fill(overlay, std::move(name));
+    Panel(panel, Dim, 0);
+    auto& card = Box(panel, "Card", { 540, centerY }, cardSize);
+    Panel(card, PanelCream, 60);
+    panel.SetActive(false);
+    panelOut = &panel;
+    return card;
+}
+
+struct PetArt {
+    std::vector<std::string> images, names;
+};
+
+PetArt LoadPets(const std::string& path)
+{
+    PetArt art;
+    std::ifstream file(path);
+    const auto root = file ? nlohmann::json::parse(file, nullptr, false) : nlohmann::json();
+    const auto& pets = root.is_object() ? root.value("pets", nlohmann::json()) : nlohmann::json();
+    if (pets.is_array())
+        for (const auto& pet : pets)
+            if (pet.is_object() && pet.value("image", nlohmann::json()).is_string() && pet.value("name", nlohmann::json()).is_string()) {
+                art.images.push_back(pet["image"].get<std::string>());
+                art.names.push_back(pet["name"].get<std::string>());
+            }
+    if (art.images.size() != 25) {
+        engine::Debug::LogWarning(path + ": pets must list 25 pets with an image and a name; the panels show paw prints");
+        art.images.assign(25, "🐾");
+        art.names.assign(25, "Pet");
+    }
+    return art;
+}
+
+void BuildConsentPanel(GameObject& overlay, PanelsScript& panels, GameManager& flow)
+{
+    auto& card = ModalCard(overlay, "PersonalizeAdPanel", { 900, 900 }, panels.personalizeAdPanel);
+    Picture(card, "Cookie", { 450, 760 }, 160, "🍪");
+    Label(card, "Title", { 450, 620 }, { 840, 90 }, "YOUR PRIVACY", 68, Ink);
+    Label(card, "Text", { 450, 440 }, { 820, 260 },
+        "We show a video now and then to give you rewards.\nMay our ad partners tailor the videos\nto what you like? You can change this\nin the settings at any time.",
+        38, Ink, false);
+    PillButton(card, "AcceptButton", { 450, 200 }, { 600, 120 }, "YES, PERSONALISE", Green, [&flow] { flow.PersonalzieAd(true); });
+    PillButton(card, "DeclineButton", { 450, 70 }, { 600, 90 }, "NO, THANKS", Grey, [&flow] { flow.PersonalzieAd(false); }, 40);
+}
+
+void BuildRateUsPanel(GameObject& overlay, PanelsScript& panels, UIManager& ui)
+{
+    auto& card = ModalCard(overlay, "RateUsPanel", { 880, 760 }, panels.rateUsPanel);
+    Picture(card, "Stars", { 440, 620 }, 150, "⭐");
+    Label(card, "Title", { 440, 480 }, { 840, 90 }, "ENJOYING MUNCH SQUAD?", 58, Ink);
+    Label(card, "Text", { 440, 360 }, { 800, 120 }, "The squad would love five stars.\nIt takes a few seconds!", 40, Ink, false);
+    PillButton(card, "RateButton", { 440, 190 }, { 560, 120 }, "RATE US", Green, [&ui, &panels] {
+        ui.OpenLink(5);
+        panels.RateUs(false);
+    });
+    PillButton(card, "LaterButton", { 440, 65 }, { 560, 90 }, "LATER", Grey, [&panels] { panels.RateUs(false); }, 40);
+}
+
+void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player)
+{
+    auto& card = ModalCard(overlay, "OfflineEarningsPanel", { 880, 860 }, panels.offlineEarningsPanel);
+    Label(card, "Title", { 440, 770 }, { 840, 90 }, "WELCOME BACK!", 70, Ink);
+    Picture(card, "Pets", { 440, 600 }, 200, "🐾");
+    Label(card, "Text", { 440, 450 }, { 800, 70 }, "Your pets kept eating while you were away", 38, Ink, false);
+    Picture(card, "KoinIcon", { 280, 340 }, 90, "🪙");
+    panels.offlineEarningsText = &Label(card, "Amount", { 480, 340 }, { 380, 100 }, "", 70, Ink);
+    PillButton(card, "CollectButton", { 440, 200 }, { 560, 110 }, "COLLECT", Green, [&player] { player.CollectOfflineEarnings(1); });
+    PillButton(card, "DoubleButton", { 440, 70 }, { 560, 100 }, "WATCH A VIDEO: x2", Violet, [&player] { player.DoubleOfflineEarnings(); }, 40);
+}
+
+void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, const PetArt& pets)
+{
+    auto& card = ModalCard(overlay, "AscendPanel", { 900, 1000 }, panels.ascendPanel);
+    auto& wishPanel = *panels.ascendPanel;
+    Picture(card, "Star", { 450, 820 }, 220, "🌟");
+    Label(card, "Title", { 450, 650 }, { 860, 100 }, "MAKE A WISH!", 80, Violet);
+    Label(card, "Text", { 450, 460 }, { 840, 240 },
+        "Start again from the Campground,\nwith a Wish bonus on every bite,\na newly trained pet and Jewels.", 40, Ink, false);
+    PillButton(card, "WishButton", { 450, 140 }, { 600, 130 }, "WISH!", Violet, [&flow] { flow.Ascend(); }, 60);
+
+    auto& wishAnim = wishPanel.AddComponent<Animator>();
+    wishAnim.updateUnscaled = true;
+    wishAnim.AddState("Open", PopIn("Open"));
+    AnimationClip ascend("Ascend");
+    ascend.duration = 1.4f;
+    ascend.Scale(0, { 1, 1 }, 0.7f, { 1.15f, 1.15f }, engine::Ease::InOut);
+    ascend.Rotate(0.4f, 0, 1.2f, 360, engine::Ease::InOut);
+    ascend.AddEvent(1.4f, "ChangeToTrainedPet", [&panels] { panels.ShowTrainedPetPanel(true); });
+    wishAnim.AddState("Ascend", std::move(ascend));
+    wishAnim.AddTransition("Ascend").OnTrigger("Ascend");
+    panels.ascendPanelAnim = &wishAnim;
+
+    auto& petCard = ModalCard(overlay, "TrainedPetPanel", { 900, 1100 }, panels.trainedPetPanel);
+    Label(petCard, "Title", { 450, 1000 }, { 860, 90 }, "NEW TRAINED PET!", 70, Green);
+    // The pets that were not picked roll past in the dark.
+    for (int i = 0; i < 4; ++i)
+        panels.siluethes.push_back(&Picture(petCard, "Silhouette" + std::to_string(i), { 120.0f + 150.0f * i, 850 }, 120, "🐾"));
+    panels.siluetheRight = &Picture(petCard, "SilhouetteRight", { 780, 850 }, 120, "🐾");
+    panels.trainedPetImage = &Picture(petCard, "PetPicture", { 450, 560 }, 340, "🐾");
+    panels.trainedPetNameText = &Label(petCard, "PetName", { 450, 340 }, { 800, 90 }, "", 64, Ink);
+    Label(petCard, "Bonus", { 450, 250 }, { 800, 70 }, "Eats 1.5 times faster, for good", 40, Ink, false);
+    auto& next = PillButton(petCard, "ContinueButton", { 450, 100 }, { 560, 120 }, "CONTINUE", Green, {});
+    auto* nextButton = next.GetComponent<engine::Button>();
+    // The flow runs once: a second tap while it plays changes nothing.
+    nextButton->onClick = [&flow, nextButton] {
+        nextButton->interactable = false;
+        flow.AfterTrainedPet();
+    };
+    auto& petAnim = panels.trainedPetPanel->AddComponent<Animator>();
+    petAnim.updateUnscaled = true;
+    petAnim.AddState("Reveal", PopIn("Reveal", 0.5f));
+    panels.petImages = pets.images;
+    panels.petNames = pets.names;
+}
+
+void BuildGoToLocationPanel(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
+{
+    auto& card = ModalCard(overlay, "GoToLocationPanel", { 860, 700 }, panels.goToLocationPanel);
+    Label(card, "Title", { 430, 610 }, { 800, 80 }, "YOUR NEXT WISH WAITS AT", 46, Ink);
+    panels.goToLocationImage = &Picture(card, "LocationPicture", { 430, 400 }, 260, "🍖");
+    panels.goToLocationNameText = &Label(card, "LocationName", { 430, 200 }, { 800, 90 }, "", 60, Violet);
+    panels.goToLocationLevelText = &Label(card, "Level", { 430, 100 }, { 800, 80 }, "", 52, Ink);
+    auto& anim = panels.goToLocationPanel->AddComponent<Animator>();
+    anim.AddState("Open", PopIn("Open", 0.5f));
+    for (const auto& location : ui.art.foodImages)
+        panels.locationSmallSprites.push_back(location.foods[8].image);
+}
+
+void BuildSmallPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow)
+{
+    auto& wait = ModalCard(overlay, "NoAdsPanel", { 800, 520 }, panels.noAdsPanel);
+    Picture(wait, "Clock", { 400, 380 }, 140, "⏳");
+    panels.noAdsPanelText = &Label(wait, "Text", { 400, 230 }, { 760, 120 }, "Please wait!", 44, Ink);
+    panels.noAdsPanelExitButton = &PillButton(wait, "ExitButton", { 400, 80 }, { 400, 100 }, "CLOSE", Grey, [&flow] { flow.ExitNoAdsPanel(); });
+    panels.noAdsPanelExitButton->SetActive(false);
+
+    auto& offline = ModalCard(overlay, "NoInternetPanel", { 800, 520 }, panels.noInternetPanel);
+    Picture(offline, "Plug", { 400, 380 }, 140, "🔌");
+    Label(offline, "Text", { 400, 230 }, { 760, 120 }, "No connection.\nCheck your internet and try again.", 40, Ink, false);
+    PillButton(offline, "OkButton", { 400, 80 }, { 400, 100 }, "OK", Sky, [&panels] { panels.NoInternetPanel(false); });
+}
+
+void BuildBoostPanel(GameObject& overlay, PanelsScript& panels)
+{
+    auto& card = ModalCard(overlay, "BoostPanel", { 880, 900 }, panels.boostPanel);
+    panels.boostNameText = &Label(card, "Name", { 440, 810 }, { 800, 90 }, "", 64, Ink);
+    panels.boostImage = &Picture(card, "Picture", { 440, 620 }, 220, "⚡");
+    panels.boostDescriptionText = &Label(card, "Description", { 440, 430 }, { 800, 130 }, "", 38, Ink, false);
+    auto& buy = Box(card, "BuyButton", { 250, 240 }, { 340, 120 });
+    Panel(buy, Berry, 60);
+    buy.AddComponent<engine::Button>(); // starting a boost for Jewels belongs to the boosts
+    Picture(buy, "Jewel", { 70, 60 }, 70, "💎");
+    panels.boostPriceText = &Label(buy, "Price", { 200, 60 }, { 200, 100 }, "25", 52, White);
+    panels.boostVideoButton = &PillButton(card, "VideoButton", { 640, 240 }, { 340, 120 }, "FREE VIDEO", Violet, {}, 40);
+    panels.boostCountdownText = &Label(card, "Countdown", { 640, 240 }, { 340, 100 }, "", 52, Ink);
+    PillButton(card, "CloseButton", { 440, 80 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.BoostPanel(4); });
+    panels.boostPanelNames = { "SQUAD HELPERS", "DOUBLE BPS", "DOUBLE KOINS" };
+    panels.boostPanelSprites = { "🤝", "⚡", "💰" };
+}
+
+void BuildBestiePanel(GameObject& overlay, PanelsScript& panels)
+{
+    auto& card = ModalCard(overlay, "UpgradeBestiePanel", { 880, 1000 }, panels.upgradeBestiePanel);
+    panels.bestieTitleText = &Label(card, "Title", { 440, 910 }, { 800, 90 }, "", 60, Ink);
+    panels.bestieMedals[0] = &Picture(card, "MedalUpgrade", { 120, 900 }, 90, "🏅").gameObject();
+    panels.bestieMedals[1] = &Picture(card, "MedalNew", { 120, 900 }, 90, "🎖️").gameObject();
+    panels.bestieImage = &Picture(card, "Picture", { 440, 700 }, 260, "🦝");
+    panels.bestieNameText = &Label(card, "Name", { 440, 520 }, { 800, 80 }, "", 52, Violet);
+    panels.bestieLevelText = &Label(card, "Level", { 760, 700 }, { 140, 90 }, "", 60, Ink);
+    panels.bestieDescriptionText = &Label(card, "Description", { 440, 400 }, { 800, 120 }, "", 38, Ink, false);
+    auto& upgrade = Box(card, "UpgradeButton", { 440, 220 }, { 460, 120 });
+    Panel(upgrade, Green, 60);
+    upgrade.AddComponent<engine::Button>([&panels] { panels.TryUpgradeBestie(); });
+    Picture(upgrade, "Jewel", { 80, 60 }, 70, "💎");
+    panels.bestiePriceText = &Label(upgrade, "Price", { 270, 60 }, { 300, 100 }, "", 52, White);
+    panels.upgradeBestieButton = &upgrade;
+    PillButton(card, "CloseButton", { 440, 80 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.CloseUpgradeBestiePanel(); });
+    panels.bestiesSprites = { "🦝", "🦉" };
+    panels.bestiePanelsNames = { "Rocky the Raccoon", "Olive the Owl" };
+    panels.bestiePanelsDescriptions = { "Rocky guards the pantry while you are away: the longer his watch, the more your pets eat.",
+        "Olive spots the tastiest meals first." };
+}
+
+void BuildGiftPanel(GameObject& overlay, PanelsScript& panels)
+{
+    auto& card = ModalCard(overlay, "AlienPanel", { 880, 900 }, panels.alienPanel);
+    panels.alienNameText = &Label(card, "Name", { 440, 810 }, { 800, 90 }, "", 60, Ink);
+    panels.alienSilhouetteImage = &Picture(card, "Silhouette", { 440, 600 }, 240, "🎁");
+    panels.alienSilhouetteImage->color = { 0, 0, 0, 255 };
+    panels.alienGiftImage = &Picture(card, "Gift", { 440, 600 }, 240, "🎁");
+    panels.alienAmountText = &Label(card, "Amount", { 440, 400 }, { 800, 90 }, "", 60, Ink);
+    // Collecting a gift belongs to the flying gift; its video button sits beside it.
+    panels.alienCollectButton = &PillButton(card, "CollectButton", { 440, 230 }, { 500, 110 }, "COLLECT", Green, {});
+    PillButton(card, "CloseButton", { 440, 80 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.ExitAlienPanel(); });
+    auto& anim = panels.alienPanel->AddComponent<Animator>();
+    anim.updateUnscaled = true;
+    anim.AddState("Idle", Still("Idle"));
+    anim.AddState("First", PopIn("First", 0.8f));
+    anim.AddState("Opened", PopIn("Opened", 0.3f));
+    anim.AddTransition("First").OnTrigger("First");
+    anim.AddTransition("Opened").OnTrigger("Opened");
+    panels.alienAnimPanel = &anim;
+    panels.alienRewardsNames = { "A BAG OF KOINS", "A CHEST OF KOINS", "A FEW JEWELS", "A PILE OF JEWELS" };
+    panels.alienPanelSiluethesSprites = { "💰", "🧰", "💎", "👑" };
+    panels.alienPanelNormalGiiftSprites = { "💰", "🧰", "💎", "👑" };
+}
+
+void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
+{
+    auto& panel = Fill(overlay, "ProgressionPanel");
+    Panel(panel, { 40, 60, 90, 255 }, 0);
+    auto& map = panel.AddComponent<ProgressionMapScript>();
+    auto& view = Box(panel, "View", { 540, 900 }, { 1000, 1600 });
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    auto& content = Box(view, "Content", { 0, 0 }, { 1000, 400 * 20 + 200 });
+    content.Rect().pivot = { 0, 0 };
+    scroll.content = &content;
+    map.contentTrans = &content;
+    for (int i = 0; i < 20; ++i) {
+        // Tiles climb the map; the badge sits below the current one.
+        auto& tileObject = Box(content, "Tile" + std::to_string(i + 1), { 500, 320.0f + 400.0f * i }, { 700, 300 });
+        auto& tile = tileObject.AddComponent<JourneyImageScript>();
+        Panel(tileObject, { 255, 255, 255, 40 }, 40);
+        const std::string meal = static_cast<std::size_t>(i) < ui.art.foodImages.size() ? ui.art.foodImages[static_cast<std::size_t>(i)].foods[8].image : "🍽️";
+        tile.locationImage = &Picture(tileObject, "Picture", { 350, 150 }, 220, meal);
+        tile.sprites = { meal, meal, meal };
+        tile.tints = { Color { 0, 0, 0, 200 }, Color { 200, 200, 200, 255 }, White };
+        // Placed from the tile's lower middle: the stage lifts it above the picture or not.
+        auto& name = Box(tileObject, "Name", { 0, 0 }, { 700, 80 });
+        name.Rect().anchorMin = name.Rect().anchorMax = { 0.5f, 0.3f };
+        const std::string zoneName = static_cast<std::size_t>(i) < ui.art.ZoneNames.size() ? ui.art.ZoneNames[static_cast<std::size_t>(i)] : "";
+        Label(name, "Text", { 350, 0 }, { 680, 70 }, zoneName, 44, White);
+        tile.nameTrans = &name;
+        tile.doneImage = &Picture(tileObject, "Done", { 640, 250 }, 90, "✅").gameObject();
+        tile.eatMoreText = &Label(tileObject, "EatMore", { 350, 40 }, { 680, 60 }, "Eat more to get here", 36, { 220, 220, 220, 255 }, false).gameObject();
+        map.journeyScripts.push_back(&tile);
+    }
+    auto& badge = Box(content, "Badge", { 500, 94 }, { 160, 120 });
+    Picture(badge, "Flag", { 80, 60 }, 110, "📍");
+    map.badgeTrans = &badge;
+    PillButton(panel, "CloseButton", { 540, 1840 }, { 360, 100 }, "CLOSE", Grey, [&panels] { panels.ProgressionPanel(false); });
+    auto& cover = Fill(panel, "Covering");
+    cover.AddComponent<engine::Button>(); // swallows taps while the rewind plays
+    cover.SetActive(false);
+    map.coveringButton = &cover;
+    auto& fade = Fill(panel, "Fade");
+    map.fadingImage = &fade.AddComponent<engine::Image>(Color { 0, 0, 0, 0 }, 0);
+    map.fadingImage->raycastTarget = false;
+    panel.SetActive(false);
+    panels.progressionPanel = &panel;
+}
+
+void BuildStory(GameObject& root, const GameScene::Options& options)
+{
+    auto& storyObject = Fill(root, "Story");
+    auto& anim = storyObject.AddComponent<Animator>();
+    auto& story = storyObject.AddComponent<StoryScript>();
+    story.anim = &anim;
+    std::string error;
+    if (!StoryScript::Load(options.designFolder + "/stories.json", story.dials, story.charsSprites, story.charColors, error)) {
+        engine::Debug::LogWarning(error);
+        story.dials.assign(23, {});
+    }
+
+    auto& panel = Fill(storyObject, "Dialogue");
+    Panel(panel, { 0, 0, 0, 120 }, 0);
+    // Tapping anywhere completes the line being typed; once it is complete, the next one.
+    auto& finish = Fill(panel, "FinishSentanceButton");
+    finish.AddComponent<engine::Button>([&story] { story.FinishSentance(); });
+    story.finishSentanceButton = &finish;
+    auto& next = Fill(panel, "NextButton");
+    next.AddComponent<engine::Button>([&story] { story.ChangeStage(false); });
+    story.nextButton = &next;
+    const std::array<Vector2, 2> balloonAt = { Vector2 { 560, 600 }, Vector2 { 520, 1200 } };
+    const std::array<Vector2, 2> speakerAt = { Vector2 { 150, 380 }, Vector2 { 930, 1420 } };
+    for (std::size_t side = 0; side < 2; ++side) {
+        auto& balloon = Box(panel, "Balloon" + std::to_string(side), balloonAt[side], { 900, 300 });
+        story.topBalloonImages[side] = &Panel(balloon, White, 50);
+        story.topBalloonImages[side]->raycastTarget = false;
+        auto& inner = Box(balloon, "Inner", { 450, 150 }, { 870, 270 });
+        inner.AddComponent<engine::Image>(PanelCream, 40).raycastTarget = false;
+        story.charTexts[side] = &Label(inner, "Text", { 435, 135 }, { 820, 240 }, "", 44, Ink);
+        story.charsImages[side] = &Picture(panel, "Speaker" + std::to_string(side), speakerAt[side], 220, "🐶");
+    }
+    story.hand = &Picture(panel, "Hand", { 900, 140 }, 120, "👆").gameObject();
+    PillButton(panel, "SkipButton", { 900, 1830 }, { 260, 90 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
+
+    anim.AddState("Hidden", Still("Hidden"));
+    AnimationClip start("Start");
+    start.duration = 0.3f;
+    start.AddEvent(0, "ShowDialogue", [&panel] { panel.SetActive(true); });
+    anim.AddState("Start", std::move(start));
+    AnimationClip exit("Exit");
+    exit.duration = 0.2f;
+    exit.AddEvent(0.2f, "HideDialogue", [&panel] { panel.SetActive(false); });
+    anim.AddState("Exit", std::move(exit));
+    anim.AddTransition("Start").OnTrigger("Start");
+    anim.AddTransition("Exit").OnTrigger("Exit");
+    panel.SetActive(false);
+}
+
+// The Mega Meal won panel learns its Wish form: the reward is not collected, the
+// Jewels fly in and the flow goes on to the Wish.
+void CompleteWonPanel(PanelsScript& panels, UIManager& ui, GameManager& flow)
+{
+    auto* won = panels.megaMealPanel;
+    auto* card = won ? won->Find("Card") : nullptr;
+    if (!card)
+        return;
+    auto* collect = card->Find("CollectButton");
+    for (int i = 0; i < 3; ++i)
+        panels.megaMealPets.push_back(&Picture(*card, "Pet" + std::to_string(i), { 150.0f + 280.0f * i, 360 }, 110, "🐾"));
+    if (auto* trophy = card->Find("Trophy"))
+        trophy->Rect().anchoredPosition.y = 490;
+    auto& wishLabel = Label(*card, "WishLabel", { 430, 80 }, { 800, 90 }, "A WISH AWAITS...", 52, Violet);
+    wishLabel.gameObject().SetActive(false);
+
+    auto& anim = won->AddComponent<Animator>();
+    anim.updateUnscaled = true;
+    anim.AddState("Won", PopIn("Won"));
+    AnimationClip wish("Wish");
+    wish.duration = 2.5f;
+    wish.AddEvent(0, "ShowWish", [collect, &wishLabel] {
+        if (collect)
+            collect->SetActive(false);
+        wishLabel.gameObject().SetActive(true);
+    });
+    wish.AddEvent(2.4f, "BeforeWish", [collect, &wishLabel, &panels, &ui, &flow] {
+        if (collect)
+            collect->SetActive(true);
+        wishLabel.gameObject().SetActive(false);
+        panels.DefeatMegaMealPanel(false, "", "");
+        ui.DeployDiamonds(5, 5);
+        flow.AfterMegaMeal();
+    });
+    anim.AddState("Wish", std::move(wish));
+    anim.AddTransition("Wish").OnTrigger("Wish");
+    anim.AddTransition("Wish", "Won").AtExitTime();
+    panels.megaMealPanelAnim = &anim;
+}
+
+} // namespace
+
+void BuildLoading(const GameScene::Options& options)
+{
+    auto& engine = engine::Engine::Current();
+    if (!SaveManager::Instance)
+        engine.AddRoot("SaveManager").AddComponent<SaveManager>(options.dataFolder);
+    auto& root = Stretch(engine.AddRoot("LoadingScene"));
+    Panel(root, { 255, 183, 77, 255 }, 0).raycastTarget = false;
+    auto& loading = root.AddComponent<LoadingScene>();
+    Picture(root, "Logo", { 540, 1150 }, 360, "🍔");
+    Label(root, "Title", { 540, 880 }, { 1000, 140 }, "MUNCH SQUAD", 110, White);
+    auto& barObject = Box(root, "Bar", { 540, 600 }, { 700, 50 });
+    auto& bar = barObject.AddComponent<engine::Slider>();
+    bar.fillColor = White;
+    bar.backgroundColor = { 0, 0, 0, 60 };
+    bar.cornerRadius = 25;
+    Label(root, "Hint", { 540, 500 }, { 1000, 70 }, "Setting the table...", 44, White, false);
+
+    // The bar fills with the animation, and its end lets the game scene in.
+    auto& anim = root.AddComponent<Animator>();
+    anim.updateUnscaled = true;
+    AnimationClip fill("Loading");
+    fill.duration = LoadingSeconds;
+    for (int i = 0; i <= 10; ++i) {
+        const float t = LoadingSeconds * static_cast<float>(i) / 10;
+        fill.AddEvent(t, "Fill" + std::to_string(i), [&bar, i] { bar.value = static_cast<float>(i) / 10; });
+    }
+    fill.AddEvent(LoadingSeconds, "CanLoadNextScene", [&loading] { loading.CanLoadNextScene(); });
+    anim.AddState("Loading", std::move(fill));
+}
+
+void Build(const GameScene::Options& options, GameObject& root, GameObject& controllers, GameObject& overlay)
+{
+    auto& flow = controllers.AddComponent<GameManager>();
+    auto& panels = *controllers.GetComponent<PanelsScript>();
+    auto& ui = *controllers.GetComponent<UIManager>();
+    auto* tapArea = root.Find("Gameplay/TapArea");
+    auto* player = tapArea ? tapArea->GetComponent<PlayerScript>() : nullptr;
+    assert(player && "the game scene builds the player logic before the flow");
+    const PetArt pets = LoadPets(options.designFolder + "/pets.json");
+    panels.gameplayAnim = ui.gameplayAnim;
+
+    CompleteWonPanel(panels, ui, flow);
+    BuildOfflinePanel(overlay, panels, *player);
+    BuildBoostPanel(overlay, panels);
+    BuildBestiePanel(overlay, panels);
+    BuildGiftPanel(overlay, panels);
+    BuildGoToLocationPanel(overlay, panels, ui);
+    BuildMap(overlay, panels, ui);
+    BuildWishPanels(overlay, panels, flow, pets);
+    BuildStory(root, options);
+    BuildRateUsPanel(overlay, panels, ui);
+    BuildConsentPanel(overlay, panels, flow);
+    BuildSmallPanels(overlay, panels, flow);
+}
+
+} // namespace FlowScene
