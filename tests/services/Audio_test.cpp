@@ -77,6 +77,7 @@ TEST_F(AudioTest, WithMusicOffFadesAndPausesLeaveTheMusicAlone)
 
 TEST_F(AudioTest, APauseLowersTheMusicByAnEighthOverAQuarterSecond)
 {
+    Seconds(0.5f); // the start-up's own resume has raised the music by now
     const float normal = audio->musicSource->volume;
     audio->LowerVol(true);
     EXPECT_NEAR(audio->musicSource->volume, normal - 0.025f, 1e-5f);
