@@ -4,12 +4,6 @@
 
 namespace engine::nrbf {
 
-void Encoder::Raw(std::uint64_t bits, std::size_t size)
-{
-    for (std::size_t i = 0; i < size; ++i)
-        Byte(static_cast<std::uint8_t>(bits >> (8 * i)));
-}
-
 void Encoder::String(std::string_view s)
 {
     auto length = static_cast<std::uint32_t>(s.size());

@@ -3,6 +3,7 @@
 #include "engine/nrbf/Format.h"
 #include "engine/nrbf/Schema.h"
 
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,14 @@ public:
     void Byte(std::uint8_t b) { m_out.push_back(b); }
     void Record(RecordType type) { Byte(static_cast<std::uint8_t>(type)); }
     void Int32(std::int32_t v) { Raw(static_cast<std::uint32_t>(v), 4); }
-    void Raw(std::uint64_t bits, std::size_t size);
+    void Raw(std::uint64_t bits, std::size_t size)
+    {
+        assert(size <= 8);
+        std::uint8_t little[8];
+        for (std::size_t i = 0; i < size; ++i)
+            little[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+        m_out.insert(m_out.end(), little, little + size);
+    }
     void String(std::string_view s); // length-prefixed UTF-8
     void Primitive(PrimitiveType type, std::uint64_t bits);
 
