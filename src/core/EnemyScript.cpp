@@ -2,6 +2,7 @@
 
 #include "core/MealFormulas.h"
 #include "core/PanelsScript.h"
+#include "engine/Platform.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
@@ -74,6 +75,8 @@ void EnemyScript::NewMeal()
     // The new meal's picture starts whole, so the next stage must be reported again.
     previousEatingStage = 0;
     destroyed = false;
+    if (player && player->CheckAffinites())
+        Play(affinityParticles);
 }
 
 void EnemyScript::Update()
@@ -102,7 +105,8 @@ void EnemyScript::Update()
     timerForAffinityHearts += dt;
     if (timerForAffinityHearts > 5) {
         timerForAffinityHearts = 0;
-        // The affinity hearts come with the squad members' affinities.
+        if (player->CheckAffinites())
+            Play(affinityParticles);
     }
     bossTimer -= dt;
     uiManager->UpdateBossTimer(bossTimer);
@@ -197,6 +201,8 @@ void EnemyScript::DestroyEnemy()
     destroyed = true;
     SaveMealToRecord();
     saveManager->SaveGame(true);
+    if (record.vibrations)
+        engine::Platform::Vibrate();
 }
 
 void EnemyScript::SaveMealToRecord()

@@ -1,11 +1,13 @@
 #include "core/EnemyScript.h"
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
+#include "services/AdManager.h"
 #include "ui/UIManager.h"
 
 void PlayerScript::CollectBossEarnings(float multiplier)
 {
     uiManager->DefeatMegaMeal(false, enemy->GoldDrop() * multiplier, enemy->GoldDropDecimals());
+    Affinities(); // the new location may have another hungriest member
     uiManager->DeployDiamonds(5, 5);
     if (afterMegaMeal)
         afterMegaMeal();
@@ -15,6 +17,8 @@ void PlayerScript::CollectBossEarnings(float multiplier)
 
 void PlayerScript::DoubleCollectBoosEarning()
 {
-    // The video that pays it comes with the advertising service; CollectReward pays MM then.
+    // CollectReward pays MM once the video has been watched and closed.
     currentReward = RewardType::MM;
+    if (auto* ads = AdManager::Instance)
+        ads->RewarderVideo();
 }

@@ -10,6 +10,9 @@
 #include "engine/Physics.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
+#include "services/LocalNotificationsScript.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -45,6 +48,7 @@ void PlayerScript::Start()
     if (!coll)
         coll = gameObject().GetComponent<engine::BoxCollider>();
     buttonsEnabled.assign(UpgradeRows, false);
+    InitEconomy();
 }
 
 void PlayerScript::Update()
@@ -62,6 +66,7 @@ void PlayerScript::Update()
         return;
 
     CheckTapMultiplier();
+    ApplyDPS();
     if (ReadTap())
         ApplyTap();
 }
@@ -142,6 +147,8 @@ void PlayerScript::Pause(bool pause)
 {
     playing = !pause;
     uiManager->Pause(pause);
+    if (auto* audio = AudioManager::Instance)
+        audio->LowerVol(pause);
 }
 
 void PlayerScript::CollectReward()
@@ -193,6 +200,15 @@ void PlayerScript::OnApplicationPause(bool pause)
         }
         if (saveManager)
             saveManager->SaveGame(true);
+        // Services: the session's meals to analytics, and the reminder while pets eat on.
+        if (alreadyInGame && enemy)
+            if (auto* insight = InsightManager::Instance)
+                insight->LevelsThisSession(enemy->levelsThisSession);
+        if (alreadyInGame && saveManager && petsDPSTotal > 0)
+            if (auto* notifications = LocalNotificationsScript::Instance) {
+                const auto& besties = saveManager->State().bestiesLevels;
+                notifications->SheduleNotification(LocalNotificationsScript::HoursForRockyLevel(besties.empty() ? 1 : besties[0]));
+            }
         return;
     }
     if (!alreadyInGame)

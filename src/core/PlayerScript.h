@@ -11,6 +11,7 @@
 namespace engine {
 class Animator;
 class BoxCollider;
+class GameObject;
 } // namespace engine
 
 class EnemyScript;
@@ -79,6 +80,57 @@ public:
     void CollectOfflineEarnings(float multiplier);
     // The offline cap in seconds for Rocky's level.
     static int OfflineCapSeconds(int rockyLevel);
+
+    // Economy: base tables, start values, Bite Power, pets, squad (src/economy).
+    static constexpr int PetCount = 25;
+    void InitEconomy();
+    void SetStartValues();
+    std::array<float, 2> CalculateLevelBonus(int level, bool tap) const;
+    void CalculateTapDamage();
+    void UpgradeTapDamage();
+    void CalculateDPSDamage(int buttonNumb, bool fromScratch);
+    void UpgradeDPSDamage(int buttonNumb);
+    void ApplyDPS();
+    void ChangeFavortiePet(int petNumb);
+    const std::vector<bool>& GetButtonsEnabled();
+    bool NewPetToBuy();
+    int GetNumberOfBoughtPets() const;
+    void ChangeSquadMember(int numb);
+    void SwitchSquadMemeber();
+    bool CheckAffinites();
+    void Affinities();
+    void CalculateHelpingSquadDamage();
+    void SetOffEyeLayer();
+    SquadMember GetCurrentSquad() const { return currentSquad; }
+    // 1.07^level as a big number, split so that no float power leaves its range.
+    std::array<float, 2> LevelUpGrowth(int level);
+    int PetLevel(int i) const { return (*petLevels)[static_cast<std::size_t>(i)]; }
+
+    std::vector<double> petBaseCostsD, petBaseDPSD; // design data (data/pets.json)
+    std::array<float, PetCount> petBaseCosts {}, petBaseDPS {};
+    std::array<int, PetCount> petBaseCostsDecimals {}, petBaseDPSDecimals {};
+    std::array<float, PetCount> petDPS {}, petLevelUpCost {};
+    std::array<int, PetCount> petDPSDecimals {}, petLevelUpCostDecimals {};
+    // The record's petsLevels after SetStartValues, so a level change is a change of the record.
+    std::vector<int>* petLevels = &ownPetLevels;
+    std::vector<int> ownPetLevels = std::vector<int>(PetCount, 0);
+    float petsDPSTotal = 0;
+    int petsDPSTotalDecimals = 0;
+    float petLevelBonus = 1;
+    int petLevelBonusDecimals = 0;
+    int petsBoostBonus = 1;
+    float chiefPetMultiplier = 1;
+    float dpsTimer = 0;
+    float helpingSquadDamage = 0;
+    int helpingSquadDamageDecimals = 0;
+    float tapLevelBonus = 1;
+    int tapLevelBonusDecimals = 0;
+    float tapLevelUpCost = 5;
+    int tapLevelUpCostDecimals = 0;
+    std::array<float, 3> tapDamageCalculation {};
+    float affinitieMultiplier = 1;
+    std::array<engine::GameObject*, 5> squads {}; // the figures at the table, by SquadMember
+    engine::Animator* anim = nullptr;             // the table group's switch animation
 
 private:
     bool playing = false;

@@ -13,8 +13,10 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/Slider.h"
+#include "scene/EconomyScene.h"
 #include "scene/FlowScene.h"
 #include "scene/Layout.h"
+#include "scene/ServicesScene.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
 
@@ -353,15 +355,8 @@ void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& play
 
 void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& meal)
 {
-    auto& layer = Fill(root, "FlyingLayer");
-    auto& templ = Box(layer, "DamageNumberTemplate", { 0, 0 }, { 400, 90 });
-    auto& text = Fill(templ, "Text").AddComponent<engine::Text>("", 64);
-    text.color = White;
-    text.bold = true;
-    text.richText = true;
-    templ.SetActive(false);
-    flying.damageNumberTemplate = &templ;
-    flying.layer = &layer;
+    // Its pools of coins, Jewels and numbers are built with the economy's scene parts.
+    Fill(root, "FlyingLayer");
     flying.foodTrans = &meal;
 }
 
@@ -438,13 +433,14 @@ void Build(const Options& options, GameObject& root)
     ui.vignette = &vignette;
 
     BuildFlyingLayer(root, flying, meal);
-    flying.Prewarm(24);
 
     auto& overlay = Fill(root, "Panels");
     BuildEnteringPanel(overlay, panels, enemy);
     BuildWonPanel(overlay, panels, player);
     panels.bossTimer = ui.bossTimerObject;
+    EconomyScene::Build(options, { root, controllers, gameplay, table, hud, *root.Find("FlyingLayer"), overlay });
 
+    ServicesScene::Build(options, controllers);
     FlowScene::Build(options, root, controllers, overlay);
 }
 

@@ -1,13 +1,32 @@
 #include "ui/UIElementsAnimator.h"
 
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "ui/ObjectPooler.h"
+#include "ui/UIManager.h"
 
 #include <algorithm>
 
 UIElementsAnimator* UIElementsAnimator::Instance = nullptr;
+
+namespace {
+
+constexpr int DamagePool = 0;
+constexpr int CoinPool = 2;
+constexpr int JewelPool = 5;
+
+void GiveBack(int pool, engine::GameObject* object)
+{
+    if (auto* pooler = ObjectPooler::Instance)
+        pooler->ReturnToPool(pool, object);
+    else
+        object->SetActive(false);
+}
+
+} // namespace
 
 void UIElementsAnimator::Awake()
 {
@@ -16,7 +35,9 @@ void UIElementsAnimator::Awake()
         return;
     }
     Instance = this;
-    richText.reserve(64);
+    coins.reserve(64);
+    diamonds.reserve(16);
+    damageNumbers.reserve(64);
 }
 
 void UIElementsAnimator::OnDestroy()
@@ -25,93 +46,253 @@ void UIElementsAnimator::OnDestroy()
         Instance = nullptr;
 }
 
-void UIElementsAnimator::Update() { UpdateDamageNumbs(); }
-
-void UIElementsAnimator::PushFree(int index)
+void UIElementsAnimator::Start()
 {
-    damageQueue[(queueHead + queueCount) % damageQueue.size()] = index;
-    ++queueCount;
+    if (mainCanvas) {
+        const auto rect = mainCanvas->Rect().WorldRect();
+        screenWidth = rect.width;
+        screenHeight = rect.height;
+        screenMiddle = { screenWidth / 2, screenHeight / 2 };
+    }
 }
 
-int UIElementsAnimator::PopFree()
+void UIElementsAnimator::Update()
 {
-    int index = damageQueue[queueHead];
-    queueHead = (queueHead + 1) % damageQueue.size();
-    --queueCount;
-    return index;
+    UpdateCoins();
+    UpdateDamageNumbs();
+    UpdateDiamond();
 }
 
-UIElementsAnimator::DamageNumber& UIElementsAnimator::NewRecord()
+template <class Record>
+engine::Vector2 UIElementsAnimator::Bezier(const Record& r)
 {
-    int k = queueCount > 0 ? PopFree() : damageOrderNumber++;
+    const float p = std::clamp(r.timeInAir * r.timeMultiplier, 0.0f, 1.0f);
+    const engine::Vector2 a = r.start + (r.middlePoint - r.start) * p;
+    const engine::Vector2 b = r.middlePoint + (r.finalDestination - r.middlePoint) * p;
+    return a + (b - a) * p;
+}
+
+template <class Record>
+void UIElementsAnimator::StartOnTable(Record& r, float timeTable)
+{
+    float landingX;
+    if (engine::Random::Value() < 0.5f)
+        landingX = engine::Random::Range(200.0f, screenMiddle.x - 200.0f);
+    else
+        landingX = engine::Random::Range(screenMiddle.x + 200.0f, screenWidth - 150.0f);
+    const float landingY = static_cast<float>(engine::Random::Range(650, 750));
+    r.finalDestination = { landingX, landingY };
+    r.start = { screenMiddle.x, 900 };
+    r.middlePoint = { screenMiddle.x + (landingX - screenMiddle.x) * 0.5f, static_cast<float>(engine::Random::Range(1500, 1700)) };
+    r.time = engine::Random::Range(0.4f, 0.6f);
+    r.timeMultiplier = 1.0f / r.time;
+    r.timeInAir = 0;
+    r.phaze = 0;
+    r.timeOnTable = timeTable;
+    r.trans->Rect().localScale = { 1, 1 };
+    r.trans->Rect().SetPosition(r.start);
+    r.trans->SetAsLastSibling();
+}
+
+template <class Record>
+void UIElementsAnimator::Hop(Record& r)
+{
+    r.phaze = 1;
+    r.timeInAir = 0;
+    r.time = 0.2f;
+    r.timeMultiplier = 5;
+    const engine::Vector2 landing = r.finalDestination;
+    r.start = landing;
+    const float direction = landing.x > screenMiddle.x ? 1.0f : -1.0f;
+    r.finalDestination = { landing.x + 100 * direction, landing.y };
+    r.middlePoint = { landing.x + 50 * direction, landing.y + 50 };
+}
+
+template <class Record>
+void UIElementsAnimator::SendHome(Record& r, engine::GameObject* counter)
+{
+    r.phaze = 4;
+    r.trans->Rect().localScale = { 0.7f, 0.7f };
+    r.start = r.trans->Rect().position();
+    r.finalDestination = counter ? counter->Rect().position() : engine::Vector2 { screenMiddle.x, screenHeight };
+    r.middlePoint = { engine::Random::Range(-400.0f, screenWidth + 400.0f), engine::Random::Range(-400.0f, screenHeight + 400.0f) };
+    r.timeInAir = 0;
+    r.time = engine::Random::Range(0.5f, 0.8f);
+    r.timeMultiplier = 1.0f / r.time;
+}
+
+void UIElementsAnimator::AddCoin(engine::GameObject* coinCLone, float timeTable, float amount, int amountDecimals)
+{
+    const int k = coinsQueue.empty() ? coinOrderNumber++ : coinsQueue.Pop();
+    if (k == static_cast<int>(coins.size())) {
+        Coin record;
+        record.orderNumber = k;
+        coins.push_back(record);
+    }
+    auto& coin = coins[static_cast<std::size_t>(k)];
+    if (coin.trans != coinCLone) {
+        // A new record, or an object the pool handed out in another order: bind its button to this record.
+        coin.trans = coinCLone;
+        coin.btn = coinCLone->GetComponent<engine::Button>();
+        if (coin.btn)
+            coin.btn->onClick = [this, k] { CollectCoinByClicking(coins[static_cast<std::size_t>(k)]); };
+    }
+    if (coin.btn)
+        coin.btn->interactable = false;
+    StartOnTable(coin, timeTable);
+    coin.value = amount;
+    coin.valueDecimals = amountDecimals;
+}
+
+void UIElementsAnimator::AddDiamond(engine::GameObject* diamonClone, float timeTable, int amount)
+{
+    const int k = jewelQueue.empty() ? jewelOrderNumber++ : jewelQueue.Pop();
+    if (k == static_cast<int>(diamonds.size())) {
+        Diamond record;
+        record.orderNumber = k;
+        diamonds.push_back(record);
+    }
+    auto& diamond = diamonds[static_cast<std::size_t>(k)];
+    diamond.trans = diamonClone;
+    StartOnTable(diamond, timeTable);
+    diamond.value = amount;
+}
+
+void UIElementsAnimator::AddDamageNumber(engine::GameObject* damageNumbClone, std::string_view amount)
+{
+    const int k = damageQueue.empty() ? damageOrderNumber++ : damageQueue.Pop();
     if (k == static_cast<int>(damageNumbers.size())) {
         DamageNumber record;
-        record.trans = &engine::GameObject::Instantiate(*damageNumberTemplate, *layer);
-        record.trans->SetActive(true);
-        record.text = record.trans->GetComponentInChildren<engine::Text>();
         record.orderNumber = k;
         damageNumbers.push_back(record);
-        // The ring holds one slot per record, so every finished record fits.
-        std::vector<int> ring(damageNumbers.size());
-        for (std::size_t i = 0; i < queueCount; ++i)
-            ring[i] = damageQueue[(queueHead + i) % damageQueue.size()];
-        damageQueue = std::move(ring);
-        queueHead = 0;
     }
-    return damageNumbers[static_cast<std::size_t>(k)];
-}
-
-void UIElementsAnimator::Prewarm(int count)
-{
-    damageNumbers.reserve(static_cast<std::size_t>(count));
-    std::vector<int> made;
-    for (int i = 0; i < count; ++i) {
-        auto& record = NewRecord();
-        record.trans->SetActive(false);
-        made.push_back(record.orderNumber);
+    auto& number = damageNumbers[static_cast<std::size_t>(k)];
+    if (number.trans != damageNumbClone) {
+        number.trans = damageNumbClone;
+        number.text = damageNumbClone->GetComponentInChildren<engine::Text>();
     }
-    for (int index : made) {
-        damageNumbers[static_cast<std::size_t>(index)].phaze = 2;
-        PushFree(index);
-    }
-}
-
-void UIElementsAnimator::AddDamageNumber(bool bigBite, std::string_view amount)
-{
-    if (!damageNumberTemplate || !layer)
-        return;
-    auto& number = NewRecord();
-    number.trans->SetActive(true);
-    number.trans->SetAsLastSibling();
-
-    const float midX = screenWidth / 2;
-    const float mealY = foodTrans ? foodTrans->Rect().position().y : screenHeight / 2;
-    number.finalDestination = { engine::Random::Range(midX + 130, midX + 230), static_cast<float>(engine::Random::Range(650, 750)) };
-    number.start = { midX - 100, mealY + 200 };
-    number.middlePoint = { midX + (number.finalDestination.x - midX) * 0.5f, engine::Random::Range(mealY + 800, mealY + 900) };
+    const float mealY = foodTrans ? foodTrans->Rect().position().y : screenMiddle.y;
+    number.finalDestination = { engine::Random::Range(screenMiddle.x + 130, screenMiddle.x + 230), static_cast<float>(engine::Random::Range(650, 750)) };
+    number.start = { screenMiddle.x - 100, mealY + 200 };
+    number.middlePoint = { screenMiddle.x + (number.finalDestination.x - screenMiddle.x) * 0.5f, engine::Random::Range(mealY + 800, mealY + 900) };
     number.time = 1;
     number.timeMultiplier = 1;
     number.timeInAir = 0;
     number.phaze = 0;
     number.trans->Rect().SetPosition(number.start);
-    if (number.text) {
-        if (bigBite) {
-            richText.assign("<b><color=#FF5722>");
-            richText.append(amount);
-            richText.append("</color></b>");
-            number.text->SetText(richText);
-        } else {
-            number.text->SetText(amount);
+    number.trans->SetAsLastSibling();
+    if (number.text)
+        number.text->SetText(amount);
+}
+
+void UIElementsAnimator::CollectCoin(Coin& coin)
+{
+    // Koins count as soon as a coin leaves the table, not when it reaches the counter.
+    if (auto* ui = UIManager::Instance)
+        ui->AddCoins(coin.value, coin.valueDecimals);
+    if (coin.btn)
+        coin.btn->interactable = false;
+    SendHome(coin, mainCoinTrans);
+}
+
+void UIElementsAnimator::CollectDiamond(Diamond& diamond) { SendHome(diamond, jewelsCounterTrans); }
+
+void UIElementsAnimator::CollectCoinByClicking(Coin& coin)
+{
+    if (coin.phaze != 2)
+        return;
+    // The collection sound comes with the audio service.
+    CollectCoin(coin);
+}
+
+void UIElementsAnimator::UpdateCoins()
+{
+    const float dt = engine::Time::deltaTime();
+    for (auto& coin : coins) {
+        if (coin.phaze > 4)
+            continue;
+        coin.timeInAir += dt;
+        switch (coin.phaze) {
+        case 0:
+            coin.trans->Rect().SetPosition(Bezier(coin));
+            if (coin.timeInAir >= coin.time)
+                Hop(coin);
+            break;
+        case 1:
+            coin.trans->Rect().SetPosition(Bezier(coin));
+            if (coin.timeInAir >= coin.time) {
+                if (coin.timeOnTable > 0) {
+                    coin.phaze = 2;
+                    if (coin.btn)
+                        coin.btn->interactable = true;
+                } else {
+                    coin.phaze = 3;
+                }
+            }
+            break;
+        case 2:
+            coin.timeOnTable -= dt;
+            if (coin.timeOnTable <= 0)
+                coin.phaze = 3;
+            break;
+        case 3:
+            CollectCoin(coin);
+            break;
+        case 4:
+            coin.trans->Rect().SetPosition(Bezier(coin));
+            if (coin.timeInAir >= coin.time) {
+                coinsQueue.Push(coin.orderNumber);
+                GiveBack(CoinPool, coin.trans);
+                coin.phaze = 5;
+            }
+            break;
+        default:
+            break;
         }
     }
 }
 
-engine::Vector2 UIElementsAnimator::Bezier(const DamageNumber& n)
+void UIElementsAnimator::UpdateDiamond()
 {
-    const float p = std::clamp(n.timeInAir * n.timeMultiplier, 0.0f, 1.0f);
-    const engine::Vector2 a = n.start + (n.middlePoint - n.start) * p;
-    const engine::Vector2 b = n.middlePoint + (n.finalDestination - n.middlePoint) * p;
-    return a + (b - a) * p;
+    const float dt = engine::Time::deltaTime();
+    for (auto& diamond : diamonds) {
+        if (diamond.phaze > 4)
+            continue;
+        diamond.timeInAir += dt;
+        switch (diamond.phaze) {
+        case 0:
+            diamond.trans->Rect().SetPosition(Bezier(diamond));
+            if (diamond.timeInAir >= diamond.time)
+                Hop(diamond);
+            break;
+        case 1:
+            diamond.trans->Rect().SetPosition(Bezier(diamond));
+            if (diamond.timeInAir >= diamond.time)
+                diamond.phaze = 2; // Jewels cannot be tapped
+            break;
+        case 2:
+            diamond.timeOnTable -= dt;
+            if (diamond.timeOnTable <= 0)
+                diamond.phaze = 3;
+            break;
+        case 3:
+            CollectDiamond(diamond);
+            break;
+        case 4:
+            diamond.trans->Rect().SetPosition(Bezier(diamond));
+            if (diamond.timeInAir >= diamond.time) {
+                // Jewels count when they arrive.
+                if (auto* ui = UIManager::Instance)
+                    ui->AddDiamonds(diamond.value);
+                jewelQueue.Push(diamond.orderNumber);
+                GiveBack(JewelPool, diamond.trans);
+                diamond.phaze = 5;
+            }
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void UIElementsAnimator::UpdateDamageNumbs()
@@ -131,8 +312,16 @@ void UIElementsAnimator::UpdateDamageNumbs()
             }
         } else if (number.timeInAir > number.time) {
             number.phaze = 2;
-            number.trans->SetActive(false);
-            PushFree(number.orderNumber);
+            damageQueue.Push(number.orderNumber);
+            GiveBack(DamagePool, number.trans);
         }
     }
+}
+
+int UIElementsAnimator::CoinsInFlight() const
+{
+    int count = 0;
+    for (const auto& coin : coins)
+        count += coin.phaze <= 4 ? 1 : 0;
+    return count;
 }

@@ -2,29 +2,50 @@
 
 #include "engine/Component.h"
 #include "engine/Vector2.h"
+#include "ui/FifoRing.h"
 
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+class Button;
 class GameObject;
 class Text;
 } // namespace engine
 
-// Moves the numbers that float up from a bite along their curves, frame by frame.
-// Records are reused through a free queue, so once enough exist for the busiest
-// moment nothing is created while playing.
+// Moves the flying rewards and the damage numbers along their curves, frame by
+// frame: coins and Jewels burst out of the meal, hop onto the table, lie there a
+// moment and fly to their counters; Koins are credited as a coin leaves the table,
+// Jewels when they arrive. Records are reused through free queues, so once enough
+// exist for the busiest moment nothing is created while playing.
 class UIElementsAnimator : public engine::Behaviour {
 public:
     static UIElementsAnimator* Instance;
 
-    // Scene references: the template of a damage number (with a Text inside), the
-    // layer they fly on, and the meal picture they start from.
-    const engine::GameObject* damageNumberTemplate = nullptr;
-    engine::GameObject* layer = nullptr;
-    engine::GameObject* foodTrans = nullptr;
+    // Scene references.
+    engine::GameObject* mainCoinTrans = nullptr;      // the Koins counter icon
+    engine::GameObject* jewelsCounterTrans = nullptr; // the Jewels counter icon
+    engine::GameObject* foodTrans = nullptr;          // the meal picture
+    engine::GameObject* mainCanvas = nullptr;         // the layer they fly on
 
+    struct Coin {
+        engine::GameObject* trans = nullptr;
+        engine::Button* btn = nullptr;
+        engine::Vector2 start, middlePoint, finalDestination;
+        int orderNumber = 0;
+        float time = 1, timeMultiplier = 1, timeInAir = 0, timeOnTable = 0;
+        int phaze = 5; // 0 bursting, 1 hopping, 2 on the table, 3 collecting, 4 flying home, 5 free
+        float value = 0;
+        int valueDecimals = 0;
+    };
+    struct Diamond {
+        engine::GameObject* trans = nullptr;
+        engine::Vector2 start, middlePoint, finalDestination;
+        int orderNumber = 0;
+        float time = 1, timeMultiplier = 1, timeInAir = 0, timeOnTable = 0;
+        int phaze = 5;
+        int value = 0;
+    };
     struct DamageNumber {
         engine::GameObject* trans = nullptr;
         engine::Text* text = nullptr;
@@ -35,29 +56,41 @@ public:
     };
 
     void Awake() override;
+    void Start() override;
     void Update() override;
     void OnDestroy() override;
 
-    // `amount` is the text to show; a big bite shows in bold and warmer colours.
-    void AddDamageNumber(bool bigBite, std::string_view amount);
+    void AddCoin(engine::GameObject* coinCLone, float timeTable, float amount, int amountDecimals);
+    void AddDiamond(engine::GameObject* diamonClone, float timeTable, int amount);
+    void AddDamageNumber(engine::GameObject* damageNumbClone, std::string_view amount);
+    void CollectCoin(Coin& coin);
+    void CollectDiamond(Diamond& diamond);
+    void CollectCoinByClicking(Coin& coin);
+    void UpdateCoins();
     void UpdateDamageNumbs();
+    void UpdateDiamond();
 
+    const std::vector<Coin>& coinRecords() const { return coins; }
+    const std::vector<Diamond>& diamondRecords() const { return diamonds; }
     const std::vector<DamageNumber>& damageNumbs() const { return damageNumbers; }
-    // Reserves records and objects for this many numbers in flight.
-    void Prewarm(int count);
+    int CoinsInFlight() const;
+
+    engine::Vector2 screenMiddle { 540, 960 };
+    float screenWidth = 1080, screenHeight = 1920;
 
 private:
-    static engine::Vector2 Bezier(const DamageNumber& number);
-    DamageNumber& NewRecord();
+    template <class Record>
+    static engine::Vector2 Bezier(const Record& record);
+    template <class Record>
+    void StartOnTable(Record& record, float timeTable);
+    template <class Record>
+    void Hop(Record& record);
+    template <class Record>
+    void SendHome(Record& record, engine::GameObject* counter);
 
+    std::vector<Coin> coins;
+    std::vector<Diamond> diamonds;
     std::vector<DamageNumber> damageNumbers;
-    // Indexes of finished records, first in first out, as a ring over a vector
-    // that grows only with the records.
-    std::vector<int> damageQueue;
-    std::size_t queueHead = 0, queueCount = 0;
-    void PushFree(int index);
-    int PopFree();
-    int damageOrderNumber = 0;
-    std::string richText;
-    float screenWidth = 1080, screenHeight = 1920;
+    FifoRing<int> coinsQueue, jewelQueue, damageQueue;
+    int coinOrderNumber = 0, jewelOrderNumber = 0, damageOrderNumber = 0;
 };

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "ui/ObjectPooler.h"
 #include "ui/UIElementsAnimator.h"
 
 #include <cmath>
@@ -74,6 +75,16 @@ void UIManager::SetOnStart()
     auto& record = saveManager->State();
     if (record.mealNumb % 50 == 0)
         MegaMealButtons(2);
+    if (!record.sound)
+        TurnOffToggleButton(0);
+    if (!record.music)
+        TurnOffToggleButton(1);
+    if (!record.vibrations)
+        TurnOffToggleButton(2);
+    if (record.favoritePet > 0)
+        UpdateFavoritePet(record.favoritePet);
+    // The favourite bestie, the bestie cards and the ad-privacy button's look come
+    // with the besties and the advertising service.
     if (record.ascentionNumb >= 1) {
         char percent[16];
         std::snprintf(percent, sizeof percent, "%.0f%%", static_cast<double>((record.ascensionBonus - 1) * 100));
@@ -83,7 +94,9 @@ void UIManager::SetOnStart()
         auto& rect = pbPbsNumberBackgroundTransform->Rect();
         rect.anchoredPosition.x = 150;
     }
+    ChangeFavoritePetImage();
     UpdateCoins(record.coins, record.coinsDecimals);
+    UpdateTrainedPetsImages(record.trainedPets);
     UpdateJewls(record.jewls, record.jewls, false);
     UpdateFoodEaten(record.mealNumb);
     if (auto* enemy = EnemyScript::Instance) {
@@ -93,12 +106,14 @@ void UIManager::SetOnStart()
     }
     UpdateLocation(record.zoneNumber);
     SetEnemyImage(false);
+    UpdateButtons();
 }
 
 void UIManager::UpdateCoins(float coins, int coinsDecimals)
 {
     if (coinsText)
         coinsText->SetText(FormatNumbers(coins, coinsDecimals));
+    UpdateButtons();
 }
 
 void UIManager::UpdateJewls(int jewls, int jwlBefore, bool adding)
@@ -368,22 +383,93 @@ void UIManager::Vignette()
 
 void UIManager::TapDamage(bool bigBite, float damage, int damageDecimals, bool helpersOnBoard)
 {
-    if (elementsAnimator)
-        elementsAnimator->AddDamageNumber(bigBite, FormatNumbers(damage, damageDecimals));
+    auto* pooler = ObjectPooler::Instance;
+    if (pooler && bigBite) {
+        // A big bite pops up where it is and gives itself back at the end of its animation.
+        if (auto* number = pooler->SpawnFromPool(3, { 0, 0 }, 0, true, true)) {
+            if (auto* text = number->GetComponentInChildren<engine::Text>())
+                text->SetText(FormatNumbers(damage, damageDecimals));
+            if (auto* animator = number->GetComponent<engine::Animator>())
+                animator->Play("Pop");
+        }
+    } else if (pooler && elementsAnimator) {
+        if (auto* number = pooler->SpawnFromPool(0, { 0, 0 }, 0, true, true))
+            elementsAnimator->AddDamageNumber(number, FormatNumbers(damage, damageDecimals));
+    }
     if (!helpersOnBoard)
         SpawnEatParticles();
+    if (bigBite && bigBiteParticle) {
+        bigBiteParticle->Stop();
+        bigBiteParticle->Play();
+    }
 }
 
 void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline)
 {
-    // Until coins fly, the whole reward is credited as it is dropped.
-    AddCoins(goldAmounth, goldAmounthDecimals);
+    // The reward-drop sound comes with the audio service.
+    float g = goldAmounth;
+    int e = goldAmounthDecimals;
+    int n;
+    if (boss || offline)
+        n = (e == 0 && g < 15) ? static_cast<int>(g) : 15;
+    else if (g == 1 && e == 0)
+        n = 1;
+    else if (g >= 10 || e >= 1)
+        n = engine::Random::Range(2, 5);
+    else
+        n = 2;
+    if (g < 10 && e >= 1) {
+        g *= 1000;
+        e -= 1;
+    }
+    if (n < 1)
+        return; // less than one Koin: no coin and nothing credited
+    float per = std::floor(g / static_cast<float>(n));
+    if (e >= 1 && per <= 9) {
+        // Too few Koins per coin at this exponent: carry them at a lower one.
+        do {
+            e -= 1;
+            per *= 1000;
+            g *= 1000;
+        } while (e > 0 && per < 10);
+    }
+    const float last = per + (g - per * static_cast<float>(n));
+    auto* pooler = ObjectPooler::Instance;
+    if (!pooler || !elementsAnimator) {
+        AddCoins(goldAmounth, goldAmounthDecimals); // no coins to show: credit at once
+        return;
+    }
+    int waiting = 0;
+    for (int i = 0; i < n; ++i) {
+        auto* coin = pooler->SpawnFromPool(2, { 0, 0 }, 0, true, true);
+        if (!coin)
+            continue;
+        float table = 0;
+        if (i <= n / 2 && !offline) {
+            waiting += 1;
+            table = 0.5f * static_cast<float>(waiting);
+        }
+        elementsAnimator->AddCoin(coin, table, i == n - 1 ? last : per, e);
+    }
 }
 
 void UIManager::DeployDiamonds(int amount, int numbOfDiamonds)
 {
-    // Until Jewels fly, the whole reward is credited as it is dropped.
-    AddDiamonds(amount);
+    auto* pooler = ObjectPooler::Instance;
+    if (!pooler || !elementsAnimator || numbOfDiamonds < 1) {
+        AddDiamonds(amount); // no Jewels to show: credit at once
+        return;
+    }
+    const int per = amount / numbOfDiamonds;
+    for (int c = 1; c <= numbOfDiamonds; ++c) {
+        auto* jewel = pooler->SpawnFromPool(5, { 0, 0 }, 0, true, true);
+        if (!jewel)
+            continue;
+        const int value = c == numbOfDiamonds ? per + (amount - per * numbOfDiamonds) : per;
+        elementsAnimator->AddDiamond(jewel, static_cast<float>(c) * 0.15f, value);
+    }
+    if (jewlsAnim)
+        jewlsAnim->SetTrigger("Enter");
 }
 
 void UIManager::AddCoins(float coins, int coinsDecimals)

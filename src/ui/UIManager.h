@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "ui/GameSettings.h"
 #include "ui/LocationArt.h"
 
 #include <array>
@@ -10,16 +11,20 @@
 
 namespace engine {
 class Animator;
+class Button;
 class GameObject;
 class Image;
 class ParticleSystem;
 class Slider;
 class Text;
+class Toggle;
 } // namespace engine
 
 class PanelsScript;
 class SaveManager;
+class SquadButtonScript;
 class UIElementsAnimator;
+class UpgradeButtonScript;
 
 // The HUD controller. Game logic never touches a screen element: it calls one
 // operation here per change, and this class updates texts, bars, pictures and
@@ -116,7 +121,42 @@ public:
     // Last picture index chosen for a regular meal (9: none yet).
     int lastMealNumb = 9;
 
+    // Economy HUD: the upgrade list, favourite pet, squad buttons, settings and links.
+    static constexpr int UpgradeRows = 26;
+    std::array<UpgradeButtonScript*, UpgradeRows> upgradeButtonsScripts {};
+    std::array<SquadButtonScript*, 5> squadButtonScripts {};
+    std::vector<std::string> petImages, petNames; // by pet number - 1 (data/pets.json)
+    engine::Image* favoritePetImage = nullptr;
+    engine::GameObject* favoritePetCrown = nullptr;
+    engine::GameObject* favoritePetAura = nullptr;
+    engine::Animator* newPetAnim = nullptr;
+    engine::Image* newPetImage = nullptr;
+    engine::GameObject* upgradeNotificationImage = nullptr;
+    engine::ParticleSystem* bigBiteParticle = nullptr;
+    std::array<engine::Toggle*, 3> toggleButtons {}; // sound, music, vibration
+    engine::Button* adPrivacyButton = nullptr;
+    GameSettings settings; // the web addresses of OpenLink
+
+    void UpdateButtons();
+    void UpdateLevelingUpButton(int levelingButtonNumb, int levelNumb, float damage, int damageDecimals, float coins, int coinsDecimals);
+    void UpdateTrainedPetsImages(const std::vector<bool>& train);
+    void UpdateUpgradeButtonsPositions();
+    void UpgradeMilestone(int buttonNumb, bool milestone, float milestoneMultiplier);
+    void PetBuying(int petNumb);
+    void UpgradeNotification(bool show);
+    void UnlockAllPets();
+    void UpdateFavoritePet(int petNumb);
+    void ChangeFavoritePetImage();
+    const std::string& GetPetSprite(int petState, int petNumb) const;
+    void SquadButtons(bool stop, int squadInUse);
+    void TurnOffToggleButton(int buttonNumb);
+    void GrayOutAdPrivacyButton();
+    void OpenLink(int numb);
+    int LastFavoritePet() const { return lastFavoritePet; }
+
 private:
+    engine::Task FreezButtons();
+    std::string rowText; // the row texts are built here, without allocating
     engine::Task JewlsAdding(int jewls, int jwlBefore);
     int LocationPictureIndex(int locationNumb) const;
 

@@ -41,6 +41,7 @@ TEST_F(Meals, EatenMealsCountUpDropKoinsAndAreSaved)
     EXPECT_EQ(enemy()->maxHealth, 10);
     EatMeal();
     EXPECT_EQ(record().mealNumb, 2);
+    Seconds(2); // the coin lands, waits on the table and is credited as it leaves
     EXPECT_EQ(player()->coins, 1);
     EXPECT_EQ(ui()->foodEatenText->text(), "2 / 50");
     EXPECT_EQ(enemy()->maxHealth, MealFormulas::MealHealth(enemy()->numbers, 2, false)[0]);
@@ -142,6 +143,7 @@ TEST_F(Meals, MegaMealWonMovesToTheNextLocation)
     Seconds(2.1f);
     AnswerStartPrompts();
     scene->Tick(2);
+    Seconds(5); // the reward's coins and Jewels fly to their counters
     EXPECT_EQ(player()->coins, koins + 136);
     EXPECT_EQ(record().jewls, 5);
     EXPECT_TRUE(player()->Playing());
@@ -160,6 +162,7 @@ TEST_F(Meals, DoublingTheMegaMealRewardPaysTwice)
     player()->DoubleCollectBoosEarning();
     EXPECT_EQ(player()->currentReward, RewardType::MM);
     player()->CollectReward();
+    Seconds(6); // the coins fly to the counter
     EXPECT_EQ(player()->coins, koins + 272);
 }
 

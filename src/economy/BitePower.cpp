@@ -1,0 +1,145 @@
+// PlayerScript's Bite Power: the level bonus with its milestones, the price of the
+// next bite level, and buying one.
+#include "core/PlayerScript.h"
+
+#include "core/save/SaveManager.h"
+#include "ui/UIManager.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+// The bite's factor for its j-th full block of 25 levels.
+float BiteBlockFactor(int j)
+{
+    if (j <= 2)
+        return 2.0f;
+    if (j <= 6)
+        return 2.5f;
+    if (j <= 10)
+        return 3.0f;
+    return 4.0f;
+}
+
+float FloatPower(float base, int exponent)
+{
+    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+} // namespace
+
+std::array<float, 2> PlayerScript::CalculateLevelBonus(int level, bool tap) const
+{
+    if (level < 10)
+        return { 1, 0 };
+    if (level < 25)
+        return { tap ? 1.5f : 2.0f, 0 };
+
+    float bonus = tap ? 1.5f : 2.0f;
+    int exponent = 0;
+    const int blocks = level / 25;
+    for (int j = 0; j < blocks; ++j) {
+        const float factor = tap ? BiteBlockFactor(j) : 2.0f;
+        // From bite level 1700 (pet level 3175) the bonus would leave the float range;
+        // from there on it carries a thousands exponent of its own.
+        if (bonus > FLT_MAX / factor) {
+            bonus /= 1000.0f;
+            exponent += 1;
+        }
+        bonus *= factor;
+    }
+    if (exponent == 0) {
+        if (bonus > 1000.0f)
+            return { bonus / 1000.0f, 1 };
+        return { bonus, 0 };
+    }
+    while (bonus > 1000.0f) {
+        bonus /= 1000.0f;
+        exponent += 1;
+    }
+    return { bonus, static_cast<float>(exponent) };
+}
+
+std::array<float, 2> PlayerScript::LevelUpGrowth(int level)
+{
+    auto reduce = [](float& mantissa, float& exponent) {
+        while (mantissa > 1000.0f) {
+            mantissa /= 1000.0f;
+            exponent += 1.0f;
+        }
+    };
+    if (level <= 1300) {
+        float g = FloatPower(1.07f, level);
+        float e = 0;
+        reduce(g, e);
+        return { g, e };
+    }
+    const int q = (level - 1301) / 1300 + 1;
+    const int r = (level - 1301) % 1300 + 1;
+    float a = FloatPower(158.09239f, q);
+    float aExponent = 12.0f * static_cast<float>(q);
+    reduce(a, aExponent);
+    float b = FloatPower(1.07f, r);
+    float bExponent = 0;
+    reduce(b, bExponent);
+    auto p = numbers.MultiplyNumbers(a, aExponent, b, bExponent, true, false);
+    float m = p[0];
+    float e = p[1];
+    reduce(m, e);
+    return { m, e };
+}
+
+void PlayerScript::CalculateTapDamage()
+{
+    auto bonus = CalculateLevelBonus(tapLevel, true);
+    tapLevelBonus = bonus[0];
+    tapLevelBonusDecimals = static_cast<int>(bonus[1]);
+
+    const float wish = saveManager ? saveManager->State().ascensionBonus : 1.0f;
+    tapDamageCalculation = { static_cast<float>(tapLevel + 1), wish, affinitieMultiplier };
+    auto factors = numbers.MultiplyNumbers(std::span<const float>(tapDamageCalculation), false);
+    auto damage = numbers.MultiplyNumbers(factors[0], factors[1], tapLevelBonus, static_cast<float>(tapLevelBonusDecimals), true, true);
+    tapDamage = damage[0];
+    tapDamageDecimals = static_cast<int>(damage[1]);
+
+    const float n = static_cast<float>(std::min(tapLevel + 5, 25));
+    auto growth = LevelUpGrowth(tapLevel);
+    auto price = numbers.MultiplyNumbers(n, 0, growth[0], growth[1], true, true);
+    tapLevelUpCost = price[0];
+    tapLevelUpCostDecimals = static_cast<int>(price[1]);
+
+    if (uiManager)
+        uiManager->UpdateLevelingUpButton(0, tapLevel, tapDamage, tapDamageDecimals, tapLevelUpCost, tapLevelUpCostDecimals);
+}
+
+void PlayerScript::UpgradeTapDamage()
+{
+    if (!IsAtLeast(coins, coinsDecimals, tapLevelUpCost, tapLevelUpCostDecimals)) {
+        uiManager->UpdateButtons();
+        return;
+    }
+    auto left = numbers.AddOrSubtractNumbers(coins, static_cast<float>(coinsDecimals), tapLevelUpCost,
+        static_cast<float>(tapLevelUpCostDecimals), false, true);
+    coins = left[0];
+    coinsDecimals = static_cast<int>(left[1]);
+    tapLevel += 1;
+    auto& record = saveManager->State();
+    record.tapLevel = tapLevel;
+    CalculateTapDamage();
+
+    if (tapLevel == 10 || tapLevel % 25 == 0) {
+        // The milestone sound and, past level 10, the milestone analytics event come
+        // with the audio and analytics services.
+        const float factor = tapLevel <= 75 ? 2.0f : tapLevel <= 175 ? 2.5f : tapLevel <= 275 ? 3.0f : 4.0f;
+        uiManager->UpgradeMilestone(0, true, factor);
+    } else {
+        // The level-up sound's rising pitch comes with the audio service.
+        uiManager->UpgradeMilestone(0, false, 2);
+    }
+
+    uiManager->UpdateCoins(coins, coinsDecimals);
+    uiManager->UpdateTapDamage(tapDamage, tapDamageDecimals);
+    record.coins = coins;
+    record.coinsDecimals = coinsDecimals;
+}

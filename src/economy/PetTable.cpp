@@ -1,0 +1,59 @@
+#include "economy/PetTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+
+bool PetTable::Load(const std::string& path, PetTable& out, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    auto root = nlohmann::json::parse(file, nullptr, false);
+    if (root.is_discarded()) {
+        error = path + ": not valid JSON";
+        return false;
+    }
+    if (!root.is_object() || !root.contains("pets") || !root["pets"].is_array() || root["pets"].size() != PetCount) {
+        error = path + ": pets must be a list of " + std::to_string(PetCount) + " pets";
+        return false;
+    }
+    PetTable table;
+    int index = 0;
+    for (const auto& pet : root["pets"]) {
+        const std::string where = path + ": pets[" + std::to_string(index) + "].";
+        auto fail = [&](const char* field, const char* why) {
+            error = where + field + " " + why;
+            return false;
+        };
+        if (!pet.is_object())
+            return fail("", "must be an object");
+        for (const char* field : { "name", "image" }) {
+            if (!pet.contains(field) || !pet[field].is_string() || pet[field].get_ref<const std::string&>().empty())
+                return fail(field, "must be a non-empty text");
+        }
+        double numbers[2];
+        const char* numberFields[2] = { "baseCost", "baseBPS" };
+        for (int k = 0; k < 2; ++k) {
+            const char* field = numberFields[k];
+            if (!pet.contains(field) || !pet[field].is_number())
+                return fail(field, "must be a number");
+            numbers[k] = pet[field].get<double>();
+            if (!std::isfinite(numbers[k]) || numbers[k] <= 0)
+                return fail(field, "must be a positive number");
+        }
+        // Pets are offered in index order, so each must cost more than the one before.
+        if (!table.baseCosts.empty() && numbers[0] <= table.baseCosts.back())
+            return fail("baseCost", "must be higher than the previous pet's");
+        table.names.push_back(pet["name"].get<std::string>());
+        table.images.push_back(pet["image"].get<std::string>());
+        table.baseCosts.push_back(numbers[0]);
+        table.baseBPS.push_back(numbers[1]);
+        ++index;
+    }
+    out = std::move(table);
+    return true;
+}

@@ -1,0 +1,85 @@
+// PlayerScript's squad: switching the member at the table, and the affinity of the
+// hungriest member at each location.
+#include "core/PlayerScript.h"
+
+#include "core/EnemyScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+// The hungriest member at each location, by location number - 1.
+constexpr std::array<SquadMember, 20> Hungriest = {
+    SquadMember::EMBER, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::EMBER, SquadMember::STELLA,
+    SquadMember::TOPAZ, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::PEONY, SquadMember::PEONY,
+    SquadMember::STELLA, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::EMBER, SquadMember::PEONY,
+    SquadMember::STELLA, SquadMember::PEONY, SquadMember::EMBER, SquadMember::BISCUIT, SquadMember::STELLA,
+};
+
+} // namespace
+
+void PlayerScript::ChangeSquadMember(int numb)
+{
+    if (numb - 1 >= 0 && numb - 1 <= 4)
+        currentSquad = static_cast<SquadMember>(numb - 1);
+    // The advance-button sound comes with the audio service.
+    saveManager->State().currentSquad = numb - 1;
+    // A helper showing this member leaves the side of the table once the helpers boost exists.
+    uiManager->SquadButtons(true, static_cast<int>(currentSquad));
+    if (anim)
+        anim->SetTrigger("Switch"); // its event calls SwitchSquadMemeber when the figures change
+    else
+        SwitchSquadMemeber();
+}
+
+void PlayerScript::SwitchSquadMemeber()
+{
+    for (std::size_t i = 0; i < squads.size(); ++i) {
+        auto* figure = squads[i] ? squads[i] : (anims[i] ? &anims[i]->gameObject() : nullptr);
+        if (figure)
+            figure->SetActive(static_cast<int>(i) == static_cast<int>(currentSquad));
+    }
+    if (uiManager)
+        uiManager->SquadButtons(false, static_cast<int>(currentSquad));
+    Affinities();
+    // The member's ready voice line comes with the audio service.
+}
+
+bool PlayerScript::CheckAffinites()
+{
+    const int location = saveManager ? saveManager->State().zoneNumber : 0;
+    const bool hungriest = location >= 1 && location <= static_cast<int>(Hungriest.size())
+        && Hungriest[static_cast<std::size_t>(location - 1)] == currentSquad;
+    affinitieMultiplier = hungriest ? 1.5f : 1.0f;
+    bigBiteChanceMultiplier = hungriest ? 3 : 1;
+    return hungriest;
+}
+
+void PlayerScript::Affinities()
+{
+    CheckAffinites();
+    CalculateTapDamage();
+    if (uiManager)
+        uiManager->UpdateTapDamage(tapDamage, tapDamageDecimals);
+}
+
+void PlayerScript::CalculateHelpingSquadDamage()
+{
+    auto max = enemy->GetEnemyMaxHealth();
+    float m = max[0] * 0.15f;
+    int e = static_cast<int>(max[1]);
+    if (m < 1.0f) {
+        m *= 1000.0f;
+        e -= 1;
+    }
+    helpingSquadDamage = m;
+    helpingSquadDamageDecimals = e;
+}
+
+void PlayerScript::SetOffEyeLayer()
+{
+    if (auto* squad = anims[static_cast<std::size_t>(currentSquad)])
+        squad->SetLayerWeight(1, 0);
+}

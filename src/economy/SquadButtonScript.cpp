@@ -1,0 +1,25 @@
+#include "economy/SquadButtonScript.h"
+
+#include "engine/GameObject.h"
+
+namespace {
+
+void SetActive(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
+
+} // namespace
+
+void SquadButtonScript::ButtonInUse(bool inUse)
+{
+    SetActive(selectButton, !inUse);
+    SetActive(inUseOutline, inUse);
+}
+
+void SquadButtonScript::SetActiveButton(bool active)
+{
+    SetActive(useButton, active);
+    SetActive(notActiveButton, !active);
+}

@@ -1,0 +1,188 @@
+#include "core/GameFixture.h"
+
+#include "engine/Animator.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Debug.h"
+#include "engine/Platform.h"
+#include "engine/Toggle.h"
+#include "ui/UpgradeButtonScript.h"
+
+namespace {
+
+class UpgradeList : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        Start();
+    }
+    UpgradeButtonScript* row(int n) { return ui()->upgradeButtonsScripts[static_cast<std::size_t>(n)]; }
+    void SetKoins(float mantissa, int exponent)
+    {
+        player()->coins = mantissa;
+        player()->coinsDecimals = exponent;
+        ui()->UpdateCoins(mantissa, exponent);
+    }
+    void OwnPet(int i, int level)
+    {
+        (*player()->petLevels)[static_cast<std::size_t>(i)] = level;
+        player()->CalculateDPSDamage(i, false);
+    }
+};
+
+TEST_F(UpgradeList, TwentySixRowsThreeHundredAndFiveApart)
+{
+    for (int n = 0; n < 26; ++n)
+        ASSERT_NE(row(n), nullptr) << n;
+    const float x0 = row(0)->gameObject().Rect().anchoredPosition.x;
+    for (int n = 1; n < 26; ++n)
+        EXPECT_FLOAT_EQ(row(n)->gameObject().Rect().anchoredPosition.x, x0 + 305.0f * n);
+    EXPECT_EQ(row(3)->nameOfPet->text(), ui()->petNames[2]);
+}
+
+TEST_F(UpgradeList, LockedUnboughtAndBoughtLooks)
+{
+    EXPECT_FALSE(row(1)->Locked());
+    for (int n = 2; n < 26; ++n)
+        EXPECT_TRUE(row(n)->Locked()) << n;
+    EXPECT_FALSE(row(2)->btn->gameObject().ActiveSelf());
+    EXPECT_EQ(row(1)->levelNumb->text(), "00");
+    EXPECT_TRUE(row(1)->petUnboughtImage->gameObject().ActiveSelf());
+    EXPECT_FALSE(row(1)->petImage->gameObject().ActiveSelf());
+
+    OwnPet(2, 7); // pet 3, row 3
+    EXPECT_EQ(row(3)->levelNumb->text(), "07");
+    EXPECT_TRUE(row(3)->bought);
+    EXPECT_TRUE(row(3)->petImage->gameObject().ActiveSelf());
+    EXPECT_FALSE(row(4)->Locked()) << "owning pet 3 unlocks row 4";
+    EXPECT_TRUE(row(4)->btn->gameObject().ActiveSelf());
+    EXPECT_TRUE(row(5)->Locked());
+    EXPECT_EQ(row(3)->levelBackgroundImage->color, (engine::Color { 0, 139, 255, 255 }));
+
+    OwnPet(24, 1500);
+    EXPECT_EQ(row(25)->levelNumb->text(), "1.5K");
+    EXPECT_TRUE(row(25)->bought);
+
+    player()->tapLevel = 10;
+    player()->CalculateTapDamage();
+    EXPECT_EQ(row(0)->levelNumb->text(), "10");
+    EXPECT_EQ(row(0)->levelBackgroundImage->color, (engine::Color { 189, 0, 19, 255 }));
+}
+
+TEST_F(UpgradeList, RowsAreAvailableExactlyWhenAffordable)
+{
+    const float cost = player()->petLevelUpCost[0];
+    struct Case {
+        const char* what;
+        float koins;
+        int exponent;
+        bool available;
+    };
+    const Case cases[] = {
+        { "exactly the cost", cost, 0, true },
+        { "one Koin less", cost - 1, 0, false },
+        { "a higher exponent whatever the mantissa", 1, 1, true },
+    };
+    for (const auto& c : cases) {
+        SetKoins(c.koins, c.exponent);
+        EXPECT_EQ(row(1)->Available(), c.available) << c.what;
+        EXPECT_EQ(row(1)->btn->interactable, c.available) << c.what;
+        EXPECT_EQ(row(1)->buttonAvailable->ActiveSelf(), c.available) << c.what;
+    }
+}
+
+TEST_F(UpgradeList, TheMarkerFollowsTheFirstUnboughtPet)
+{
+    SetKoins(player()->petLevelUpCost[0], 0);
+    EXPECT_TRUE(ui()->upgradeNotificationImage->ActiveSelf());
+    // Opening a bottom panel hides it.
+    auto* tab = ui()->gameObject().Parent()->Find("HUD/BottomMenu/Tabs/Tab0");
+    ASSERT_NE(tab, nullptr);
+    tab->GetComponent<engine::Button>()->Click();
+    EXPECT_FALSE(ui()->upgradeNotificationImage->ActiveSelf());
+    // Pet 0 bought: pet 1 is now the one that counts, and it is too dear.
+    OwnPet(0, 1);
+    SetKoins(player()->petLevelUpCost[0], 0);
+    EXPECT_FALSE(ui()->upgradeNotificationImage->ActiveSelf());
+}
+
+TEST_F(UpgradeList, AHoldSurvivesClosingThePanel)
+{
+    panels()->BottomPanels(0);
+    scene->Tick();
+    player()->tapLevel = 9;
+    player()->CalculateTapDamage();
+    SetKoins(9999, 9);
+    player()->UpgradeTapDamage();
+    ASSERT_TRUE(row(0)->stopForMilestone);
+    EXPECT_FALSE(row(0)->Available());
+    panels()->BottomPanels(4); // the hold stops with the panel
+    Seconds(2);
+    EXPECT_TRUE(row(0)->stopForMilestone);
+    panels()->BottomPanels(0);
+    scene->Tick();
+    ui()->UpdateButtons();
+    EXPECT_FALSE(row(0)->stopForMilestone);
+    EXPECT_TRUE(row(0)->Available());
+}
+
+TEST_F(UpgradeList, BuyingFromTheRowsButtons)
+{
+    SetKoins(1000, 0);
+    row(0)->btn->Click();
+    EXPECT_EQ(player()->tapLevel, 1);
+    row(1)->btn->Click();
+    EXPECT_EQ(record().petsLevels[0], 1);
+}
+
+class Settings : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        engine::Platform::SetRecording(true);
+        engine::Platform::ClearRecorded();
+        Start();
+    }
+    void TearDown() override
+    {
+        engine::Platform::SetRecording(false);
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(Settings, OnlyTheSixLinksOpen)
+{
+    for (int n = 0; n <= 7; ++n)
+        ui()->OpenLink(n);
+    const auto& opened = engine::Platform::OpenedUrls();
+    ASSERT_EQ(opened.size(), 6u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(opened[i], ui()->settings.links[i]);
+    EXPECT_EQ(opened[4], "market://details?id=" + engine::Application::identifier());
+    EXPECT_EQ(opened[5], ui()->settings.links[4]);
+    EXPECT_TRUE(record().rateUsNow) << "the store page ends the rating prompts";
+    for (const auto& address : ui()->settings.links)
+        EXPECT_EQ(address.rfind("https://", 0), 0u);
+}
+
+TEST_F(Settings, TogglesShowAndChangeTheSavedSettings)
+{
+    auto* sound = ui()->toggleButtons[0];
+    ASSERT_NE(sound, nullptr);
+    EXPECT_FALSE(sound->isOn());
+    sound->OnClick();
+    EXPECT_FALSE(record().sound);
+    record().music = false;
+    Restart();
+    EXPECT_TRUE(ui()->toggleButtons[0]->isOn());
+    EXPECT_TRUE(ui()->toggleButtons[1]->isOn());
+    EXPECT_FALSE(ui()->toggleButtons[2]->isOn());
+    EXPECT_FALSE(record().sound) << "restoring the look does not flip the setting";
+}
+
+} // namespace
