@@ -12,6 +12,9 @@
 #include "engine/Time.h"
 #include "onboarding/ProgressionMapScript.h"
 #include "onboarding/StoryScript.h"
+#include "services/AdManager.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -82,7 +85,8 @@ engine::Task GameManager::StartUp()
     if (saveManager->runFirstTime) {
         panels->PersonalizeAdPanel(true);
         co_await engine::WaitUntil([this] { return personalizeAdFinished; });
-        // The push-message listeners register here once analytics exists.
+        if (auto* insight = InsightManager::Instance)
+            insight->SetPushNotificationListeners();
     } else if (record.personalizeAdCycle <= 2
         && engine::Clock::Now().DaysSince(record.personalizeAdLastTimeShown) > 6) {
         panels->PersonalizeAdPanel(true);
@@ -231,7 +235,8 @@ void GameManager::Ascend()
     TrainPet();
 
     saveManager->SaveGame(false);
-    // Analytics "Ascend" is sent here once analytics exists.
+    if (auto* insight = InsightManager::Instance)
+        insight->Ascend();
 }
 
 void GameManager::TrainPet()
@@ -264,7 +269,9 @@ void GameManager::AfterTrainedPet() { gameObject().StartSequence(AfterTrainedPet
 
 engine::Task GameManager::AfterTrainedPetSequence()
 {
-    // The advance sound plays here once audio exists.
+    auto* audio = AudioManager::Instance;
+    if (audio)
+        audio->AdvanceReturnButton(true);
     co_await engine::WaitRealSeconds(1);
 
     panels->ShowTrainedPetPanel(false);
@@ -273,7 +280,8 @@ engine::Task GameManager::AfterTrainedPetSequence()
         map->AfterTrainedPet(zone);
     co_await engine::WaitRealSeconds(1.5f + 0.2f * static_cast<float>(zone));
 
-    // The squad member's Wish line plays here once audio exists.
+    if (audio)
+        audio->PlayVoice(audio->ascendVOs, static_cast<int>(player->currentSquad));
     co_await engine::WaitRealSeconds(1.5f);
 
     engine::Time::SetTimeScale(1);
@@ -288,8 +296,12 @@ void GameManager::RestartGaem()
 
 void GameManager::PersonalzieAd(bool personalize)
 {
-    // The advertising controller owns this answer once it exists; until then the
-    // flow keeps the record's side of it.
+    if (auto* ads = AdManager::Instance) {
+        ads->PersonalizeAd(personalize);
+        return;
+    }
+    // Without the advertising controller (a scene built without services) the flow
+    // keeps the record's side of the answer.
     auto& record = saveManager->State();
     record.personalizeAds = personalize;
     if (personalize) {
@@ -302,9 +314,19 @@ void GameManager::PersonalzieAd(bool personalize)
     personalizeAdFinished = true;
 }
 
-void GameManager::PersonalizeAdIos14() { PersonalzieAd(true); }
+void GameManager::PersonalizeAdIos14()
+{
+    if (auto* ads = AdManager::Instance)
+        ads->PersonalizeIos14();
+}
 
-void GameManager::ExitNoAdsPanel() { panels->NoAdsPanel(false); }
+void GameManager::ExitNoAdsPanel()
+{
+    if (auto* ads = AdManager::Instance)
+        ads->ExitWaitingForAd();
+    else
+        panels->NoAdsPanel(false);
+}
 
 void GameManager::Vibration(bool on)
 {

@@ -13,6 +13,8 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "onboarding/ProgressionMapScript.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 #include <cctype>
@@ -36,6 +38,18 @@ void SetText(engine::Text* text, std::string_view value)
 {
     if (text)
         text->SetText(value);
+}
+
+void Click(bool open)
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(open);
+}
+
+void Sound(const std::string AudioManager::*clip)
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->*clip);
 }
 
 const std::string& At(const std::vector<std::string>& table, int index)
@@ -85,6 +99,7 @@ void PanelsScript::EnterMegaMealPanel(bool open, bool fail)
         return;
     CloseAllPanels();
     if (fail) {
+        Sound(&AudioManager::gameOverClip);
         if (enteringMegaMealPanelAnim)
             enteringMegaMealPanelAnim->SetTrigger("Fail");
         return;
@@ -141,7 +156,7 @@ void PanelsScript::SettingsPanel(bool open)
 {
     Pause(open);
     Show(settingsPanel, open);
-    // The open or close click plays here once audio exists.
+    Click(open);
 }
 
 void PanelsScript::OfflineEarningsPanel(bool open, std::string_view earningsAmount)
@@ -154,6 +169,7 @@ void PanelsScript::OfflineEarningsPanel(bool open, std::string_view earningsAmou
 
 void PanelsScript::RateUs(bool open)
 {
+    Click(open);
     Show(rateUsPanel, open);
     if (!open)
         if (auto* flow = GameManager::Instance)
@@ -165,6 +181,7 @@ void PanelsScript::PersonalizeAdPanel(bool open) { Show(personalizeAdPanel, open
 void PanelsScript::NoAdsPanel(bool open)
 {
     Show(noAdsPanel, open);
+    Click(open);
     SetText(noAdsPanelText, "Please wait!");
     Show(noAdsPanelExitButton, false);
 }
@@ -175,12 +192,17 @@ void PanelsScript::NoAdsPanelNotLoaded()
     Show(noAdsPanelExitButton, true);
 }
 
-void PanelsScript::NoInternetPanel(bool open) { Show(noInternetPanel, open); }
+void PanelsScript::NoInternetPanel(bool open)
+{
+    Show(noInternetPanel, open);
+    Click(open);
+}
 
 void PanelsScript::ProgressionPanel(bool open)
 {
     Show(progressionPanel, open);
     Pause(open);
+    Click(open);
     // Each showing lays the map out afresh from the flow's zone and the farthest one reached.
     if (open)
         if (auto* map = ProgressionMapScript::Instance; map && GameManager::Instance && SaveManager::Instance)
@@ -208,7 +230,7 @@ void PanelsScript::AscendPanel()
 {
     Pause(true);
     Show(ascendPanel, true);
-    // The Wish panel sound plays here once audio exists.
+    Sound(&AudioManager::ascendPanelOpen);
 }
 
 void PanelsScript::SetTrainedPetPanel(int petNumb)
@@ -232,7 +254,7 @@ void PanelsScript::SetTrainedPetPanel(int petNumb)
         siluetheRight->emoji = At(petImages, petNumb);
         siluetheRight->color = { 0, 0, 0, 255 };
     }
-    // The Wish accepted sound plays here once audio exists.
+    Sound(&AudioManager::acceptAscension);
 }
 
 void PanelsScript::ShowTrainedPetPanel(bool open)
@@ -258,6 +280,7 @@ void PanelsScript::BoostPanel(int boostNumb)
         Pause(false);
         boostCountdown.Stop();
         Show(boostPanel, false);
+        Click(false);
         return;
     }
     if (boostNumb < 0 || boostNumb > 2) {
@@ -307,6 +330,7 @@ void PanelsScript::BoostPanel(int boostNumb)
         "Activate to double the gold received from meals for 15 minutes.",
     };
     SetText(boostDescriptionText, descriptions[index]);
+    Click(true);
 }
 
 engine::Task PanelsScript::BoostCountdown(int elapsedSeconds)
@@ -347,10 +371,15 @@ void PanelsScript::UpgradeBestiePanel(bool upgrade, int bestieNumb, int lvl, std
     } else {
         SetText(bestieTitleText, At(bestiePanelsNames, bestieNumb));
     }
-    // Analytics "BestiePopUpOpened" is sent here once analytics exists.
+    if (auto* insight = InsightManager::Instance)
+        insight->BestiePopUpOpened();
 }
 
-void PanelsScript::CloseUpgradeBestiePanel() { Show(upgradeBestiePanel, false); }
+void PanelsScript::CloseUpgradeBestiePanel()
+{
+    Show(upgradeBestiePanel, false);
+    Click(false);
+}
 
 void PanelsScript::TryUpgradeBestie()
 {
@@ -368,7 +397,9 @@ void PanelsScript::AlienPanel(bool open, bool newAlien, int giftNumb, std::strin
     Show(alienPanel, true);
     if (alienAnimPanel)
         alienAnimPanel->SetTrigger(newAlien ? "First" : "Opened");
-    // With a new gift, analytics "AlienShipOpened" is sent here once analytics exists.
+    if (newAlien)
+        if (auto* insight = InsightManager::Instance)
+            insight->AlienShipOpened();
     SetText(alienAmountText, amountText);
     SetText(alienNameText, At(alienRewardsNames, giftNumb - 1));
     if (alienSilhouetteImage)
@@ -378,7 +409,11 @@ void PanelsScript::AlienPanel(bool open, bool newAlien, int giftNumb, std::strin
     Show(alienCollectButton, giftNumb == 1);
 }
 
-void PanelsScript::ExitAlienPanel() { AlienPanel(false, false, 1, ""); }
+void PanelsScript::ExitAlienPanel()
+{
+    AlienPanel(false, false, 1, "");
+    Click(false);
+}
 
 void PanelsScript::BottomPanels(int panel)
 {
@@ -389,7 +424,7 @@ void PanelsScript::BottomPanels(int panel)
         Show(exitBottomPanelsButton, false);
         if (gameplayAnim)
             gameplayAnim->SetBool("Up", false);
-        // The menu closing sound plays here once audio exists.
+        Sound(&AudioManager::bottomMenuClosing);
         return;
     }
     lastPanelSelected = panel;
@@ -398,8 +433,9 @@ void PanelsScript::BottomPanels(int panel)
         Show(bottomPanelsButtonsActive[static_cast<std::size_t>(panel)], true);
     if (gameplayAnim)
         gameplayAnim->SetBool("Up", true);
-    // The menu opening sound plays and the HUD hides its upgrade notification here
-    // once those exist.
+    Sound(&AudioManager::bottomMenuOpening);
+    if (auto* ui = UIManager::Instance)
+        ui->UpgradeNotification(false);
     for (std::size_t i = 0; i < bottomPanels.size(); ++i)
         Show(bottomPanels[i], static_cast<int>(i) == panel);
     UpdateScrollRectShadows();

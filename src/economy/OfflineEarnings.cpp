@@ -7,6 +7,9 @@
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
 #include "engine/Time.h"
+#include "services/AdManager.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -78,8 +81,9 @@ void PlayerScript::CalculateOfflineEarnings(bool onStart)
 void PlayerScript::DoubleOfflineEarnings()
 {
     currentReward = RewardType::OFFLINE;
-    // The rewarded video is asked for here once the advertising service exists;
-    // CollectReward pays OFFLINE through CollectOfflineEarnings(2).
+    // The video pays through CollectReward, which collects twice the offer.
+    if (auto* ads = AdManager::Instance)
+        ads->RewarderVideo();
 }
 
 void PlayerScript::CollectOfflineEarnings(float multiplier)
@@ -90,6 +94,13 @@ void PlayerScript::CollectOfflineEarnings(float multiplier)
         uiManager = UIManager::Instance;
     uiManager->DeployCoins(offlineEarnings * multiplier, offlineEarningsDecimals, false, true);
     PanelsScript::Instance->OfflineEarningsPanel(false, "");
-    // The Koin claim sound and the collected or doubled analytics event come with the services.
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->claimCoins);
     engine::Time::SetTimeScale(1);
+    if (auto* insight = InsightManager::Instance) {
+        if (multiplier == 1)
+            insight->OfflineEarningsCollected();
+        else
+            insight->OfflineEarningsDoubled();
+    }
 }

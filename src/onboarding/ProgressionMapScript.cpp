@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Time.h"
 #include "onboarding/JourneyImageScript.h"
 
 ProgressionMapScript* ProgressionMapScript::Instance = nullptr;
@@ -10,6 +11,13 @@ namespace {
 
 constexpr float BadgeBelowTile = 226;
 constexpr float TileStep = 400;
+
+// Waits on one timeline of real time, so steps shorter than two frames keep their
+// total: ten steps of 0.02 s take 0.2 s, not ten frames pairs.
+auto RealTimeReaches(double at)
+{
+    return engine::WaitUntil([at] { return engine::Time::unscaledTimeAsDouble() + 1e-6 >= at; });
+}
 
 } // namespace
 
@@ -76,7 +84,8 @@ engine::Task ProgressionMapScript::ScrollMapToTheEnd(int zoneNumb)
     int z = zoneNumb;
     if (contentTrans)
         contentTrans->Rect().anchoredPosition = ContentPosition(z);
-    co_await engine::WaitRealSeconds(0.5f);
+    double at = engine::Time::unscaledTimeAsDouble() + 0.5;
+    co_await RealTimeReaches(at);
 
     auto tile = [this](int zone) -> JourneyImageScript* {
         const auto index = static_cast<std::size_t>(zone - 1);
@@ -92,10 +101,12 @@ engine::Task ProgressionMapScript::ScrollMapToTheEnd(int zoneNumb)
             for (int step = 0; step < 10; ++step) {
                 if (contentTrans)
                     contentTrans->Rect().anchoredPosition.y -= 40;
-                co_await engine::WaitRealSeconds(0.02f);
+                at += 0.02;
+                co_await RealTimeReaches(at);
             }
         } else {
-            co_await engine::WaitRealSeconds(0.2f);
+            at += 0.2;
+            co_await RealTimeReaches(at);
         }
         z -= 1;
     }
@@ -106,6 +117,7 @@ engine::Task ProgressionMapScript::ScrollMapToTheEnd(int zoneNumb)
             fadingImage->gameObject().SetActive(true);
             fadingImage->color = { 0, 0, 0, static_cast<std::uint8_t>(t * 255.0f + 0.5f) };
         }
-        co_await engine::WaitRealSeconds(0.02f);
+        at += 0.02;
+        co_await RealTimeReaches(at);
     }
 }

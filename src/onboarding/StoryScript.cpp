@@ -8,6 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
+#include "services/AudioManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -117,6 +119,8 @@ void StoryScript::StartStory(int strNumb)
     stageNumb = 0;
     storyNumb = strNumb;
     showing = true;
+    // A dialogue skipped mid-line left its completing control up.
+    Show(finishSentanceButton, false);
     if (anim)
         anim->SetTrigger("Start");
     ChangeStage(false);
@@ -130,7 +134,8 @@ void StoryScript::ChangeStage(bool skip)
     const int lines = static_cast<int>(dialogue.sidesOrder.size());
     if (skip)
         stageNumb = lines;
-    // The advance-button sound plays here once audio exists.
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(true);
     Show(nextButton, false);
     Show(hand, false);
     if (stageNumb >= lines) {
@@ -169,7 +174,11 @@ engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, boo
         co_await engine::WaitSeconds(1);
     Show(finishSentanceButton, true);
     const std::size_t length = CharacterCount(text);
-    for (std::size_t i = 0;; ++i) {
+    // The characters shown follow the time since typing began, so the speed holds
+    // whatever the frame rate: character i appears at i x 0.04 s.
+    const double begun = engine::Time::timeAsDouble();
+    for (;;) {
+        const auto i = static_cast<std::size_t>((engine::Time::timeAsDouble() - begun + 1e-6) / SecondsPerCharacter);
         if (i >= length || finishSentance) {
             finishSentance = false;
             if (textComp)
@@ -181,14 +190,15 @@ engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, boo
         }
         if (textComp)
             textComp->SetText(std::string_view(text).substr(0, PrefixBytes(text, i)));
-        co_await engine::WaitSeconds(SecondsPerCharacter);
+        co_await engine::WaitFrame();
     }
 }
 
 void StoryScript::FinishSentance()
 {
     finishSentance = true;
-    // The advance-button sound plays here once audio exists.
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(true);
 }
 
 void StoryScript::FinishStory()

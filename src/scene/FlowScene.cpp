@@ -359,6 +359,9 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
         story.charsImages[side] = &Picture(panel, "Speaker" + std::to_string(side), speakerAt[side], 220, "🐶");
     }
     story.hand = &Picture(panel, "Hand", { 900, 140 }, 120, "👆").gameObject();
+    finish.SetActive(false);
+    next.SetActive(false);
+    story.hand->SetActive(false);
     PillButton(panel, "SkipButton", { 900, 1830 }, { 260, 90 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
 
     anim.AddState("Hidden", Still("Hidden"));
