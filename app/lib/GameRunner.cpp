@@ -81,9 +81,10 @@ std::string StateJson()
     Big(out, "koins", player->coins, player->coinsDecimals);
     out << ",\"jewels\":" << record.jewls << ',';
     Big(out, "bitePower", player->tapDamage, player->tapDamageDecimals);
-    // Bite levels are bought with the upgrade list; until then there is no price.
-    out << ",\"nextBitePrice\":null,";
-    Big(out, "bps", 0, 0);
+    out << ',';
+    Big(out, "nextBitePrice", player->tapLevelUpCost, player->tapLevelUpCostDecimals);
+    out << ',';
+    Big(out, "bps", player->petsDPSTotal, player->petsDPSTotalDecimals);
     out << ",\"biteLevel\":" << record.tapLevel << ",\"petLevels\":[";
     for (std::size_t i = 0; i < record.petsLevels.size(); ++i)
         out << (i ? "," : "") << record.petsLevels[i];
