@@ -45,9 +45,11 @@ TEST_F(HeadlessRun, PlaysPrintsItsStateAndWritesAScreenshot)
     const auto png = folder / "shot.png";
     auto state = Run(120, "2026-12-23T10:00:00", png.string());
     EXPECT_GT(state["meal"].get<int>(), 10);
-    EXPECT_EQ(state["location"], 1);
-    EXPECT_GT(state["koins"]["mantissa"].get<float>(), 0);
-    EXPECT_EQ(state["bitePower"]["mantissa"], 1);
+    EXPECT_GE(state["location"].get<int>(), 1);
+    // The headless player spends its Koins on bite levels and pets as it goes.
+    EXPECT_GT(state["biteLevel"].get<int>(), 0);
+    EXPECT_GT(state["bitePower"]["mantissa"].get<float>(), 1);
+    EXPECT_GT(state["bps"]["mantissa"].get<float>(), 0);
     EXPECT_EQ(state["petLevels"].size(), 25u);
     EXPECT_TRUE(std::filesystem::exists(png));
     std::ifstream file(png, std::ios::binary);
