@@ -100,9 +100,13 @@ TEST_F(SdlAudio, NewClipReplacesTheSourcesClipButOneShotsStayApart)
     EXPECT_FALSE(m_device->IsPlaying(Source));
     EXPECT_EQ(SoundingVolumes(*m_device).size(), 2u) << "one-shots play on after Stop";
 
-    // A one-shot is not the source's clip, even on the channel its clip had.
+    // A one-shot is not a source's clip, even on the channel where its clip ended.
     m_device->PlayOneShot(Source + 1, "sdlTestLong", 1, 1);
     EXPECT_FALSE(m_device->IsPlaying(Source + 1));
+    m_device->PlayClip(Source + 2, "sdlTestBlip", 1, 1, false);
+    ASSERT_TRUE(EndsSoon(Source + 2));
+    m_device->PlayOneShot(Source + 3, "sdlTestLong", 1, 1);
+    EXPECT_FALSE(m_device->IsPlaying(Source + 2));
 }
 
 TEST_F(SdlAudio, VolumeReachesTheChannel)
