@@ -83,3 +83,30 @@ TEST_F(ComingBack, AWeekLaterTheConsentAndRatingPromptsReturnAndThePetsHaveEaten
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComingBack, AHeadlessPlayerMakesTheWishAndPlaysOnInTheNewRun)
+{
+    Run(1, "2026-12-01T10:00:00");
+    auto record = Saved();
+    record.mealNumb = 399;
+    record.zoneNumber = 8;
+    record.farthesLocation = 8;
+    record.tapLevel = 400; // strong enough for the Mega Meal in a few taps
+    record.lastStorrySeen = 8;
+    Save(record);
+    Run(35, "2026-12-01T11:00:00");
+    record = Saved();
+    EXPECT_EQ(record.ascentionNumb, 1);
+    EXPECT_FLOAT_EQ(record.ascensionBonus, 1.2f);
+    EXPECT_TRUE(record.trainedPets[0]);
+    EXPECT_EQ(record.ascendAfterMM, 9);
+    EXPECT_FALSE(record.ascendReward) << "the new run has paid the Wish reward";
+    EXPECT_GT(record.mealNumb, 1) << "and plays on";
+    // The new run began at the first location; the headless player's purchases may
+    // already have carried it past the first Mega Meal.
+    EXPECT_LE(record.zoneNumber, 2);
+}
+
+} // namespace
