@@ -167,7 +167,7 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     panels.ascendPanelAnim = &wishAnim;
 
     auto& petCard = ModalCard(overlay, "TrainedPetPanel", { 900, 1100 }, panels.trainedPetPanel);
-    Label(petCard, "Title", { 450, 1000 }, { 860, 90 }, "NEW TRAINED PET!", 70, Green);
+    Label(petCard, "Title", { 450, 1000 }, { 860, 90 }, "NEW TRAINED PET!", 60, Green);
     // The pets that were not picked roll past in the dark.
     for (int i = 0; i < 4; ++i)
         panels.siluethes.push_back(&Picture(petCard, "Silhouette" + std::to_string(i), { 120.0f + 150.0f * i, 850 }, 120, "🐾"));
@@ -288,13 +288,17 @@ void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
     auto& map = panel.AddComponent<ProgressionMapScript>();
     auto& view = Box(panel, "View", { 540, 900 }, { 1000, 1600 });
     auto& scroll = view.AddComponent<engine::ScrollRect>();
-    auto& content = Box(view, "Content", { 0, 0 }, { 1000, 400 * 20 + 200 });
-    content.Rect().pivot = { 0, 0 };
+    // Hung from the view's top: zone 1 is at the top, and raising the content
+    // brings the later zones into view.
+    constexpr float ContentHeight = 400 * 20 + 200;
+    auto& content = Box(view, "Content", { 0, 0 }, { 1000, ContentHeight });
+    content.Rect().anchorMin = content.Rect().anchorMax = { 0, 1 };
+    content.Rect().pivot = { 0, 1 };
     scroll.content = &content;
     map.contentTrans = &content;
     for (int i = 0; i < 20; ++i) {
         // Tiles climb the map; the badge sits below the current one.
-        auto& tileObject = Box(content, "Tile" + std::to_string(i + 1), { 500, 320.0f + 400.0f * i }, { 700, 300 });
+        auto& tileObject = Box(content, "Tile" + std::to_string(i + 1), { 500, ContentHeight - 200 - 400.0f * i }, { 700, 300 });
         auto& tile = tileObject.AddComponent<JourneyImageScript>();
         Panel(tileObject, { 255, 255, 255, 40 }, 40);
         const std::string meal = static_cast<std::size_t>(i) < ui.art.foodImages.size() ? ui.art.foodImages[static_cast<std::size_t>(i)].foods[8].image : "🍽️";
@@ -311,7 +315,7 @@ void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
         tile.eatMoreText = &Label(tileObject, "EatMore", { 350, 40 }, { 680, 60 }, "Eat more to get here", 36, { 220, 220, 220, 255 }, false).gameObject();
         map.journeyScripts.push_back(&tile);
     }
-    auto& badge = Box(content, "Badge", { 500, 94 }, { 160, 120 });
+    auto& badge = Box(content, "Badge", { 500, ContentHeight - 426 }, { 160, 120 });
     Picture(badge, "Flag", { 80, 60 }, 110, "📍");
     map.badgeTrans = &badge;
     PillButton(panel, "CloseButton", { 540, 1840 }, { 360, 100 }, "CLOSE", Grey, [&panels] { panels.ProgressionPanel(false); });
@@ -349,25 +353,32 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
     story.nextButton = &next;
     const std::array<Vector2, 2> balloonAt = { Vector2 { 560, 600 }, Vector2 { 520, 1200 } };
     const std::array<Vector2, 2> speakerAt = { Vector2 { 150, 380 }, Vector2 { 930, 1420 } };
+    std::array<GameObject*, 2> sides {};
     for (std::size_t side = 0; side < 2; ++side) {
-        auto& balloon = Box(panel, "Balloon" + std::to_string(side), balloonAt[side], { 900, 300 });
+        auto& sideObject = Fill(panel, "Side" + std::to_string(side));
+        sides[side] = &sideObject;
+        auto& balloon = Box(sideObject, "Balloon" + std::to_string(side), balloonAt[side], { 900, 300 });
         story.topBalloonImages[side] = &Panel(balloon, White, 50);
         story.topBalloonImages[side]->raycastTarget = false;
         auto& inner = Box(balloon, "Inner", { 450, 150 }, { 870, 270 });
         inner.AddComponent<engine::Image>(PanelCream, 40).raycastTarget = false;
         story.charTexts[side] = &Label(inner, "Text", { 435, 135 }, { 820, 240 }, "", 44, Ink);
-        story.charsImages[side] = &Picture(panel, "Speaker" + std::to_string(side), speakerAt[side], 220, "🐶");
+        story.charsImages[side] = &Picture(sideObject, "Speaker" + std::to_string(side), speakerAt[side], 220, "🐶");
     }
-    story.hand = &Picture(panel, "Hand", { 900, 140 }, 120, "👆").gameObject();
+    story.hand = &Picture(panel, "Hand", { 960, 470 }, 110, "👆").gameObject();
     finish.SetActive(false);
     next.SetActive(false);
     story.hand->SetActive(false);
-    PillButton(panel, "SkipButton", { 900, 1830 }, { 260, 90 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
+    PillButton(panel, "SkipButton", { 900, 300 }, { 260, 90 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
 
     anim.AddState("Hidden", Still("Hidden"));
     AnimationClip start("Start");
     start.duration = 0.3f;
-    start.AddEvent(0, "ShowDialogue", [&panel] { panel.SetActive(true); });
+    start.AddEvent(0, "ShowDialogue", [&panel, sides] {
+        panel.SetActive(true);
+        for (auto* side : sides)
+            side->SetActive(false);
+    });
     anim.AddState("Start", std::move(start));
     AnimationClip exit("Exit");
     exit.duration = 0.2f;
@@ -375,6 +386,14 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
     anim.AddState("Exit", std::move(exit));
     anim.AddTransition("Start").OnTrigger("Start");
     anim.AddTransition("Exit").OnTrigger("Exit");
+    // A side comes in with its first speaker, after the dialogue itself has opened.
+    for (int side = 0; side < 2; ++side) {
+        AnimationClip enter(std::to_string(side).c_str());
+        enter.duration = 0.2f;
+        enter.AddEvent(0, "ShowSide", [sides, side] { sides[static_cast<std::size_t>(side)]->SetActive(true); });
+        anim.AddState("Side" + std::to_string(side), std::move(enter));
+        anim.AddTransition("Side" + std::to_string(side)).OnTrigger(std::to_string(side));
+    }
     panel.SetActive(false);
 }
 
