@@ -5,11 +5,13 @@
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Application.h"
+#include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindowBackend.h"
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
@@ -101,6 +103,13 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
         errors << "munch-squad: " << error << '\n';
         return 1;
     }
+    // A machine without sound still plays, silently.
+    std::string audioError;
+    auto audio = engine::SdlAudioDevice::Create(audioError);
+    if (audio)
+        engine::AudioDevice::SetCurrent(audio.get());
+    else
+        errors << "munch-squad: playing without sound: " << audioError << '\n';
     engine::Engine engine;
     engine::Random::Seed(options.seedGiven ? options.seed : static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks));
     if (options.start)
