@@ -328,6 +328,14 @@ void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
     map.fadingImage->raycastTarget = false;
     panel.SetActive(false);
     panels.progressionPanel = &panel;
+
+    // Opposite the settings gear: the way to the map while playing.
+    if (auto* hud = overlay.Parent() ? overlay.Parent()->Find("HUD") : nullptr) {
+        auto& button = Box(*hud, "MapButton", { 1010, 1700 }, { 100, 100 });
+        Panel(button, { 255, 255, 255, 110 }, 50);
+        button.AddComponent<engine::Button>([&panels] { panels.ProgressionPanel(true); });
+        Picture(button, "Map", { 50, 50 }, 70, "🗺️");
+    }
 }
 
 void BuildStory(GameObject& root, const GameScene::Options& options)

@@ -75,7 +75,11 @@ TEST_F(Map, OpeningTheMapLaysItOutForTheCurrentLocation)
 {
     record().farthesLocation = 6;
     flow()->zone = 5;
-    p()->ProgressionPanel(true);
+    auto* button = p()->progressionPanel->Parent()->Parent()->Find("HUD/MapButton");
+    ASSERT_NE(button, nullptr);
+    scene->Tap(*button);
+    EXPECT_TRUE(p()->progressionPanel->ActiveSelf());
+    EXPECT_FALSE(player()->Playing());
     EXPECT_EQ(Tile(5).Stage(), 2);
     EXPECT_EQ(Tile(6).Stage(), 1);
     EXPECT_EQ(Tile(7).Stage(), 0);
