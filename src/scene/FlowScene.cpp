@@ -16,6 +16,7 @@
 #include "onboarding/ProgressionMapScript.h"
 #include "onboarding/StoryScript.h"
 #include "scene/Layout.h"
+#include "services/AnimationEventsScript.h"
 #include "ui/UIManager.h"
 
 #include <nlohmann/json.hpp>
@@ -144,7 +145,7 @@ void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& 
     PillButton(card, "DoubleButton", { 440, 70 }, { 560, 100 }, "WATCH A VIDEO: x2", Violet, [&player] { player.DoubleOfflineEarnings(); }, 40);
 }
 
-void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, const PetArt& pets)
+void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, AnimationEventsScript* events, const PetArt& pets)
 {
     auto& card = ModalCard(overlay, "AscendPanel", { 900, 1000 }, panels.ascendPanel);
     auto& wishPanel = *panels.ascendPanel;
@@ -161,7 +162,7 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     ascend.duration = 1.4f;
     ascend.Scale(0, { 1, 1 }, 0.7f, { 1.15f, 1.15f }, engine::Ease::InOut);
     ascend.Rotate(0.4f, 0, 1.2f, 360, engine::Ease::InOut);
-    ascend.AddEvent(1.4f, "ChangeToTrainedPet", [&panels] { panels.ShowTrainedPetPanel(true); });
+    ascend.AddEvent(1.4f, "ChangeToTrainedPet", [events] { events->ChangeToTrainedPet(); });
     wishAnim.AddState("Ascend", std::move(ascend));
     wishAnim.AddTransition("Ascend").OnTrigger("Ascend");
     panels.ascendPanelAnim = &wishAnim;
@@ -184,7 +185,9 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     };
     auto& petAnim = panels.trainedPetPanel->AddComponent<Animator>();
     petAnim.updateUnscaled = true;
-    petAnim.AddState("Reveal", PopIn("Reveal", 0.5f));
+    auto reveal = PopIn("Reveal", 0.5f);
+    reveal.AddEvent(0.3f, "TrainedPetRevealed", [events] { events->TrainedPetRevealed(); });
+    petAnim.AddState("Reveal", std::move(reveal));
     panels.petImages = pets.images;
     panels.petNames = pets.names;
 }
@@ -407,7 +410,7 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
 
 // The Mega Meal won panel learns its Wish form: the reward is not collected, the
 // Jewels fly in and the flow goes on to the Wish.
-void CompleteWonPanel(PanelsScript& panels, UIManager& ui, GameManager& flow)
+void CompleteWonPanel(PanelsScript& panels, AnimationEventsScript* events)
 {
     auto* won = panels.megaMealPanel;
     auto* card = won ? won->Find("Card") : nullptr;
@@ -431,13 +434,14 @@ void CompleteWonPanel(PanelsScript& panels, UIManager& ui, GameManager& flow)
             collect->SetActive(false);
         wishLabel.gameObject().SetActive(true);
     });
-    wish.AddEvent(2.4f, "BeforeWish", [collect, &wishLabel, &panels, &ui, &flow] {
+    // Just before the clip's end: an event on the last instant can be skipped by the
+    // transition that leaves at exit time.
+    wish.AddEvent(2.4f, "BeforeWish", [collect, &wishLabel, &panels, events] {
         if (collect)
             collect->SetActive(true);
         wishLabel.gameObject().SetActive(false);
         panels.DefeatMegaMealPanel(false, "", "");
-        ui.DeployDiamonds(5, 5);
-        flow.AfterMegaMeal();
+        events->BeforeWish();
     });
     anim.AddState("Wish", std::move(wish));
     anim.AddTransition("Wish").OnTrigger("Wish");
@@ -488,14 +492,17 @@ void Build(const GameScene::Options& options, GameObject& root, GameObject& cont
     const PetArt pets = LoadPets(options.designFolder + "/pets.json");
     panels.gameplayAnim = ui.gameplayAnim;
 
-    CompleteWonPanel(panels, ui, flow);
+    auto* events = controllers.GetComponent<AnimationEventsScript>();
+    if (!events)
+        events = &controllers.AddComponent<AnimationEventsScript>();
+    CompleteWonPanel(panels, events);
     BuildOfflinePanel(overlay, panels, *player);
     BuildBoostPanel(overlay, panels);
     BuildBestiePanel(overlay, panels);
     BuildGiftPanel(overlay, panels);
     BuildGoToLocationPanel(overlay, panels, ui);
     BuildMap(overlay, panels, ui);
-    BuildWishPanels(overlay, panels, flow, pets);
+    BuildWishPanels(overlay, panels, flow, events, pets);
     BuildStory(root, options);
     BuildRateUsPanel(overlay, panels, ui);
     BuildConsentPanel(overlay, panels, flow);
