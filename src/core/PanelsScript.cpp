@@ -130,7 +130,7 @@ void PanelsScript::DefeatMegaMealPanel(bool open, std::string_view earningsAmoun
         megaMealZoneText->SetText(zoneName);
     if (megaMealEarningsText)
         megaMealEarningsText->SetText(earningsAmount);
-    // The Mega Meal won sound plays here once audio exists.
+    Sound(&AudioManager::megaMealDefeated);
 
     // Each picture a different pet: draw from the pets not drawn yet.
     std::vector<int> left;
