@@ -403,3 +403,27 @@ TEST_F(Settings, RestartDeletesTheSaveAndLoadsTheLoadingScreen)
 }
 
 } // namespace
+
+namespace {
+
+using Loading = FlowFixture;
+
+TEST_F(Loading, TheLoadingScreenHoldsTheGameSceneUntilItsAnimationEnds)
+{
+    scene = std::make_unique<engine::TestScene>();
+    engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
+    scene->Tick();
+    EXPECT_EQ(engine::SceneManager::ActiveSceneIndex(), 0);
+    scene->RunSeconds(1.0f);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneIndex(), 0);
+    EXPECT_EQ(GameManager::Instance, nullptr);
+    ASSERT_NE(SaveManager::Instance, nullptr);
+    EXPECT_TRUE(SaveManager::Instance->isLoaded) << "the record is read while the screen shows";
+    scene->RunSeconds(0.3f);
+    EXPECT_EQ(engine::SceneManager::ActiveSceneIndex(), 1);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    RunStartUp();
+    EXPECT_TRUE(Shown(p()->personalizeAdPanel)) << "a new player's start-up runs in the game scene";
+}
+
+} // namespace
