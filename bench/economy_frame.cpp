@@ -1,5 +1,6 @@
 // The game screen's frame with the economy running: 25 pets eating, coins in
 // flight and damage numbers, and the upgrade list refreshed on a Koin change.
+#include "AllocationCounter.h"
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
@@ -13,24 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
-namespace {
-std::atomic<long> allocations { 0 };
-}
-
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,13 +62,13 @@ void BM_EconomyFrame(benchmark::State& state)
     int frame = 0;
     for (int i = 0; i < 600; ++i) // pools and records reach their busiest size
         game.Frame(frame++);
-    const long before = allocations.load();
+    const long before = AllocationCounter::Now();
     long frames = 0;
     for (auto _ : state) {
         game.Frame(frame++);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_EconomyFrame);
 
@@ -93,7 +78,7 @@ void BM_UpdateButtons(benchmark::State& state)
     auto* player = PlayerScript::Instance;
     auto* ui = UIManager::Instance;
     ui->UpdateButtons();
-    const long before = allocations.load();
+    const long before = AllocationCounter::Now();
     long calls = 0;
     for (auto _ : state) {
         // A Koin change every call, crossing the rows' prices.
@@ -102,7 +87,7 @@ void BM_UpdateButtons(benchmark::State& state)
         ui->UpdateButtons();
         ++calls;
     }
-    state.counters["allocs_per_call"] = static_cast<double>(allocations.load() - before) / static_cast<double>(calls);
+    state.counters["allocs_per_call"] = static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(calls);
 }
 BENCHMARK(BM_UpdateButtons);
 

@@ -2,10 +2,12 @@
 // eats meal after meal (each eaten meal is saved, as in the game). Reports the
 // time per frame and counts heap allocations per frame with a replaced global
 // allocator; the steady state must not allocate.
+#include "AllocationCounter.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
@@ -15,27 +17,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
+#include <string>
 
-namespace {
-std::atomic<long long> g_allocations { 0 };
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -50,6 +34,7 @@ std::filesystem::path DataFolder()
 struct RunningGame {
     RunningGame()
     {
+        engine::AudioDevice::SetCurrent(&silence);
         engine::Debug::SetEcho(false);
         engine::Time::Reset();
         engine::Clock::Fix({ 639'000'000'000'000'000, engine::DateTime::Kind::Local });
@@ -60,20 +45,27 @@ struct RunningGame {
         for (int i = 0; i < 600 && !PlayerScript::Instance->Playing(); ++i)
             scene.Tick();
     }
-    ~RunningGame() { std::filesystem::remove_all(folder); }
+    ~RunningGame()
+    {
+        engine::AudioDevice::SetCurrent(nullptr);
+        std::filesystem::remove_all(folder);
+    }
 
     // One frame of a player tapping 10 times a second and taking every Mega Meal reward.
     void Frame()
     {
-        // Bites of a third of the meal's health: a meal every three taps, all game long.
+        // Bites of a twentieth of the meal's health: a meal every two seconds, so the
+        // run stays within the first locations (the Wish reloads the scene, which is
+        // not a steady frame).
         auto* player = PlayerScript::Instance;
         auto* enemy = EnemyScript::Instance;
-        player->tapDamage = enemy->maxHealth / 3.0f + 0.01f;
+        player->tapDamage = enemy->maxHealth / 20.0f + 0.01f;
         player->tapDamageDecimals = enemy->maxHealthDecimals;
         bot.BeforeFrame(scene.engine());
         scene.Tick();
     }
 
+    engine::SilentAudioDevice silence;
     std::filesystem::path folder = DataFolder();
     engine::TestScene scene;
     HeadlessPlayer bot { 10 };
@@ -83,20 +75,24 @@ void BM_GameFrame(benchmark::State& state)
 {
     RunningGame game;
     // Warm up: the damage numbers, text buffers and caches grow to their steady size.
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 10000; ++i)
         game.Frame();
     const int mealsBefore = EnemyScript::Instance->levelsThisSession;
     long long frames = 0;
-    const long long before = g_allocations.load();
+    const long long before = AllocationCounter::Now();
     for (auto _ : state) {
         game.Frame();
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationCounter::Now() - before;
     state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["meals_eaten"] = EnemyScript::Instance->levelsThisSession - mealsBefore;
-    if (allocations != 0)
-        state.SkipWithError("the steady frame allocated");
+    state.counters["meal"] = SaveManager::Instance->State().mealNumb;
+    if (allocations != 0) {
+        const std::string error = "the steady frames allocated " + std::to_string(allocations) + " times in "
+            + std::to_string(frames) + " frames";
+        state.SkipWithError(error.c_str());
+    }
 }
 BENCHMARK(BM_GameFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

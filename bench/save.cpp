@@ -2,6 +2,7 @@
 // (encode, write, flush, back up, rename) into a real folder. Reports the time per
 // operation, the file size and, with a replaced global allocator, the heap
 // allocations per save, which must be none once the first save has sized the buffers.
+#include "AllocationCounter.h"
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
@@ -9,27 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 
-namespace {
-std::atomic<long long> g_allocations { 0 };
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -74,12 +56,12 @@ void BM_SerializeInto(benchmark::State& state)
     const PlayerData record = PlayedRecord();
     std::vector<std::uint8_t> bytes;
     PlayerDataFormat::SerializeInto(record, bytes);
-    const long long before = g_allocations.load();
+    const long long before = AllocationCounter::Now();
     for (auto _ : state) {
         PlayerDataFormat::SerializeInto(record, bytes);
         benchmark::DoNotOptimize(bytes.data());
     }
-    const long long allocations = g_allocations.load() - before; // before the counters map allocates
+    const long long allocations = AllocationCounter::Now() - before; // before the counters map allocates
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
     if (allocations != 0)
         state.SkipWithError("encoding into a sized buffer allocated");
@@ -122,14 +104,14 @@ void BM_SaveGame(benchmark::State& state)
         owner.SetState(PlayedRecord());
         owner.SaveGame(true); // sizes the buffers: the saves after it are the steady state
         long long saves = 0;
-        const long long before = g_allocations.load();
+        const long long before = AllocationCounter::Now();
         for (auto _ : state) {
             owner.SaveGame(true);
             ++saves;
             if (!owner.LastSaveSucceeded())
                 state.SkipWithError("the save failed");
         }
-        const long long allocations = g_allocations.load() - before;
+        const long long allocations = AllocationCounter::Now() - before;
         state.counters["allocations_per_save"] = static_cast<double>(allocations) / static_cast<double>(saves);
         if (allocations != 0)
             state.SkipWithError("the steady save allocated");

@@ -1,27 +1,12 @@
 // Resuming sequences must not allocate: the global allocator is replaced here
 // to count, and each benchmark reports the allocations of its steady frames.
+#include "AllocationCounter.h"
 #include "engine/Sequence.h"
 #include "engine/Time.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
-namespace {
-std::atomic<long> g_allocations { 0 };
-}
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
 
 namespace {
 
@@ -60,14 +45,14 @@ void ResumeSequences(benchmark::State& state)
         Time::Advance(1.0f / 60);
         Sequences::RunFrame();
     }
-    long before = g_allocations.load();
+    long before = AllocationCounter::Now();
     long frames = 0;
     for (auto _ : state) {
         Time::Advance(1.0f / 60);
         Sequences::RunFrame();
         ++frames;
     }
-    long allocations = g_allocations.load() - before;
+    long allocations = AllocationCounter::Now() - before;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["resumes_per_s"] = benchmark::Counter(static_cast<double>(frames) * count, benchmark::Counter::kIsRate);
     if (allocations != 0)
@@ -85,14 +70,14 @@ void StartAndStop(benchmark::State& state)
     bool flag = true;
     for (int i = 0; i < 10; ++i)
         Sequences::Start(Busy(counter, flag), nullptr).Stop();
-    long before = g_allocations.load();
+    long before = AllocationCounter::Now();
     long rounds = 0;
     for (auto _ : state) {
         auto handle = Sequences::Start(Busy(counter, flag), nullptr);
         handle.Stop();
         ++rounds;
     }
-    state.counters["allocs_per_start"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(rounds);
+    state.counters["allocs_per_start"] = static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(rounds);
 }
 BENCHMARK(StartAndStop);
 

@@ -123,6 +123,12 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors)
 {
+    // Headless runs are silent and may last for hours of game time: a device that keeps nothing.
+    engine::SilentAudioDevice silence;
+    engine::AudioDevice::SetCurrent(&silence);
+    struct RestoreAudio {
+        ~RestoreAudio() { engine::AudioDevice::SetCurrent(nullptr); }
+    } restoreAudio;
     engine::Engine engine;
     engine::Random::Seed(options.seed);
     const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());

@@ -15,17 +15,42 @@ constexpr std::size_t MaxRecordedCalls = 10'000;
 AudioDevice& AudioDevice::Current() { return g_current ? *g_current : RecordingAudioDevice::Default(); }
 void AudioDevice::SetCurrent(AudioDevice* device) { g_current = device; }
 
+void SilentAudioDevice::PlayClip(int sourceId, std::string_view, float, float, bool loop)
+{
+    if (sourceId < 0)
+        return;
+    if (static_cast<std::size_t>(sourceId) >= looping_.size())
+        looping_.resize(static_cast<std::size_t>(sourceId) + 1, false);
+    looping_[static_cast<std::size_t>(sourceId)] = loop;
+}
+
+void SilentAudioDevice::Stop(int sourceId)
+{
+    if (sourceId >= 0 && static_cast<std::size_t>(sourceId) < looping_.size())
+        looping_[static_cast<std::size_t>(sourceId)] = false;
+}
+
+bool SilentAudioDevice::IsPlaying(int sourceId) const
+{
+    return sourceId >= 0 && static_cast<std::size_t>(sourceId) < looping_.size() && looping_[static_cast<std::size_t>(sourceId)];
+}
+
 RecordingAudioDevice& RecordingAudioDevice::Default()
 {
     static RecordingAudioDevice device;
     return device;
 }
 
-void RecordingAudioDevice::PlayClip(int sourceId, std::string_view clip, float volume, float pitch, bool loop)
+void RecordingAudioDevice::Record(Call call)
 {
     if (calls_.size() >= MaxRecordedCalls)
         calls_.erase(calls_.begin(), calls_.begin() + MaxRecordedCalls / 2);
-    calls_.push_back({ Kind::Play, sourceId, std::string(clip), volume, pitch, loop });
+    calls_.push_back(std::move(call));
+}
+
+void RecordingAudioDevice::PlayClip(int sourceId, std::string_view clip, float volume, float pitch, bool loop)
+{
+    Record({ Kind::Play, sourceId, std::string(clip), volume, pitch, loop });
     auto length = lengths_.find(std::string(clip));
     float seconds = length == lengths_.end() ? 0 : length->second / (pitch > 0 ? pitch : 1);
     playing_[sourceId] = { std::string(clip), loop, Time::unscaledTimeAsDouble() + seconds };
@@ -33,22 +58,20 @@ void RecordingAudioDevice::PlayClip(int sourceId, std::string_view clip, float v
 
 void RecordingAudioDevice::PlayOneShot(int sourceId, std::string_view clip, float volume, float pitch)
 {
-    if (calls_.size() >= MaxRecordedCalls)
-        calls_.erase(calls_.begin(), calls_.begin() + MaxRecordedCalls / 2);
-    calls_.push_back({ Kind::OneShot, sourceId, std::string(clip), volume, pitch, false });
+    Record({ Kind::OneShot, sourceId, std::string(clip), volume, pitch, false });
 }
 
 void RecordingAudioDevice::Stop(int sourceId)
 {
-    calls_.push_back({ Kind::Stop, sourceId, {}, 0, 1, false });
+    Record({ Kind::Stop, sourceId, {}, 0, 1, false });
     playing_.erase(sourceId);
 }
 
-void RecordingAudioDevice::SetVolume(int sourceId, float volume) { calls_.push_back({ Kind::Volume, sourceId, {}, volume, 1, false }); }
+void RecordingAudioDevice::SetVolume(int sourceId, float volume) { Record({ Kind::Volume, sourceId, {}, volume, 1, false }); }
 
 void RecordingAudioDevice::SetPitch(int sourceId, float pitch)
 {
-    calls_.push_back({ Kind::Pitch, sourceId, {}, 0, pitch, false });
+    Record({ Kind::Pitch, sourceId, {}, 0, pitch, false });
 }
 
 bool RecordingAudioDevice::IsPlaying(int sourceId) const

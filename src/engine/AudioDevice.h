@@ -28,6 +28,22 @@ public:
     static void SetCurrent(AudioDevice* device);
 };
 
+// Plays nothing and remembers nothing but which sources loop, so a long headless
+// run neither grows a log nor allocates while it plays.
+class SilentAudioDevice : public AudioDevice {
+public:
+    void PlayClip(int sourceId, std::string_view clip, float volume, float pitch, bool loop) override;
+    void PlayOneShot(int sourceId, std::string_view clip, float volume, float pitch) override { }
+    void Stop(int sourceId) override;
+    void SetVolume(int sourceId, float volume) override { }
+    void SetPitch(int sourceId, float pitch) override { }
+    // A looping clip plays until stopped; any other clip has already ended.
+    bool IsPlaying(int sourceId) const override;
+
+private:
+    std::vector<bool> looping_; // by source id
+};
+
 class RecordingAudioDevice : public AudioDevice {
 public:
     enum class Kind { Play, OneShot, Stop, Volume, Pitch };
@@ -60,6 +76,7 @@ public:
     static RecordingAudioDevice& Default();
 
 private:
+    void Record(Call call);
     struct Playing {
         std::string clip;
         bool loop = false;
