@@ -1,22 +1,14 @@
 #include "economy/PetTable.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/DesignData.h"
 
 #include <cmath>
-#include <fstream>
 
 bool PetTable::Load(const std::string& path, PetTable& out, std::string& error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be opened";
+    nlohmann::json root;
+    if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    }
-    auto root = nlohmann::json::parse(file, nullptr, false);
-    if (root.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
     if (!root.is_object() || !root.contains("pets") || !root["pets"].is_array() || root["pets"].size() != PetCount) {
         error = path + ": pets must be a list of " + std::to_string(PetCount) + " pets";
         return false;

@@ -1,20 +1,16 @@
 #include "services/ServiceSettings.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/DesignData.h"
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 
 bool ServiceSettings::Load(const std::string& path, ServiceSettings& out, std::string& error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be opened";
+    nlohmann::json root;
+    if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    }
-    auto root = nlohmann::json::parse(file, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    if (!root.is_object()) {
         error = path + ": not a JSON object";
         return false;
     }

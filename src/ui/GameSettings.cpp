@@ -1,21 +1,13 @@
 #include "ui/GameSettings.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/DesignData.h"
 
-#include <fstream>
 
 bool GameSettings::Load(const std::string& path, GameSettings& out, std::string& error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be opened";
+    nlohmann::json root;
+    if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    }
-    auto root = nlohmann::json::parse(file, nullptr, false);
-    if (root.is_discarded()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
     if (!root.is_object() || !root.contains("links") || !root["links"].is_object()) {
         error = path + ": links must be an object";
         return false;
