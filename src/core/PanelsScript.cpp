@@ -71,6 +71,8 @@ void PanelsScript::Awake()
     Instance = this;
 }
 
+void PanelsScript::Start() { saveManager = SaveManager::Instance; }
+
 void PanelsScript::OnDestroy()
 {
     if (Instance == this)
@@ -287,12 +289,14 @@ void PanelsScript::BoostPanel(int boostNumb)
         engine::Debug::LogWarning("BoostPanel: no boost " + std::to_string(boostNumb));
         return;
     }
-    auto* saveManager = SaveManager::Instance;
-    if (!saveManager) {
+    if (!saveManager)
         engine::Debug::LogWarning("saveManager is null");
+    if (!SaveManager::Instance)
         engine::Debug::LogWarning("SaveManager.Instance is null");
+    if (!saveManager)
+        saveManager = SaveManager::Instance;
+    if (!saveManager)
         return;
-    }
     auto& record = saveManager->State();
     if (record.boostsCooldownsStarts.size() < 3) {
         engine::Debug::LogWarning("saveManager.State.boostsCooldownsStarts is null");

@@ -19,6 +19,8 @@ class ScrollRect;
 class Text;
 } // namespace engine
 
+class SaveManager;
+
 
 // Shows and hides the modal panels and pauses the player logic around them. It
 // decides nothing about the game: callers say what to show, and the panels'
@@ -116,8 +118,10 @@ public:
 
     int lastPanelSelected = 4;
     int bestiePanelOpen = 0;
+    SaveManager* saveManager = nullptr; // taken when the object first runs
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
     void Pause(bool pause);

@@ -1,5 +1,6 @@
 #include "core/FlowFixture.h"
 
+#include "engine/Debug.h"
 #include "engine/Image.h"
 #include "engine/Time.h"
 
@@ -82,6 +83,22 @@ TEST_F(Panels, ABoostCountdownCountsDownToTheVideo)
     scene->RunSeconds(2.1f);
     EXPECT_TRUE(ShowsObject(p()->boostVideoButton));
     EXPECT_FALSE(ShowsObject(&p()->boostCountdownText->gameObject()));
+}
+
+TEST_F(Panels, ABoostPanelWithoutItsSaveOwnerSaysSoAndTakesTheInstance)
+{
+    p()->saveManager = nullptr;
+    p()->BoostPanel(2);
+    EXPECT_TRUE(engine::Debug::Contains("saveManager is null"));
+    EXPECT_TRUE(Shown(p()->boostPanel));
+    EXPECT_EQ(p()->saveManager, SaveManager::Instance);
+    p()->BoostPanel(4);
+
+    record().boostsCooldownsStarts.clear();
+    p()->BoostPanel(1);
+    EXPECT_TRUE(engine::Debug::Contains("saveManager.State.boostsCooldownsStarts is null"));
+    EXPECT_FALSE(Shown(p()->boostPanel));
+    EXPECT_TRUE(player()->Playing()) << "nothing opened, nothing paused";
 }
 
 TEST_F(Panels, TheBestiePanelShowsTwoDigitLevelsWhenUpgrading)
