@@ -17,6 +17,7 @@
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
+#include <array>
 #include <cctype>
 #include <cstdio>
 
@@ -134,19 +135,25 @@ void PanelsScript::DefeatMegaMealPanel(bool open, std::string_view earningsAmoun
         megaMealEarningsText->SetText(earningsAmount);
     Sound(&AudioManager::megaMealDefeated);
 
-    // Each picture a different pet: draw from the pets not drawn yet.
-    std::vector<int> left;
+    // Each picture a different pet: draw from the pets not drawn yet (kept in the
+    // front of a fixed array, so the frame that wins a Mega Meal allocates nothing).
+    std::array<int, PetCount> left;
     for (int pet = 0; pet < PetCount; ++pet)
-        left.push_back(pet);
+        left[static_cast<std::size_t>(pet)] = pet;
+    int leftCount = PetCount;
     for (auto* picture : megaMealPets) {
-        if (left.empty())
+        if (leftCount == 0)
             break;
-        const auto drawn = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(left.size())));
-        if (picture && static_cast<std::size_t>(left[drawn]) < petImages.size()) {
-            picture->emoji = petImages[static_cast<std::size_t>(left[drawn])];
+        const auto drawn = static_cast<std::size_t>(engine::Random::Range(0, leftCount));
+        const auto pet = static_cast<std::size_t>(left[drawn]);
+        if (picture && pet < petImages.size()) {
+            picture->emoji = petImages[pet];
             picture->color = { 255, 255, 255, 255 };
         }
-        left.erase(left.begin() + static_cast<std::ptrdiff_t>(drawn));
+        // Keep the order of the pets still to draw, as removing from a list would.
+        for (std::size_t i = drawn; i + 1 < static_cast<std::size_t>(leftCount); ++i)
+            left[i] = left[i + 1];
+        --leftCount;
     }
 
     const auto& record = SaveManager::Instance->State();
