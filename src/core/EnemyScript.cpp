@@ -8,7 +8,10 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 EnemyScript* EnemyScript::Instance = nullptr;
@@ -19,6 +22,18 @@ void Play(engine::ParticleSystem* particles)
 {
     if (particles)
         particles->Play();
+}
+
+void Sound(const std::string AudioManager::*clip)
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->*clip);
+}
+
+void Voice(const std::vector<std::string> AudioManager::*lines, SquadMember squad)
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->PlayVoice(audio->*lines, static_cast<int>(squad));
 }
 
 } // namespace
@@ -110,10 +125,14 @@ void EnemyScript::Update()
     }
     bossTimer -= dt;
     uiManager->UpdateBossTimer(bossTimer);
-    if (bossTimer < 5 && !timeRunningOut)
+    if (bossTimer < 5 && !timeRunningOut) {
         timeRunningOut = true;
-    if (bossTimer < 0)
+        Sound(&AudioManager::megaMealTimerRunningOut);
+    }
+    if (bossTimer < 0) {
         BossFailed();
+        Sound(&AudioManager::megaMealFailed);
+    }
 }
 
 void EnemyScript::TakeDamage(float damage, int damageDecimals, bool tap)
@@ -173,10 +192,14 @@ void EnemyScript::DestroyEnemy()
     if (isBoss) {
         player->Pause(true);
         anim->SetBool("MMDestroy", true);
+        if (auto* audio = AudioManager::Instance)
+            audio->MegaMealDestroy(static_cast<int>(player->currentSquad));
         zoneNumb = mealNumb / MealFormulas::MealsPerLocation + 1;
         if (mealNumb / MealFormulas::MealsPerLocation >= record.farthesLocation)
             record.farthesLocation = mealNumb / MealFormulas::MealsPerLocation + 1;
         uiManager->DefeatMegaMeal(true, goldDrop, goldDropDecimals);
+        if (auto* insight = InsightManager::Instance)
+            insight->MMEaten((zoneNumb - 1) + record.ascentionNumb * (record.ascentionNumb + 6));
         if (zoneNumb > MealFormulas::LastLocation) {
             mealNumb = MealFormulas::LastMeal;
             zoneNumb = MealFormulas::LastLocation;
@@ -191,6 +214,9 @@ void EnemyScript::DestroyEnemy()
             levelsThisSession -= 1;
         } else if (mealNumb % MealFormulas::MealsPerLocation == 0) {
             EnteringBossFight();
+            Voice(&AudioManager::megaMealVOs, player->currentSquad);
+        } else if (engine::Random::Value() < 0.05f) {
+            Voice(&AudioManager::wantMoreVOs, player->currentSquad);
         }
         uiManager->DeployCoins(goldDrop, goldDropDecimals, false, false);
     }
@@ -222,6 +248,8 @@ void EnemyScript::SetMealNumb()
 
 void EnemyScript::EnteringBossFight()
 {
+    if (auto* audio = AudioManager::Instance)
+        audio->EnterMegaMeal();
     player->Pause(true);
     uiManager->EnterMegaMeal(true);
     anim->SetBool("Destroy", true);
@@ -241,6 +269,8 @@ void EnemyScript::ShakeScren()
 {
     uiManager->ShakeScreen();
     Play(smokeParticle);
+    if (auto* audio = AudioManager::Instance)
+        audio->FadeInOutMusic(true);
 }
 
 void EnemyScript::BossFight() { player->Pause(false); }
@@ -253,6 +283,10 @@ void EnemyScript::BossFailed()
     anim->SetTrigger("MMFail");
     player->Pause(true);
     Play(megaMealFailParticle);
+    if (auto* audio = AudioManager::Instance)
+        audio->MegaMealFail();
+    if (auto* insight = InsightManager::Instance)
+        insight->MMFailed();
 }
 
 void EnemyScript::AfterMegaMealFail()

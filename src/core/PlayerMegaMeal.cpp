@@ -2,10 +2,14 @@
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
 #include "services/AdManager.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 void PlayerScript::CollectBossEarnings(float multiplier)
 {
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->claimCoins);
     uiManager->DefeatMegaMeal(false, enemy->GoldDrop() * multiplier, enemy->GoldDropDecimals());
     Affinities(); // the new location may have another hungriest member
     uiManager->DeployDiamonds(5, 5);
@@ -13,6 +17,12 @@ void PlayerScript::CollectBossEarnings(float multiplier)
         afterMegaMeal();
     if (auto* squad = anims[static_cast<std::size_t>(currentSquad)])
         squad->SetBool("Win", false);
+    if (auto* insight = InsightManager::Instance) {
+        if (multiplier != 1)
+            insight->MegaMealRewardDoubled();
+        else
+            insight->MegaMealRewardCollected();
+    }
 }
 
 void PlayerScript::DoubleCollectBoosEarning()

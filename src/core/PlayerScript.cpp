@@ -56,8 +56,11 @@ void PlayerScript::Update()
     const float dt = engine::Time::deltaTime();
     dpsParticleTimer -= dt;
     eatAudioTimer += dt;
-    if (eatAudioTimer > 0.5f && eating)
+    if (eatAudioTimer > 0.5f && eating) {
+        if (auto* audio = AudioManager::Instance)
+            audio->Eating(false);
         eating = false;
+    }
     if (dpsParticleTimer < 0) {
         dpsParticleTimer = 0.2f;
         uiManager->UpdateBPSParticleColor();
@@ -106,14 +109,19 @@ void PlayerScript::ApplyTap()
     auto* squad = anims[static_cast<std::size_t>(currentSquad)];
     if (bigBite) {
         uiManager->TapDamage(true, damage, damageDecimals, false);
+        if (auto* audio = AudioManager::Instance)
+            audio->BigBite();
         if (squad)
             squad->SetTrigger("Big");
     } else {
         if (squad)
             squad->SetTrigger("Eat");
         uiManager->TapDamage(false, damage, damageDecimals, false);
-        if (!eating)
+        if (!eating) {
             eating = true;
+            if (auto* audio = AudioManager::Instance)
+                audio->Eating(true);
+        }
     }
     enemy->TakeDamage(damage, damageDecimals, true);
 }

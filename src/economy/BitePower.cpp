@@ -3,6 +3,8 @@
 #include "core/PlayerScript.h"
 
 #include "core/save/SaveManager.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 #include <cfloat>
@@ -129,13 +131,19 @@ void PlayerScript::UpgradeTapDamage()
     CalculateTapDamage();
 
     if (tapLevel == 10 || tapLevel % 25 == 0) {
-        // The milestone sound and, past level 10, the milestone analytics event come
-        // with the audio and analytics services.
+        if (auto* audio = AudioManager::Instance)
+            audio->PlaySound(audio->milestoneEvolution);
+        if (tapLevel != 10)
+            if (auto* insight = InsightManager::Instance)
+                insight->UpgradeMilestoneUsed(1);
         const float factor = tapLevel <= 75 ? 2.0f : tapLevel <= 175 ? 2.5f : tapLevel <= 275 ? 3.0f : 4.0f;
         uiManager->UpgradeMilestone(0, true, factor);
     } else {
-        // The level-up sound's rising pitch comes with the audio service.
         uiManager->UpgradeMilestone(0, false, 2);
+        // The pitch climbs level by level and falls back after each milestone.
+        if (auto* audio = AudioManager::Instance)
+            audio->EvolutionPitch(tapLevel < 10 ? 0.8f + 0.05f * static_cast<float>(tapLevel % 10)
+                                                : 0.8f + 0.015f * static_cast<float>(tapLevel % 25));
     }
 
     uiManager->UpdateCoins(coins, coinsDecimals);

@@ -7,6 +7,8 @@
 #include "engine/Animator.h"
 #include "engine/Debug.h"
 #include "engine/Time.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
@@ -94,11 +96,18 @@ void PlayerScript::UpgradeDPSDamage(int buttonNumb)
         uiManager->PetBuying(buttonNumb);
 
     if (level == 10 || level % 25 == 0) {
-        // The milestone sound and, past level 10, the analytics event come with those services.
+        if (auto* audio = AudioManager::Instance)
+            audio->PlaySound(audio->milestoneEvolution);
         uiManager->UpgradeMilestone(buttonNumb + 1, true, 2);
+        if (level != 10)
+            if (auto* insight = InsightManager::Instance)
+                insight->UpgradeMilestoneUsed(1);
     } else {
-        // The level-up sound with its rising pitch comes with the audio service.
         uiManager->UpgradeMilestone(buttonNumb + 1, false, 2);
+        // The pitch climbs level by level and falls back after each milestone.
+        if (auto* audio = AudioManager::Instance)
+            audio->EvolutionPitch(level < 10 ? 0.8f + 0.05f * static_cast<float>(level % 10)
+                                             : 0.8f + 0.015f * static_cast<float>(level % 25));
     }
 
     if (newPet) {

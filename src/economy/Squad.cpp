@@ -6,6 +6,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "services/AudioManager.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -24,7 +25,8 @@ void PlayerScript::ChangeSquadMember(int numb)
 {
     if (numb - 1 >= 0 && numb - 1 <= 4)
         currentSquad = static_cast<SquadMember>(numb - 1);
-    // The advance-button sound comes with the audio service.
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(true);
     saveManager->State().currentSquad = numb - 1;
     // A helper showing this member leaves the side of the table once the helpers boost exists.
     uiManager->SquadButtons(true, static_cast<int>(currentSquad));
@@ -44,7 +46,8 @@ void PlayerScript::SwitchSquadMemeber()
     if (uiManager)
         uiManager->SquadButtons(false, static_cast<int>(currentSquad));
     Affinities();
-    // The member's ready voice line comes with the audio service.
+    if (auto* audio = AudioManager::Instance)
+        audio->PlayVoice(audio->readyVOs, static_cast<int>(currentSquad));
 }
 
 bool PlayerScript::CheckAffinites()

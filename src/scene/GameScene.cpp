@@ -17,6 +17,7 @@
 #include "scene/FlowScene.h"
 #include "scene/Layout.h"
 #include "scene/ServicesScene.h"
+#include "services/AnimationEventsScript.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
 
@@ -67,7 +68,7 @@ AnimationClip Still(const char* name)
     return clip;
 }
 
-void BuildMealAnimator(GameObject& meal, EnemyScript& enemy)
+void BuildMealAnimator(GameObject& meal, EnemyScript& enemy, AnimationEventsScript& events)
 {
     auto& animator = meal.AddComponent<Animator>();
     AnimationClip idle("Idle", true);
@@ -100,6 +101,7 @@ void BuildMealAnimator(GameObject& meal, EnemyScript& enemy)
     entrance.Scale(0, { 2.2f, 2.2f }, 0.35f, { 1, 1 }, engine::Ease::Out);
     entrance.Fade(0, 0, 0.2f, 1);
     entrance.AddEvent(0.35f, "ShakeScren", [&enemy] { enemy.ShakeScren(); });
+    entrance.AddEvent(0.35f, "HitSound2", [&events] { events.HitSound2(); });
     entrance.AddEvent(0.8f, "BossFight", [&enemy] { enemy.BossFight(); });
     animator.AddState("MMStart", std::move(entrance));
 
@@ -137,7 +139,7 @@ void BuildSquad(GameObject& table, PlayerScript& player)
     }
 }
 
-GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enemy)
+GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enemy, AnimationEventsScript& events)
 {
     // The meal is cut by the bite mask: the mask slides down over the picture and
     // covers what has been eaten in the location's own colour.
@@ -162,7 +164,7 @@ GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enem
         ui.biteMaskParts.push_back(&scallopImage);
     }
 
-    BuildMealAnimator(frame, enemy);
+    BuildMealAnimator(frame, enemy, events);
     enemy.anim = frame.GetComponent<Animator>();
     ui.enemyImage = &picture;
     ui.foodImageTrans = &food;
@@ -280,7 +282,7 @@ void BuildMegaMealButtons(GameObject& hud, UIManager& ui, EnemyScript& enemy)
 }
 
 // The Mega Meal's entering panel, in its entering and its failed form.
-void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, EnemyScript& enemy)
+void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, AnimationEventsScript& events)
 {
     auto& panel = Fill(overlay, "EnteringMegaMealPanel");
     Panel(panel, Dim, 0);
@@ -312,7 +314,8 @@ void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, EnemyScript& 
         entering.SetActive(true);
         failed.SetActive(false);
     });
-    enter.AddEvent(1.6f, "ShowBoss", [&enemy] { enemy.ShowBoss(); });
+    enter.AddEvent(0.3f, "MegaMealPopUp", [&events] { events.MegaMealPopUp(); });
+    enter.AddEvent(1.6f, "ShowBoss", [&events] { events.ShowBoss(); });
     animator.AddState("Enter", std::move(enter));
     AnimationClip fail("Fail");
     fail.duration = 2.2f;
@@ -322,7 +325,7 @@ void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, EnemyScript& 
         entering.SetActive(false);
         failed.SetActive(true);
     });
-    fail.AddEvent(2.2f, "AfterMegaMealFail", [&enemy] { enemy.AfterMegaMealFail(); });
+    fail.AddEvent(2.2f, "AfterMegaMealFail", [&events] { events.AfterMegaMealFail(); });
     animator.AddState("Fail", std::move(fail));
     animator.AddTransition("Enter").OnTrigger("Enter");
     animator.AddTransition("Fail").OnTrigger("Fail");
@@ -368,6 +371,8 @@ void Build(const Options& options, GameObject& root)
     auto& panels = controllers.AddComponent<PanelsScript>();
     auto& flying = controllers.AddComponent<UIElementsAnimator>();
     flying.SetUpdateOrder(FlyingOrder);
+    // The receiver of the animations' callbacks, made first so every clip can bind to it.
+    auto& events = controllers.AddComponent<AnimationEventsScript>();
     std::string error;
     if (!LocationArt::Load(options.designFolder + "/locations.json", ui.art, error))
         engine::Debug::LogWarning(error);
@@ -404,7 +409,7 @@ void Build(const Options& options, GameObject& root)
     auto& enemyObject = Fill(controllers, "Meal");
     auto& enemy = enemyObject.AddComponent<EnemyScript>();
     enemy.SetUpdateOrder(EnemyOrder);
-    auto& meal = BuildMealArea(gameplay, ui, enemy);
+    auto& meal = BuildMealArea(gameplay, ui, enemy, events);
 
     // The tap area over the meal belongs to the player logic.
     auto& tapArea = Box(gameplay, "TapArea", MealCenter, { 700, 700 });
@@ -435,7 +440,7 @@ void Build(const Options& options, GameObject& root)
     BuildFlyingLayer(root, flying, meal);
 
     auto& overlay = Fill(root, "Panels");
-    BuildEnteringPanel(overlay, panels, enemy);
+    BuildEnteringPanel(overlay, panels, events);
     BuildWonPanel(overlay, panels, player);
     panels.bossTimer = ui.bossTimerObject;
     EconomyScene::Build(options, { root, controllers, gameplay, table, hud, *root.Find("FlyingLayer"), overlay });

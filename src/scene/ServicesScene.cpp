@@ -106,7 +106,8 @@ void Build(const GameScene::Options& options, engine::GameObject& controllers)
     }
     BuildAudio(controllers);
     controllers.AddComponent<LocalNotificationsScript>(std::make_unique<FileNotifications>(options.dataFolder));
-    controllers.AddComponent<AnimationEventsScript>();
+    if (!controllers.GetComponent<AnimationEventsScript>())
+        controllers.AddComponent<AnimationEventsScript>();
 }
 
 } // namespace ServicesScene

@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "services/AudioManager.h"
+#include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -91,8 +92,11 @@ void AnimationEventsScript::ChangeToTrainedPet()
 
 void AnimationEventsScript::ReturnBigBiteToPool()
 {
-    // The object pool takes it back once it exists; until then the effect just hides.
-    gameObject().SetActive(false);
+    // The big-bite effect's own pool; without a pool the effect just hides.
+    if (auto* pool = ObjectPooler::Instance)
+        pool->ReturnToPool(3, &gameObject());
+    else
+        gameObject().SetActive(false);
 }
 
 void AnimationEventsScript::AlienRewardRevealed() { Sound(&AudioManager::giftRevealrd); }

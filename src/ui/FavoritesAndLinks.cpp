@@ -12,6 +12,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Platform.h"
 #include "engine/Toggle.h"
+#include "services/AudioManager.h"
 #include "ui/UpgradeButtonScript.h"
 
 namespace {
@@ -40,7 +41,8 @@ void UIManager::UpdateFavoritePet(int petNumb)
             favoritePetAnim->SetTrigger("UnselectExit");
         ShowStar(row(lastFavoritePet), false);
         ShowParticles(crumbsFavoritePetParticles, false);
-        // The "return" button sound comes with the audio service.
+        if (auto* audio = AudioManager::Instance)
+            audio->AdvanceReturnButton(false);
         lastFavoritePet = 0;
         return;
     }
@@ -53,6 +55,8 @@ void UIManager::UpdateFavoritePet(int petNumb)
     }
     ShowStar(row(petNumb), true);
     ShowParticles(crumbsFavoritePetParticles, true);
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(true);
     lastFavoritePet = petNumb;
 }
 

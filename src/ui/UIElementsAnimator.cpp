@@ -5,6 +5,7 @@
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "services/AudioManager.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
 
@@ -201,7 +202,8 @@ void UIElementsAnimator::CollectCoinByClicking(Coin& coin)
 {
     if (coin.phaze != 2)
         return;
-    // The collection sound comes with the audio service.
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->coinCollection);
     CollectCoin(coin);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "services/AudioManager.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIElementsAnimator.h"
 
@@ -138,6 +139,8 @@ engine::Task UIManager::JewlsAdding(int jewls, int jwlBefore)
             addingJewelsNumbText->SetText(stringNumbers[static_cast<std::size_t>(step)]);
         Trigger(jewlsAnim, "Add");
         co_await engine::WaitRealSeconds(0.15f);
+        if (auto* audio = AudioManager::Instance)
+            audio->PlaySound(audio->jewlsAdding);
         if (jewlsNumbText)
             jewlsNumbText->SetText(FormatNumbers(static_cast<float>(shown), 0));
     }
@@ -406,7 +409,8 @@ void UIManager::TapDamage(bool bigBite, float damage, int damageDecimals, bool h
 
 void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline)
 {
-    // The reward-drop sound comes with the audio service.
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->rewardDrop);
     float g = goldAmounth;
     int e = goldAmounthDecimals;
     int n;
@@ -485,6 +489,8 @@ void UIManager::AddDiamonds(int amount)
     saveManager->SaveGame(false);
     if (addingJewelsNumbText)
         addingJewelsNumbText->SetText("+" + std::to_string(amount));
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->jewlsAdding);
     Trigger(jewlsAnim, "Add");
     UpdateJewls(record.jewls, record.jewls, false);
 }

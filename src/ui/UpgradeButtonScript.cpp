@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
+#include "services/InsightManager.h"
 #include "ui/UIManager.h"
 
 #include <charconv>
@@ -161,5 +162,6 @@ void UpgradeButtonScript::SelectFavoritePet(int petNumb)
 {
     if (auto* player = PlayerScript::Instance)
         player->ChangeFavortiePet(petNumb);
-    // The analytics event of a chosen favourite comes with the analytics service.
+    if (auto* insight = InsightManager::Instance)
+        insight->FavoritePetBestieSelected();
 }

@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "services/AudioManager.h"
 #include "ui/UpgradeButtonScript.h"
 
 void UIManager::UpdateButtons()
@@ -85,7 +86,9 @@ void UIManager::PetBuying(int petNumb)
     gameObject().StartSequence(FreezButtons());
     if (newPetAnim)
         newPetAnim->SetTrigger("New");
-    // The squad member's new-pet voice line comes with the audio service.
+    if (auto* audio = AudioManager::Instance)
+        if (auto* player = PlayerScript::Instance)
+            audio->PlayVoice(audio->newPetVOs, static_cast<int>(player->currentSquad));
     if (newPetImage && static_cast<std::size_t>(petNumb) < petImages.size())
         newPetImage->emoji = petImages[static_cast<std::size_t>(petNumb)];
 }
