@@ -12,6 +12,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Toggle.h"
 #include "scene/Layout.h"
+#include "services/AnimationEventsScript.h"
 #include "ui/BottomMenuView.h"
 #include "ui/ObjectPooler.h"
 #include "ui/ReturnToPool.h"
@@ -355,7 +356,13 @@ void BuildFavoritePet(const Parts& parts, UIManager& ui)
     AnimationClip enter("Enter");
     enter.duration = 0.4f;
     // The picture changes while the figure is still off to the side.
-    enter.AddEvent(0, "ChangeFavoritePetImage", [&ui] { ui.ChangeFavoritePetImage(); });
+    auto* events = parts.controllers.GetComponent<AnimationEventsScript>();
+    if (events) {
+        enter.AddEvent(0, "ChangeFavoritePetImage", [events] { events->ChangeFavoritePetImage(); });
+        enter.AddEvent(0.4f, "FavoritePetSound", [events] { events->FavoritePetSound(); });
+    } else {
+        enter.AddEvent(0, "ChangeFavoritePetImage", [&ui] { ui.ChangeFavoritePetImage(); });
+    }
     enter.Key(AnimatedProperty::PositionX, 0, 300);
     enter.Key(AnimatedProperty::PositionX, 0.4f, 0, engine::Ease::Out);
     enter.Fade(0, 0, 0.15f, 1);
