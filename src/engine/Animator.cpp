@@ -284,11 +284,30 @@ bool Animator::TryTransition(int layerIndex)
                 continue;
             if (!transition.trigger.empty())
                 FindOrAddParameter(transition.trigger, true).value = false;
-            Enter(layer, transition.to);
+            if (transition.hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
+                return true; // an event's callback changed the state itself
+            Enter(layers_[static_cast<std::size_t>(layerIndex)], transition.to);
             return true;
         }
     }
     return false;
+}
+
+bool Animator::FireEventsBeforeExit(int layerIndex, const Transition& transition)
+{
+    // The exit may come a frame's rounding before the clip's last instant (the time
+    // sums 1/60 s steps); the events up to the exit still belong to this state.
+    auto layerAt = [&]() -> Layer& { return layers_[static_cast<std::size_t>(layerIndex)]; };
+    const std::uint32_t serial = layerAt().serial;
+    const AnimationClip& clip = layerAt().states[static_cast<std::size_t>(layerAt().current)].clip;
+    const float until = (transition.exitTime - static_cast<float>(layerAt().passes)) * clip.duration + 1e-4f;
+    const auto& events = clip.Events();
+    while (layerAt().nextEvent < events.size() && events[layerAt().nextEvent].time <= until) {
+        Fire(events[layerAt().nextEvent++]);
+        if (layerAt().serial != serial)
+            return false;
+    }
+    return true;
 }
 
 void Animator::Fire(const AnimationClip::Event& event)

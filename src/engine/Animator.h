@@ -121,6 +121,7 @@ private:
     bool Conditions(const Transition& transition, const Layer& layer) const;
     void Advance(int layerIndex, float dt);
     void Fire(const AnimationClip::Event& event);
+    bool FireEventsBeforeExit(int layerIndex, const Transition& transition);
     void Apply();
 
     std::vector<Layer> layers_;

@@ -115,6 +115,26 @@ TEST_F(AnimatorTest, LongFrameFiresEveryCrossedEventInOrder)
     EXPECT_EQ(log.size(), 2u);
 }
 
+// Frames of 1/60 s add up to a hair under the clip's length, which is already
+// enough for the exit; an event at the very end must still fire, once.
+TEST_F(AnimatorTest, EventAtTheEndFiresBeforeAnExitTimeTransition)
+{
+    animator.AddState("Idle", AnimationClip("Idle"));
+    for (float length : { 2.5f, 1.6f, 0.35f }) {
+        log.clear();
+        AnimationClip fail("Fail" + std::to_string(length));
+        fail.duration = length;
+        fail.AddEvent(length, "End", [this] { log.push_back("End"); });
+        animator.AddState(fail.name, fail);
+        animator.AddTransition(fail.name).OnTrigger(fail.name);
+        animator.AddTransition(fail.name, "Idle").AtExitTime();
+        animator.SetTrigger(fail.name);
+        Run(length + 1);
+        EXPECT_EQ(animator.CurrentStateName(), "Idle") << length;
+        EXPECT_EQ(log, (std::vector<std::string> { "End" })) << length;
+    }
+}
+
 TEST_F(AnimatorTest, LoopFiresItsEventsOncePerPass)
 {
     AnimationClip pulse("Pulse", true);
