@@ -492,7 +492,7 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
     pop.Key(AnimatedProperty::PositionY, 0.8f, 120);
     pop.Key(AnimatedProperty::Alpha, 0.5f, 1);
     pop.Key(AnimatedProperty::Alpha, 0.8f, 0);
-    pop.AddEvent(0.78f, "Return"); // just before the end: leaving the state skips the last instant
+    pop.AddEvent(0.8f, "Return");
     bigAnim.AddState("Pop", std::move(pop));
     bigAnim.AddTransition("Pop", "Idle").AtExitTime();
     big.AddComponent<ReturnToPool>(3);

@@ -434,9 +434,7 @@ void CompleteWonPanel(PanelsScript& panels, AnimationEventsScript* events)
             collect->SetActive(false);
         wishLabel.gameObject().SetActive(true);
     });
-    // Just before the clip's end: an event on the last instant can be skipped by the
-    // transition that leaves at exit time.
-    wish.AddEvent(2.4f, "BeforeWish", [collect, &wishLabel, &panels, events] {
+    wish.AddEvent(2.5f, "BeforeWish", [collect, &wishLabel, &panels, events] {
         if (collect)
             collect->SetActive(true);
         wishLabel.gameObject().SetActive(false);
