@@ -1,5 +1,7 @@
 #include "services/AudioManager.h"
 
+#include <algorithm>
+
 #include "core/save/SaveManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Debug.h"
@@ -172,7 +174,12 @@ engine::Task AudioManager::LowerVolume(bool lower)
     for (int i = 0; i < 5; ++i) {
         if (i > 0)
             co_await engine::WaitSeconds(0.05f);
-        musicSource->volume += step;
+        // Music switched off meanwhile stays silent.
+        if (!MusicSetting())
+            co_return;
+        // Raising stops at the music's own level: a resume that follows a fade-in (after
+        // a Mega Meal, or at start) would otherwise leave the music louder each time.
+        musicSource->volume = std::clamp(musicSource->volume + step, 0.0f, musicStartVolume);
     }
 }
 

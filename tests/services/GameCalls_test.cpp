@@ -77,6 +77,14 @@ TEST_F(GameCalls, AMegaMealWonSoundsAndReportsItsNumberThenItsCollectedReward)
     EXPECT_EQ(Events("engine", "MegaMeal_Reward_Collected"), 1);
     EXPECT_EQ(Events("second", "MegaMeal_Reward_Collected"), 1);
     EXPECT_EQ(Events("engine", "MegaMeal_Reward_Doubled"), 0);
+
+    // Won, paused, faded in and resumed after the story: the music is back at its own
+    // level, not above it.
+    Seconds(2.1f);
+    AnswerStartPrompts();
+    Seconds(8);
+    ASSERT_TRUE(player()->Playing());
+    EXPECT_NEAR(audio->musicSource->volume, audio->musicStartVolume, 1e-4f);
 }
 
 TEST_F(GameCalls, AMegaMealLostWarnsFailsReportsAndBringsTheMusicBack)
