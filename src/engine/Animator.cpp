@@ -34,15 +34,21 @@ constexpr int MaxPassesPerStep = 100;
 
 } // namespace
 
+// The parameter a transition waits on exists from the moment the scene names it, so
+// setting it in the middle of play never adds to the list.
 Animator::Transition& Animator::Transition::OnTrigger(std::string name)
 {
     trigger = std::move(name);
+    if (owner)
+        owner->FindOrAddParameter(trigger, true);
     return *this;
 }
 
 Animator::Transition& Animator::Transition::OnBool(std::string parameter, bool value)
 {
     bools.emplace_back(std::move(parameter), value);
+    if (owner)
+        owner->FindOrAddParameter(bools.back().first, false);
     return *this;
 }
 
@@ -105,6 +111,7 @@ Animator::Transition& Animator::AddTransition(std::string_view to, int layer)
     int target = StateIndex(layer, to);
     assert(target >= 0 && "transition to a state the animator does not have");
     Transition& transition = transitions_.emplace_back();
+    transition.owner = this;
     transition.layer = layer;
     transition.to = target;
     return transition;

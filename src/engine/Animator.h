@@ -42,6 +42,7 @@ public:
 
     private:
         friend class Animator;
+        Animator* owner = nullptr; // the builder's animator; not used once built
         int layer = 0;
         int from = AnyState;
         int to = 0;

@@ -16,7 +16,7 @@ bool Runs(const Behaviour* b) { return b && b->enabled && b->awake() && b->gameO
 
 BehaviourRegistry::BehaviourRegistry()
 {
-    list_.reserve(256);
+    list_.reserve(1024);
     pending_.reserve(64);
 }
 
@@ -50,9 +50,18 @@ void BehaviourRegistry::Merge()
     std::erase(list_, nullptr);
     list_.insert(list_.end(), pending_.begin(), pending_.end());
     pending_.clear();
-    std::stable_sort(list_.begin(), list_.end(), [](const Behaviour* a, const Behaviour* b) {
+    // An insertion sort: the list is sorted but for the few behaviours just added, and
+    // unlike std::stable_sort it needs no buffer, so new behaviours cost no allocation.
+    auto before = [](const Behaviour* a, const Behaviour* b) {
         return a->updateOrder() != b->updateOrder() ? a->updateOrder() < b->updateOrder() : a->serial_ < b->serial_;
-    });
+    };
+    for (std::size_t i = 1; i < list_.size(); ++i) {
+        Behaviour* moving = list_[i];
+        std::size_t j = i;
+        for (; j > 0 && before(moving, list_[j - 1]); --j)
+            list_[j] = list_[j - 1];
+        list_[j] = moving;
+    }
     for (std::size_t i = 0; i < list_.size(); ++i)
         list_[i]->slot_ = static_cast<int>(i);
     dirty_ = false;

@@ -34,9 +34,14 @@ constexpr int MaxParticles = 2000;
 
 } // namespace
 
+namespace {
+constexpr std::size_t DefaultCapacity = 64;
+}
+
 ParticleSystem::ParticleSystem()
 {
-    particles_.reserve(static_cast<std::size_t>(burstCount));
+    // Room for the usual bursts from the start, so the first burst in play does not allocate.
+    particles_.reserve(DefaultCapacity);
     registryIndex_ = Register(this);
 }
 

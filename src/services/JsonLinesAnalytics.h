@@ -4,6 +4,7 @@
 #include "services/EngineAnalytics.h"
 #include "services/SecondAnalytics.h"
 
+#include <cstdio>
 #include <string>
 
 namespace engine {
@@ -17,6 +18,9 @@ class JsonLinesAnalytics : public EngineAnalytics, public SecondAnalytics {
 public:
     // `host` runs the deferred dependency result.
     JsonLinesAnalytics(std::string dataFolder, engine::GameObject& host);
+    ~JsonLinesAnalytics() override;
+    JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
+    JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
     void CustomEvent(std::string_view name) override;
     void CustomEvent(std::string_view name, const std::map<std::string, int>& data) override;
@@ -27,9 +31,18 @@ public:
     const std::string& Path() const { return path; }
 
 private:
-    void Append(std::string_view service, std::string_view name, const std::string& parametersJson);
+    // A line is built in one reused buffer and appended to a file kept open, so an
+    // event in the middle of play allocates nothing.
+    void Begin(std::string_view service, std::string_view name);
+    void Parameter(std::string_view name, std::int64_t value);
+    void End();
+    void Quote(std::string_view text);
     static engine::Task Deliver(std::function<void(DependencyStatus)> done);
 
     std::string path;
     engine::GameObject& host;
+    std::string line;
+    bool firstParameter = true;
+    std::FILE* file = nullptr;
+    bool warned = false;
 };

@@ -132,7 +132,10 @@ void UpgradeButtonScript::MilestoneUpgrade(float milestoneMultiplier)
     available = false;
     stopForMilestone = true;
     hold.Stop();
-    hold = gameObject().StartSequence(HoldButtonAfterMilestone());
+    // A row out of sight (its menu closed) cannot run the count; it is released on its
+    // next refresh instead.
+    if (gameObject().ActiveInHierarchy())
+        hold = gameObject().StartSequence(HoldButtonAfterMilestone());
 }
 
 engine::Task UpgradeButtonScript::HoldButtonAfterMilestone()
