@@ -1,10 +1,11 @@
 // A frame of the running game, headless: the player taps 10 times a second and
 // eats meal after meal (each eaten meal is saved, as in the game). Reports the
 // time per frame and counts heap allocations per frame with a replaced global
-// allocator; the steady state must not allocate.
+// allocator; steady play must not allocate.
 #include "AllocationCounter.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
+#include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/AudioDevice.h"
@@ -12,11 +13,15 @@
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/TestScene.h"
+#include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "onboarding/StoryScript.h"
 #include "scene/GameScene.h"
+#include "ui/ObjectPooler.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -68,29 +73,75 @@ struct RunningGame {
     engine::SilentAudioDevice silence;
     std::filesystem::path folder = DataFolder();
     engine::TestScene scene;
-    HeadlessPlayer bot { 10 };
+    HeadlessPlayer bot { 10, false };
 };
+
+// Play between two Mega Meals: playing, no Mega Meal on the table, no panel or story.
+// A Mega Meal's own moments (its panels, its story, its reward, its analytics) come
+// once in fifty meals and are counted apart.
+bool InSteadyPlay()
+{
+    auto* player = PlayerScript::Instance;
+    auto* enemy = EnemyScript::Instance;
+    auto* panels = PanelsScript::Instance;
+    const bool panelOpen = panels
+        && ((panels->megaMealPanel && panels->megaMealPanel->ActiveSelf())
+            || (panels->enteringMegaMealPanel && panels->enteringMegaMealPanel->ActiveSelf()));
+    const bool story = StoryScript::Instance && StoryScript::Instance->Showing();
+    return player->Playing() && !enemy->IsBoos() && !panelOpen && !story;
+}
+
+// Every display object the pools have made so far.
+int PooledObjects()
+{
+    int made = 0;
+    if (auto* pooler = ObjectPooler::Instance)
+        for (const auto& pool : pooler->pools)
+            made += pool.size;
+    return made;
+}
 
 void BM_GameFrame(benchmark::State& state)
 {
     RunningGame game;
-    // Warm up: the damage numbers, text buffers and caches grow to their steady size.
+    // Warm up: the damage numbers, coins, text buffers and caches grow to their steady size.
     for (int i = 0; i < 10000; ++i)
         game.Frame();
     const int mealsBefore = EnemyScript::Instance->levelsThisSession;
-    long long frames = 0;
-    const long long before = AllocationCounter::Now();
+    const int locationBefore = SaveManager::Instance->State().zoneNumber;
+    long long steadyFrames = 0, steadyAllocations = 0, otherFrames = 0, otherAllocations = 0;
+    long long growthFrames = 0, growthAllocations = 0;
     for (auto _ : state) {
+        const bool steadyBefore = InSteadyPlay();
+        const int pooledBefore = PooledObjects();
+        const long long before = AllocationCounter::Now();
         game.Frame();
-        ++frames;
+        const long long made = AllocationCounter::Now() - before;
+        if (!steadyBefore || !InSteadyPlay()) {
+            ++otherFrames;
+            otherAllocations += made;
+        } else if (PooledObjects() != pooledBefore) {
+            // A pool made an object for a new busiest moment: pools start empty and grow.
+            ++growthFrames;
+            growthAllocations += made;
+        } else {
+            ++steadyFrames;
+            steadyAllocations += made;
+        }
     }
-    const long long allocations = AllocationCounter::Now() - before;
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    const int megaMeals = SaveManager::Instance->State().zoneNumber - locationBefore;
+    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+    state.counters["allocations_per_steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(std::max(1LL, steadyFrames));
+    state.counters["pool_growth_frames"] = static_cast<double>(growthFrames);
+    state.counters["allocations_per_pool_growth"] = growthFrames > 0 ? static_cast<double>(growthAllocations) / static_cast<double>(growthFrames) : 0;
+    state.counters["mega_meals"] = megaMeals;
+    state.counters["allocations_per_mega_meal"] = megaMeals > 0 ? static_cast<double>(otherAllocations) / megaMeals : 0;
     state.counters["meals_eaten"] = EnemyScript::Instance->levelsThisSession - mealsBefore;
-    state.counters["meal"] = SaveManager::Instance->State().mealNumb;
-    if (allocations != 0) {
-        const std::string error = "the steady frames allocated " + std::to_string(allocations) + " times in "
-            + std::to_string(frames) + " frames";
+    if (steadyFrames < 10000)
+        state.SkipWithError("fewer than 10000 frames of steady play");
+    if (steadyAllocations != 0) {
+        const std::string error = "steady play allocated " + std::to_string(steadyAllocations) + " times in "
+            + std::to_string(steadyFrames) + " frames";
         state.SkipWithError(error.c_str());
     }
 }

@@ -114,6 +114,8 @@ void HeadlessPlayer::Shop(PlayerScript& player)
 
 void HeadlessPlayer::ReportProgress()
 {
+    if (!reportProgress_)
+        return;
     auto* save = SaveManager::Instance;
     if (!save)
         return;

@@ -12,7 +12,9 @@ class PlayerScript;
 // buys the cheapest upgrade it can pay and retries a lost Mega Meal a little later.
 class HeadlessPlayer {
 public:
-    explicit HeadlessPlayer(double tapsPerSecond) : tapsPerSecond_(tapsPerSecond) { }
+    // `reportProgress`: a log line each time a location's Mega Meal is eaten.
+    explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true)
+        : tapsPerSecond_(tapsPerSecond), reportProgress_(reportProgress) { }
 
     // Before each frame.
     void BeforeFrame(engine::Engine& engine);
@@ -28,4 +30,5 @@ private:
     double tapsPerSecond_;
     double tapCredit_ = 0;
     bool fingerDown_ = false;
+    bool reportProgress_ = true;
 };
