@@ -1,5 +1,6 @@
 #include "scene/EconomyScene.h"
 
+#include "core/GameManager.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
@@ -13,6 +14,7 @@
 #include "engine/Toggle.h"
 #include "scene/Layout.h"
 #include "services/AnimationEventsScript.h"
+#include "services/AudioManager.h"
 #include "ui/BottomMenuView.h"
 #include "ui/ObjectPooler.h"
 #include "ui/ReturnToPool.h"
@@ -295,11 +297,15 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
         auto& toggle = box.AddComponent<engine::Toggle>(false);
         toggle.graphic = &off;
         off.SetActive(false);
+        // Each toggle passes its own state to its setting's operation, which applies it
+        // (the sound goes off after its click, the music at once) and records it.
         toggle.onValueChanged = [i](bool settingOff) {
-            if (!SaveManager::Instance)
-                return;
-            auto& record = SaveManager::Instance->State();
-            (i == 0 ? record.sound : i == 1 ? record.music : record.vibrations) = !settingOff;
+            if (i == 0 && AudioManager::Instance)
+                AudioManager::Instance->SoundOnOff(settingOff);
+            else if (i == 1 && AudioManager::Instance)
+                AudioManager::Instance->MusicOnOff(settingOff);
+            else if (i == 2 && GameManager::Instance)
+                GameManager::Instance->Vibration(settingOff);
         };
         ui.toggleButtons[static_cast<std::size_t>(i)] = &toggle;
     }

@@ -1,4 +1,6 @@
 #include "core/GameFixture.h"
+#include "engine/AudioSource.h"
+#include "services/AudioManager.h"
 
 #include "engine/Animator.h"
 #include "engine/Image.h"
@@ -176,7 +178,13 @@ TEST_F(Settings, TogglesShowAndChangeTheSavedSettings)
     ASSERT_NE(sound, nullptr);
     EXPECT_FALSE(sound->isOn());
     sound->OnClick();
+    Seconds(0.25f); // the sound goes off once the toggle's own click has been heard
     EXPECT_FALSE(record().sound);
+    EXPECT_EQ(AudioManager::Instance->soundsSource->volume, 0.0f);
+    ui()->toggleButtons[2]->OnClick();
+    EXPECT_FALSE(record().vibrations);
+    ui()->toggleButtons[2]->OnClick();
+    EXPECT_TRUE(record().vibrations);
     record().music = false;
     Restart();
     EXPECT_TRUE(ui()->toggleButtons[0]->isOn());
