@@ -1,5 +1,7 @@
 #include "ui/UIElementsAnimator.h"
 
+#include "core/save/SaveManager.h"
+
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -45,6 +47,15 @@ void UIElementsAnimator::OnDestroy()
 {
     if (Instance == this)
         Instance = nullptr;
+    // Jewels still on their way when the scene goes (the Wish reloads it right after
+    // five of them take off) are the player's all the same: credit them now.
+    if (auto* save = SaveManager::Instance) {
+        for (auto& diamond : diamonds)
+            if (diamond.phaze <= 4) {
+                save->State().jewls += diamond.value;
+                diamond.phaze = 5;
+            }
+    }
 }
 
 void UIElementsAnimator::Start()

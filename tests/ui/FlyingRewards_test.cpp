@@ -1,4 +1,5 @@
 #include "core/GameFixture.h"
+#include "engine/SceneManager.h"
 
 #include "engine/Animator.h"
 #include "engine/Image.h"
@@ -143,6 +144,17 @@ TEST_F(FlyingRewards, JewelsAreSplitAndCountOnArrival)
     EXPECT_EQ(record().jewls, before) << "Jewels count when they reach the counter";
     Seconds(4);
     EXPECT_EQ(record().jewls, before + 37);
+}
+
+TEST_F(FlyingRewards, JewelsInFlightWhenTheSceneReloadsAreKept)
+{
+    const int before = record().jewls;
+    ui()->DeployDiamonds(5, 5); // as just before a Wish, which reloads the scene
+    Seconds(0.3f);
+    GameScene::Register({ folder.string(), MS_DATA_DIR });
+    engine::SceneManager::LoadScene(GameScene::GameSceneIndex);
+    scene->Tick(2);
+    EXPECT_EQ(record().jewls, before + 5);
 }
 
 TEST_F(FlyingRewards, RecordsAndObjectsAreReused)
