@@ -5,6 +5,7 @@
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
+#include "engine/DesignData.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -14,7 +15,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cassert>
-#include <fstream>
 
 StoryScript* StoryScript::Instance = nullptr;
 
@@ -56,31 +56,6 @@ void SetPhase(int phase)
 {
     if (auto* flow = GameManager::Instance)
         flow->phase = phase;
-}
-
-bool ParseColor(const nlohmann::json& value, engine::Color& out)
-{
-    if (!value.is_string())
-        return false;
-    const auto& text = value.get_ref<const std::string&>();
-    if (text.size() != 7 || text[0] != '#')
-        return false;
-    unsigned rgb = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        rgb = rgb * 16 + digit;
-    }
-    out = { static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb), 255 };
-    return true;
 }
 
 } // namespace
@@ -218,13 +193,10 @@ void StoryScript::FinishStory()
 bool StoryScript::Load(const std::string& path, std::vector<Dialogues>& dialogues, std::vector<std::string>& sprites,
     std::vector<engine::Color>& colors, std::string& error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be opened";
+    nlohmann::json root;
+    if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    }
-    const auto root = nlohmann::json::parse(file, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    if (!root.is_object()) {
         error = path + ": not valid JSON";
         return false;
     }
@@ -243,7 +215,7 @@ bool StoryScript::Load(const std::string& path, std::vector<Dialogues>& dialogue
             error = where + "picture must be a text";
             return false;
         }
-        if (!speaker.contains("color") || !ParseColor(speaker["color"], color)) {
+        if (!speaker.contains("color") || !engine::DesignData::ParseColor(speaker["color"], color)) {
             error = where + "color must be a colour #RRGGBB";
             return false;
         }

@@ -13,6 +13,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Toggle.h"
 #include "scene/Layout.h"
+#include "scene/SceneArt.h"
 #include "services/AnimationEventsScript.h"
 #include "services/AudioManager.h"
 #include "ui/BottomMenuView.h"
@@ -31,49 +32,18 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using namespace Layout;
+using namespace SceneArt;
 
 namespace EconomyScene {
 namespace {
 
-constexpr Color White { 255, 255, 255, 255 };
-constexpr Color Ink { 60, 40, 30, 255 };
-constexpr Color Cream { 255, 248, 236, 255 };
-constexpr Color Grey { 150, 150, 150, 255 };
-constexpr Color Green { 76, 175, 80, 255 };
-constexpr Color Gold { 255, 196, 0, 255 };
-constexpr Color Dim { 0, 0, 0, 150 };
 
 constexpr float MenuTop = 640;    // the open menu covers the table up to here
 constexpr float TabHeight = 140;
 constexpr float RowWidth = 290;
 constexpr float RowHeight = 460;
 
-constexpr std::array<const char*, 5> SquadFaces = { "🐰", "🦊", "🐶", "🐱", "🐲" };
 constexpr std::array<const char*, 5> SquadNames = { "Peony", "Topaz", "Biscuit", "Stella", "Ember" };
-
-AnimationClip Still(const char* name)
-{
-    AnimationClip clip(name);
-    clip.duration = 0.1f;
-    return clip;
-}
-
-AnimationClip Pop(const char* name, float scale, float seconds)
-{
-    AnimationClip clip(name);
-    clip.duration = seconds;
-    clip.Scale(0, { 1, 1 }, seconds * 0.4f, { scale, scale }, engine::Ease::Out);
-    clip.Scale(seconds * 0.4f, { scale, scale }, seconds, { 1, 1 }, engine::Ease::InOut);
-    return clip;
-}
-
-engine::ParticleSystem& Sparks(GameObject& parent, const char* name, Vector2 at, int count, Color color)
-{
-    auto& particles = Box(parent, name, at, { 10, 10 }).AddComponent<engine::ParticleSystem>();
-    particles.burstCount = count;
-    particles.startColor = color;
-    return particles;
-}
 
 // One row of the upgrade list, as a card of the horizontal list.
 UpgradeButtonScript& BuildRow(GameObject& content, int n, PlayerScript& player, UIManager& ui)
@@ -144,8 +114,8 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, PlayerScript& player, 
 
     auto& animator = card.AddComponent<Animator>();
     animator.AddState("Idle", Still("Idle"));
-    animator.AddState("Upgrade", Pop("Upgrade", 1.05f, 0.2f));
-    auto milestoneClip = Pop("Milestone", 1.12f, 1.0f);
+    animator.AddState("Upgrade", Bounce("Upgrade", 1.05f, 0.2f));
+    auto milestoneClip = Bounce("Milestone", 1.12f, 1.0f);
     GameObject* text = &milestone.gameObject();
     milestoneClip.AddEvent(0, "ShowMultiplier", [text] { text->SetActive(true); });
     milestoneClip.AddEvent(0.95f, "HideMultiplier", [text] { text->SetActive(false); });

@@ -6,6 +6,7 @@
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "economy/PetTable.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Debug.h"
@@ -16,13 +17,11 @@
 #include "onboarding/ProgressionMapScript.h"
 #include "onboarding/StoryScript.h"
 #include "scene/Layout.h"
+#include "scene/SceneArt.h"
 #include "services/AnimationEventsScript.h"
 #include "ui/UIManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cassert>
-#include <fstream>
 
 using engine::AnimationClip;
 using engine::Animator;
@@ -30,36 +29,12 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using namespace Layout;
+using namespace SceneArt;
 
 namespace FlowScene {
 namespace {
 
-constexpr Color White { 255, 255, 255, 255 };
-constexpr Color Ink { 60, 40, 30, 255 };
-constexpr Color PanelCream { 255, 248, 236, 255 };
-constexpr Color Dim { 0, 0, 0, 150 };
-constexpr Color Green { 76, 175, 80, 255 };
-constexpr Color Grey { 150, 150, 150, 255 };
-constexpr Color Berry { 233, 30, 99, 255 };
-constexpr Color Violet { 126, 87, 194, 255 };
-constexpr Color Sky { 66, 165, 245, 255 };
 constexpr float LoadingSeconds = 1.2f;
-
-AnimationClip Still(const char* name)
-{
-    AnimationClip clip(name);
-    clip.duration = 0.1f;
-    return clip;
-}
-
-AnimationClip PopIn(const char* name, float seconds = 0.3f)
-{
-    AnimationClip clip(name);
-    clip.duration = seconds;
-    clip.Scale(0, { 0.6f, 0.6f }, seconds, { 1, 1 }, engine::Ease::Out);
-    clip.Fade(0, 0, seconds * 0.6f, 1);
-    return clip;
-}
 
 // A coloured pill with a label that calls `onClick`.
 GameObject& PillButton(GameObject& parent, std::string name, Vector2 center, Vector2 size, std::string_view label,
@@ -78,34 +53,23 @@ GameObject& ModalCard(GameObject& overlay, std::string name, Vector2 cardSize, G
     auto& panel = Fill(overlay, std::move(name));
     Panel(panel, Dim, 0);
     auto& card = Box(panel, "Card", { 540, centerY }, cardSize);
-    Panel(card, PanelCream, 60);
+    Panel(card, Cream, 60);
     panel.SetActive(false);
     panelOut = &panel;
     return card;
 }
 
-struct PetArt {
-    std::vector<std::string> images, names;
-};
-
-PetArt LoadPets(const std::string& path)
+// The pets' names and pictures for the Wish panels, from the pets' design data.
+PetTable LoadPets(const std::string& path)
 {
-    PetArt art;
-    std::ifstream file(path);
-    const auto root = file ? nlohmann::json::parse(file, nullptr, false) : nlohmann::json();
-    const auto& pets = root.is_object() ? root.value("pets", nlohmann::json()) : nlohmann::json();
-    if (pets.is_array())
-        for (const auto& pet : pets)
-            if (pet.is_object() && pet.value("image", nlohmann::json()).is_string() && pet.value("name", nlohmann::json()).is_string()) {
-                art.images.push_back(pet["image"].get<std::string>());
-                art.names.push_back(pet["name"].get<std::string>());
-            }
-    if (art.images.size() != 25) {
-        engine::Debug::LogWarning(path + ": pets must list 25 pets with an image and a name; the panels show paw prints");
-        art.images.assign(25, "🐾");
-        art.names.assign(25, "Pet");
+    PetTable pets;
+    std::string error;
+    if (!PetTable::Load(path, pets, error)) {
+        engine::Debug::LogWarning(error + "; the panels show paw prints");
+        pets.images.assign(PetTable::PetCount, "🐾");
+        pets.names.assign(PetTable::PetCount, "Pet");
     }
-    return art;
+    return pets;
 }
 
 void BuildConsentPanel(GameObject& overlay, PanelsScript& panels, GameManager& flow)
@@ -145,7 +109,7 @@ void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& 
     PillButton(card, "DoubleButton", { 440, 70 }, { 560, 100 }, "WATCH A VIDEO: x2", Violet, [&player] { player.DoubleOfflineEarnings(); }, 40);
 }
 
-void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, AnimationEventsScript* events, const PetArt& pets)
+void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, AnimationEventsScript* events, const PetTable& pets)
 {
     auto& card = ModalCard(overlay, "AscendPanel", { 900, 1000 }, panels.ascendPanel);
     auto& wishPanel = *panels.ascendPanel;
@@ -372,7 +336,7 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
         story.topBalloonImages[side] = &Panel(balloon, White, 50);
         story.topBalloonImages[side]->raycastTarget = false;
         auto& inner = Box(balloon, "Inner", { 450, 150 }, { 870, 270 });
-        inner.AddComponent<engine::Image>(PanelCream, 40).raycastTarget = false;
+        inner.AddComponent<engine::Image>(Cream, 40).raycastTarget = false;
         story.charTexts[side] = &Label(inner, "Text", { 435, 135 }, { 820, 240 }, "", 44, Ink);
         story.charsImages[side] = &Picture(sideObject, "Speaker" + std::to_string(side), speakerAt[side], 220, "🐶");
     }
@@ -487,7 +451,7 @@ void Build(const GameScene::Options& options, GameObject& root, GameObject& cont
     auto* tapArea = root.Find("Gameplay/TapArea");
     auto* player = tapArea ? tapArea->GetComponent<PlayerScript>() : nullptr;
     assert(player && "the game scene builds the player logic before the flow");
-    const PetArt pets = LoadPets(options.designFolder + "/pets.json");
+    const PetTable pets = LoadPets(options.designFolder + "/pets.json");
     panels.gameplayAnim = ui.gameplayAnim;
 
     auto* events = controllers.GetComponent<AnimationEventsScript>();

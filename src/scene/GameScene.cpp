@@ -16,6 +16,7 @@
 #include "scene/EconomyScene.h"
 #include "scene/FlowScene.h"
 #include "scene/Layout.h"
+#include "scene/SceneArt.h"
 #include "scene/ServicesScene.h"
 #include "services/AnimationEventsScript.h"
 #include "ui/UIElementsAnimator.h"
@@ -30,43 +31,17 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
 using namespace Layout;
+using namespace SceneArt;
 
 namespace GameScene {
 namespace {
 
-constexpr Color White { 255, 255, 255, 255 };
-constexpr Color Ink { 60, 40, 30, 255 };
-constexpr Color PanelCream { 255, 248, 236, 255 };
-constexpr Color Koin { 255, 196, 0, 255 };
-constexpr Color Berry { 233, 30, 99, 255 };
-constexpr Color Dim { 0, 0, 0, 150 };
-
 constexpr Vector2 MealCenter { 540, 960 };
 constexpr float MealSize = 520;
-
-// Each squad member at the table, by SquadMember.
-constexpr std::array<const char*, 5> SquadFaces = { "🐰", "🦊", "🐶", "🐱", "🐲" };
 
 // Order of the controllers' frame steps: the player logic reads the touch and bites
 // before the meal runs its own step, then the HUD's flying numbers move.
 enum UpdateOrder { PlayerOrder = 0, EnemyOrder = 10, HudOrder = 20, FlyingOrder = 30 };
-
-// A quick bounce, the usual answer of a figure to being touched.
-AnimationClip Bounce(const char* name, float scale, float seconds)
-{
-    AnimationClip clip(name);
-    clip.duration = seconds;
-    clip.Scale(0, { 1, 1 }, seconds * 0.4f, { scale, scale }, engine::Ease::Out);
-    clip.Scale(seconds * 0.4f, { scale, scale }, seconds, { 1, 1 }, engine::Ease::InOut);
-    return clip;
-}
-
-AnimationClip Still(const char* name)
-{
-    AnimationClip clip(name);
-    clip.duration = 0.1f;
-    return clip;
-}
 
 void BuildMealAnimator(GameObject& meal, EnemyScript& enemy, AnimationEventsScript& events)
 {
@@ -173,15 +148,6 @@ GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enem
     return frame;
 }
 
-engine::ParticleSystem& Particles(GameObject& parent, const char* name, Vector2 at, int count, Color color)
-{
-    auto& object = Box(parent, name, at, { 10, 10 });
-    auto& particles = object.AddComponent<engine::ParticleSystem>();
-    particles.burstCount = count;
-    particles.startColor = color;
-    return particles;
-}
-
 engine::Slider& Bar(GameObject& parent, const char* name, Vector2 center, Vector2 size, Color fill)
 {
     auto& slider = Box(parent, name, center, size).AddComponent<engine::Slider>();
@@ -241,7 +207,7 @@ void BuildBars(GameObject& hud, UIManager& ui)
     auto& timer = timerObject.AddComponent<engine::Slider>();
     timer.maxValue = 30;
     timer.value = 30;
-    timer.fillColor = Koin;
+    timer.fillColor = Gold;
     timer.cornerRadius = 22;
     Picture(timerObject, "TimerIcon", { -40, 22 }, 60, "⏱️");
     ui.bossTimerSlider = &timer;
@@ -287,7 +253,7 @@ void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, AnimationEven
     auto& panel = Fill(overlay, "EnteringMegaMealPanel");
     Panel(panel, Dim, 0);
     auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 760 });
-    Panel(card, PanelCream, 60);
+    Panel(card, Cream, 60);
 
     auto& entering = Fill(card, "Entering");
     Label(entering, "Title", { 430, 660 }, { 800, 110 }, "MEGA MEAL!", 88, { 255, 87, 34, 255 });
@@ -340,7 +306,7 @@ void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& play
     auto& panel = Fill(overlay, "MegaMealPanel");
     Panel(panel, Dim, 0);
     auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 820 });
-    Panel(card, PanelCream, 60);
+    Panel(card, Cream, 60);
     Label(card, "Title", { 430, 730 }, { 800, 100 }, "MEGA MEAL EATEN!", 72, { 76, 175, 80, 255 });
     panels.megaMealZoneText = &Label(card, "Location", { 430, 630 }, { 800, 70 }, "", 52, Ink);
     Picture(card, "Trophy", { 430, 450 }, 240, "🏆");
@@ -418,10 +384,10 @@ void Build(const Options& options, GameObject& root)
     player.coll = &tapArea.AddComponent<engine::BoxCollider>();
     BuildSquad(table, player);
 
-    ui.crumbsParticles = &Particles(gameplay, "Crumbs", MealCenter, 14, { 224, 160, 96, 255 });
-    enemy.destroyParticle = &Particles(gameplay, "Eaten", MealCenter, 30, White);
-    enemy.smokeParticle = &Particles(gameplay, "Smoke", MealCenter, 40, { 200, 200, 200, 255 });
-    enemy.megaMealFailParticle = &Particles(gameplay, "Failed", MealCenter, 30, { 90, 90, 90, 255 });
+    ui.crumbsParticles = &SceneArt::Sparks(gameplay, "Crumbs", MealCenter, 14, { 224, 160, 96, 255 });
+    enemy.destroyParticle = &SceneArt::Sparks(gameplay, "Eaten", MealCenter, 30, White);
+    enemy.smokeParticle = &SceneArt::Sparks(gameplay, "Smoke", MealCenter, 40, { 200, 200, 200, 255 });
+    enemy.megaMealFailParticle = &SceneArt::Sparks(gameplay, "Failed", MealCenter, 30, { 90, 90, 90, 255 });
 
     auto& hud = Fill(root, "HUD");
     BuildTopBar(hud, ui);
