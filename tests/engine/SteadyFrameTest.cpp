@@ -8,28 +8,9 @@
 #include "engine/TestScene.h"
 #include "engine/Text.h"
 
+#include "CountingAllocator.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts every allocation of this test program while counting is on.
-namespace {
-std::atomic<bool> g_counting { false };
-std::atomic<long> g_allocations { 0 };
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -88,15 +69,15 @@ TEST(SteadyFrame, AllocatesNothing)
         scene.Draw();
     }
     RaycastHit hit;
-    g_allocations = 0;
-    g_counting = true;
+    CountingAllocator::allocations = 0;
+    CountingAllocator::counting = true;
     for (int i = 0; i < 120; ++i) {
         scene.Tick();
         scene.Draw();
         Physics::Raycast({ 540, 1000 }, hit);
     }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    CountingAllocator::counting = false;
+    EXPECT_EQ(CountingAllocator::allocations.load(), 0);
     EXPECT_EQ(lateRuns, 130);
     EXPECT_EQ(hit.gameObject(), &meal);
     EXPECT_EQ(scene.Draw().size(), 25u); // backdrop, label, bar (2), meal, 10 rows of 2

@@ -1,32 +1,8 @@
-// A replaced operator new that frees with free() looks mismatched to g++ once inlined; it is not.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
 #include "engine/sdl/SdlPainter.h"
 
+#include "CountingAllocator.h"
+
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting { false };
-std::atomic<long> g_allocations { 0 };
-} // namespace
-
-// Counts the program's heap allocations while a test asks for it.
-void* operator new(std::size_t size)
-{
-    if (g_counting)
-        ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace engine {
 namespace {
@@ -86,12 +62,12 @@ TEST_F(Painter, AFrameWithNothingNewAllocatesNothing)
     const auto commands = BusyFrame();
     Draw(commands);
     const std::size_t textures = m_painter->Textures().Size();
-    g_allocations = 0;
-    g_counting = true;
+    CountingAllocator::allocations = 0;
+    CountingAllocator::counting = true;
     Draw(commands);
     Draw(commands);
-    g_counting = false;
-    EXPECT_EQ(g_allocations, 0);
+    CountingAllocator::counting = false;
+    EXPECT_EQ(CountingAllocator::allocations, 0);
     EXPECT_EQ(m_painter->Textures().Size(), textures);
 }
 
