@@ -173,7 +173,14 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     jewelsAnim.updateUnscaled = true;
     jewelsAnim.AddState("Idle", Still("Idle"));
     jewelsAnim.AddState("Enter", Bounce("Enter", 1.2f, 0.3f));
-    jewelsAnim.AddState("Add", Bounce("Add", 1.15f, 0.15f));
+    // The amount being added pops up beside the counter only while it is added.
+    auto& adding = ui.addingJewelsNumbText->gameObject();
+    adding.SetActive(false);
+    auto add = Bounce("Add", 1.15f, 0.15f);
+    add.duration = 0.6f;
+    add.AddEvent(0, "ShowAdding", [&adding] { adding.SetActive(true); });
+    add.AddEvent(0.6f, "HideAdding", [&adding] { adding.SetActive(false); });
+    jewelsAnim.AddState("Add", std::move(add));
     jewelsAnim.AddTransition("Enter").OnTrigger("Enter");
     jewelsAnim.AddTransition("Add").OnTrigger("Add");
     jewelsAnim.AddTransition("Enter", "Idle").AtExitTime();
