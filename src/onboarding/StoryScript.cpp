@@ -185,8 +185,14 @@ void StoryScript::FinishStory()
         record.lastStorrySeen = record.zoneNumber;
     if (auto* player = PlayerScript::Instance)
         player->Pause(false);
-    if (anim)
+    if (anim) {
+        // A dialogue skipped as soon as it starts still has its opening and its first
+        // speaker's triggers pending; left set, they would bring it back after "Exit".
+        anim->ResetTrigger("Start");
+        for (std::size_t side = 0; side < charTexts.size(); ++side)
+            anim->ResetTrigger(std::to_string(side));
         anim->SetTrigger("Exit");
+    }
     SetPhase(ReleasedPhase(storyNumb));
 }
 

@@ -99,6 +99,17 @@ TEST_F(Story, SkippingEndsTheDialogueAndReleasesTheFlow)
     }
 }
 
+TEST_F(Story, ADialogueSkippedAsItStartsIsHidden)
+{
+    record().lastStorrySeen = 0;
+    story()->StartStory(3);
+    story()->ChangeStage(true); // the same frame, before any of its animation ran
+    scene->RunSeconds(1);
+    EXPECT_FALSE(story()->Showing());
+    EXPECT_FALSE(Left()->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(Right()->gameObject().ActiveInHierarchy());
+}
+
 TEST_F(Story, ADialogueWithNoLinesEndsAtOnce)
 {
     record().lastStorrySeen = 0;
