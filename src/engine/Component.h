@@ -76,6 +76,9 @@ public:
     // As soon as it is added to an active object (or when its object first
     // becomes active); copies wake once the whole copied subtree is in place.
     virtual void Awake() { }
+    // Each time its object becomes active (after Awake, the first time), and when it
+    // is added to an active object.
+    virtual void OnEnable() { }
     // Once, at the start of the first frame it is enabled and active.
     virtual void Start() { }
     // Every frame while enabled and active, in update order.

@@ -128,6 +128,8 @@ void GameObject::Attach(std::unique_ptr<Component> component)
         if (!copying_ && ActiveInHierarchy()) {
             behaviour->awake_ = true;
             behaviour->Awake();
+            if (behaviour->enabled && ActiveInHierarchy())
+                behaviour->OnEnable();
         }
     }
 }
@@ -138,9 +140,13 @@ void GameObject::WakeSubtree()
         return;
     // Indices: an Awake may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get()); behaviour && !behaviour->awake_) {
-            behaviour->awake_ = true;
-            behaviour->Awake();
+        if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
+            if (!behaviour->awake_) {
+                behaviour->awake_ = true;
+                behaviour->Awake();
+            }
+            if (behaviour->enabled && active_ && !dying_)
+                behaviour->OnEnable();
         }
     for (std::size_t i = 0; i < children_.size(); ++i)
         children_[i]->WakeSubtree();

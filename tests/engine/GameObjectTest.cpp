@@ -99,6 +99,38 @@ TEST(GameObject, AwakeWaitsForActivationAndStartForTheNextFrame)
     EXPECT_EQ(journal.size(), 3u); // no update while inactive
 }
 
+// Counts how often its object became active.
+class EnableCounter : public Behaviour {
+public:
+    std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
+    void OnEnable() override { ++enables; }
+    int enables = 0;
+};
+
+TEST(GameObject, OnEnableEachTimeTheObjectBecomesActive)
+{
+    TestScene scene;
+    GameObject& panel = scene.AddRoot("Panel");
+    auto& onPanel = panel.AddComponent<EnableCounter>();
+    EXPECT_EQ(onPanel.enables, 1) << "added to an active object";
+    GameObject& hidden = panel.AddChild("Hidden");
+    hidden.SetActive(false);
+    auto& onHidden = hidden.AddComponent<EnableCounter>();
+    EXPECT_EQ(onHidden.enables, 0);
+
+    panel.SetActive(false);
+    panel.SetActive(true);
+    EXPECT_EQ(onPanel.enables, 2);
+    EXPECT_EQ(onHidden.enables, 0) << "its own flag still hides it";
+    hidden.SetActive(true);
+    EXPECT_EQ(onHidden.enables, 1);
+    panel.SetActive(true); // already active: nothing new
+    EXPECT_EQ(onPanel.enables, 2);
+
+    GameObject& copy = GameObject::Instantiate(panel, panel);
+    EXPECT_EQ(copy.GetComponent<EnableCounter>()->enables, onPanel.enables + 1) << "a copy (of the count, too) wakes active";
+}
+
 TEST(GameObject, GetComponentInChildrenSkipsInactiveObjects)
 {
     TestScene scene;
