@@ -13,6 +13,8 @@
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "services/LocalNotificationsScript.h"
+#include "ui/HitScript.h"
+#include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -83,7 +85,11 @@ bool PlayerScript::ReadTap()
             continue;
         // Only the first finger that came down this frame counts, even when it missed.
         engine::RaycastHit hit;
-        return engine::Physics::Raycast(touch.position, hit) && hit.collider == coll;
+        if (!engine::Physics::Raycast(touch.position, hit) || hit.collider != coll)
+            return false;
+        if (auto* pool = ObjectPooler::Instance)
+            pool->SpawnFromPool(HitScript::PoolNumber, hit.point, 0, false, true);
+        return true;
     }
     return false;
 }

@@ -17,6 +17,8 @@
 #include "services/AnimationEventsScript.h"
 #include "services/AudioManager.h"
 #include "ui/BottomMenuView.h"
+#include "ui/FloatingNumber.h"
+#include "ui/HitScript.h"
 #include "ui/ObjectPooler.h"
 #include "ui/ReturnToPool.h"
 #include "ui/UIElementsAnimator.h"
@@ -445,6 +447,7 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
 
     auto& coin = Box(templates, "Coin", { 0, 0 }, { 110, 110 });
     coin.AddComponent<engine::Image>("🪙");
+    coin.AddComponent<CoinScript>();
     coin.AddComponent<engine::Button>().interactable = false;
 
     auto& jewel = Box(templates, "Jewel", { 0, 0 }, { 100, 100 });
@@ -473,10 +476,41 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
     bigAnim.AddTransition("Pop", "Idle").AtExitTime();
     big.AddComponent<ReturnToPool>(3);
 
+    // A "+" number (no part of the game asks for one yet; the pool is there for them).
+    auto& plus = Box(templates, "PlusNumber", { 0, 0 }, { 300, 80 });
+    auto& plusText = Fill(plus, "Text").AddComponent<engine::Text>("", 56);
+    plusText.color = Gold;
+    plusText.bold = true;
+    auto& plusAnim = plus.AddComponent<Animator>();
+    AnimationClip rise("Rise");
+    rise.duration = 1.0f;
+    rise.Key(AnimatedProperty::PositionY, 0, 0);
+    rise.Key(AnimatedProperty::PositionY, 1.0f, 100);
+    rise.Fade(0.6f, 1, 1.0f, 0);
+    rise.AddEvent(1.0f, "Return");
+    plusAnim.AddState("Rise", std::move(rise));
+    plus.AddComponent<FloatingNumber>();
+
+    // The burst where a tap lands on the meal.
+    auto& hit = Box(templates, "TapHit", { 0, 0 }, { 140, 140 });
+    hit.Rect().anchorMin = hit.Rect().anchorMax = { 0, 0 };
+    hit.AddComponent<engine::Image>("💥").raycastTarget = false;
+    auto& hitAnim = hit.AddComponent<Animator>();
+    hitAnim.AddState("Idle", Still("Idle"));
+    AnimationClip burst("Hit");
+    burst.duration = 0.25f;
+    burst.Scale(0, { 0.4f, 0.4f }, 0.12f, { 1.1f, 1.1f }, engine::Ease::Out);
+    burst.Fade(0.1f, 1, 0.25f, 0);
+    burst.AddEvent(0.25f, "Return");
+    hitAnim.AddState("Hit", std::move(burst));
+    hit.AddComponent<HitScript>();
+
     pooler.pools = {
         { 0, &damage, 0, &parts.flyingLayer },
+        { 1, &plus, 0, &parts.flyingLayer },
         { 2, &coin, 0, &parts.flyingLayer },
         { 3, &big, 0, &bigBiteSpot },
+        { 4, &hit, 0, &parts.flyingLayer },
         { 5, &jewel, 0, &parts.flyingLayer },
     };
 

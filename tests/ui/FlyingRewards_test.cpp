@@ -1,4 +1,6 @@
 #include "core/GameFixture.h"
+#include "ui/FloatingNumber.h"
+#include "ui/HitScript.h"
 #include "engine/SceneManager.h"
 
 #include "engine/Animator.h"
@@ -217,6 +219,47 @@ TEST_F(Pool, GrowsOnDemandAndHandsOutFirstInFirstOut)
     EXPECT_EQ(pooler->SpawnFromPool(5, {}, 0, true, false), a);
     EXPECT_FALSE(a->ActiveSelf()) << "not activated when not asked";
     EXPECT_EQ(pooler->FindPool(5)->size, start + 2);
+}
+
+TEST_F(Pool, FloatingNumbersSignTheirValueAndGoBackToTheirPool)
+{
+    struct Case {
+        bool tapNumber, bigBite;
+        const char* text;
+        int pool;
+    };
+    const Case cases[] = { { true, false, "-12", 0 }, { false, true, "12", 3 }, { false, false, "+12", 1 } };
+    for (const auto& c : cases) {
+        auto* object = ObjectPooler::Instance->SpawnFromPool(1, { 0, 0 }, 0, true, false);
+        ASSERT_NE(object, nullptr);
+        auto* number = object->GetComponent<FloatingNumber>();
+        ASSERT_NE(number, nullptr);
+        number->tapNumber = c.tapNumber;
+        number->bigBite = c.bigBite;
+        number->value = "12";
+        object->SetActive(true);
+        EXPECT_EQ(object->GetComponentInChildren<engine::Text>()->text(), c.text);
+        const int freeBefore = ObjectPooler::Instance->FreeCount(c.pool);
+        number->ReturnToPool();
+        EXPECT_FALSE(object->ActiveSelf());
+        EXPECT_EQ(ObjectPooler::Instance->FreeCount(c.pool), freeBefore + 1) << c.text;
+    }
+}
+
+TEST_F(Pool, ATapOnTheMealBurstsWhereItLandsAndTheBurstGoesBack)
+{
+    const engine::Vector2 at = player()->gameObject().Rect().WorldRect().center() + engine::Vector2 { 40, -30 };
+    scene->Tap(at);
+    auto* pool = ObjectPooler::Instance->FindPool(HitScript::PoolNumber);
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->size, 1);
+    EXPECT_EQ(ObjectPooler::Instance->FreeCount(HitScript::PoolNumber), 0) << "the burst is playing";
+    Seconds(0.5f);
+    EXPECT_EQ(ObjectPooler::Instance->FreeCount(HitScript::PoolNumber), 1) << "it gave itself back";
+    scene->Tap(at);
+    EXPECT_EQ(pool->size, 1) << "the same burst again";
+    scene->Tap({ 60, 300 }); // outside the meal: no burst
+    EXPECT_EQ(pool->size, 1);
 }
 
 TEST_F(Pool, AnUnknownPoolIsLogged)
