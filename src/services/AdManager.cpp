@@ -43,6 +43,21 @@ void AdManager::Awake()
         engine::Debug::LogWarning("AdManager " + error);
 }
 
+void AdManager::Start()
+{
+    if (Instance == this)
+        gameObject().StartSequence(InitializeForKnownPlayer());
+}
+
+// A player the game knows starts the service as soon as the record is read; a new
+// one after answering the consent prompt (PersonalizeAd).
+engine::Task AdManager::InitializeForKnownPlayer()
+{
+    co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    if (!SaveManager::Instance->runFirstTime && !initialized)
+        Initialize();
+}
+
 void AdManager::OnDestroy()
 {
     if (Instance == this)

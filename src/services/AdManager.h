@@ -27,6 +27,7 @@ public:
     engine::SequenceHandle cor;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
@@ -51,6 +52,7 @@ public:
 
 private:
     engine::Task WaitForAd();
+    engine::Task InitializeForKnownPlayer();
     void MuteForAd();
 
     std::unique_ptr<AdService> service;

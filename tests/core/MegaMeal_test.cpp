@@ -1,4 +1,7 @@
 #include "core/GameFixture.h"
+#include "engine/Platform.h"
+#include "services/AdManager.h"
+#include "services/ScriptedAdService.h"
 
 #include "core/MealFormulas.h"
 #include "engine/Animator.h"
@@ -159,10 +162,18 @@ TEST_F(Meals, DoublingTheMegaMealRewardPaysTwice)
     EnterMegaMeal();
     EatMeal();
     const float koins = player()->coins;
+    engine::Platform::SetNetworkReachable(true); // whatever this machine's network
+    auto scripted = std::make_unique<ScriptedAdService>();
+    auto* ads = scripted.get();
+    ads->available = true;
+    AdManager::Instance->SetService(std::move(scripted));
+    AdManager::Instance->Initialize();
     player()->DoubleCollectBoosEarning();
     EXPECT_EQ(player()->currentReward, RewardType::MM);
-    player()->CollectReward();
+    ASSERT_TRUE(ads->showing);
+    ads->Finish(true); // watched to the end, then closed: the reward is paid
     Seconds(6); // the coins fly to the counter
+    engine::Platform::SetNetworkReachable(std::nullopt);
     EXPECT_EQ(player()->coins, koins + 272);
 }
 

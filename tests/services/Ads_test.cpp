@@ -177,6 +177,21 @@ TEST_F(AdsTest, AVideoMutesEverythingAndClosingRestoresTheSettings)
 }
 
 // The desktop's built-in video, driven through its panel.
+// Who starts the ad service: for a player the game knows, the record's loading; for a
+// new one, the answer to the consent prompt.
+class AdsStart : public GameFixture {};
+
+TEST_F(AdsStart, AKnownPlayerStartsTheServiceAtLoadANewOneAfterConsent)
+{
+    Start(); // a new player: the fixture answers the consent prompt
+    EXPECT_TRUE(AdManager::Instance->initialized) << "accepting the consent starts it";
+    EXPECT_EQ(record().personalizeAdCycle, 3);
+
+    Restart(); // known now, and no prompt is due
+    EXPECT_FALSE(SaveManager::Instance->runFirstTime);
+    EXPECT_TRUE(AdManager::Instance->initialized);
+}
+
 class BuiltInVideoTest : public ::testing::Test {
 protected:
     void SetUp() override

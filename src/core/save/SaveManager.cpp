@@ -51,8 +51,7 @@ engine::Task SaveManager::Load()
 {
     co_await engine::WaitFrame();
     LoadGame();
-    // FIXME: a known player (runFirstTime false) starts the advertising service
-    // here; a new one after the consent prompt. The service is not built yet.
+    // The advertising service sees the record ready and starts for a known player.
 }
 
 SaveFile& SaveManager::File()

@@ -32,8 +32,7 @@ public:
 
     void Awake() override;
     void Start() override;
-    // Waits one frame, then LoadGame. Starting the advertising service for a known
-    // player belongs here too, once that service exists.
+    // Waits one frame, then LoadGame.
     engine::Task Load();
 
     PlayerData& State() { return state; }
