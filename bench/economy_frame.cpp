@@ -1,43 +1,42 @@
 // The game screen's frame with the economy running: 25 pets eating, coins in
 // flight and damage numbers, and the upgrade list refreshed on a Koin change.
-#include "AllocationCounter.h"
-#include "core/GameManager.h"
-#include "core/PanelsScript.h"
+#include "SteadyPlay.h"
+#include "app/lib/HeadlessPlayer.h"
+#include "core/EnemyScript.h"
 #include "core/PlayerScript.h"
+#include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "engine/TestScene.h"
 #include "engine/Time.h"
-#include "onboarding/StoryScript.h"
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
-
+#include <string>
 
 namespace {
 
 struct Game {
+    engine::SilentAudioDevice silence;
+    std::filesystem::path folder = SteadyPlay::DataFolder("munch-bench-economy");
     std::unique_ptr<engine::TestScene> scene;
+    HeadlessPlayer bot { 0, false };
     Game()
     {
-        const auto folder = std::filesystem::temp_directory_path() / "munch-bench-economy";
         std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::AudioDevice::SetCurrent(&silence);
         engine::Time::Reset();
         engine::Clock::Fix({ 639'000'000'000'000'000, engine::DateTime::Kind::Local });
         engine::Random::Seed(3);
         scene = std::make_unique<engine::TestScene>();
         GameScene::Build({ folder.string(), MS_DATA_DIR });
         for (int i = 0; i < 2000 && !(PlayerScript::Instance && PlayerScript::Instance->Playing()); ++i) {
-            auto* panels = PanelsScript::Instance;
-            if (panels && panels->personalizeAdPanel && panels->personalizeAdPanel->ActiveSelf())
-                GameManager::Instance->PersonalzieAd(true);
-            if (auto* story = StoryScript::Instance; story && story->Showing())
-                story->ChangeStage(true);
-            if (panels && panels->rateUsPanel && panels->rateUsPanel->ActiveSelf())
-                panels->RateUs(false);
+            bot.BeforeFrame(scene->engine()); // answers the start-up's prompts and stories
             scene->Tick();
         }
         auto* player = PlayerScript::Instance;
@@ -46,9 +45,20 @@ struct Game {
             player->CalculateDPSDamage(i, false);
         }
     }
+    ~Game()
+    {
+        scene.reset();
+        engine::AudioDevice::SetCurrent(nullptr);
+        std::filesystem::remove_all(folder);
+    }
     // Keeps coins and damage numbers in the air: a drop every half second, a bite every frame.
     void Frame(int frame)
     {
+        // One meal that never ends, so every frame is the same steady work: 25 pets biting,
+        // coins in the air, damage numbers; the meal's own turnover is the other benchmark's.
+        auto* enemy = EnemyScript::Instance;
+        enemy->health = enemy->maxHealth = 9999;
+        enemy->healthDecimals = enemy->maxHealthDecimals = 30;
         if (frame % 30 == 0)
             UIManager::Instance->DeployCoins(7, 0, false, false);
         UIManager::Instance->TapDamage(frame % 7 == 0, 12, 0, false);
@@ -62,15 +72,22 @@ void BM_EconomyFrame(benchmark::State& state)
     int frame = 0;
     for (int i = 0; i < 600; ++i) // pools and records reach their busiest size
         game.Frame(frame++);
-    const long before = AllocationCounter::Now();
-    long frames = 0;
-    for (auto _ : state) {
-        game.Frame(frame++);
-        ++frames;
+    SteadyPlay::Tally tally;
+    for (auto _ : state)
+        tally.Run([&] { game.Frame(frame++); });
+    state.counters["steady_frames"] = static_cast<double>(tally.steadyFrames);
+    state.counters["allocations_per_steady_frame"] = static_cast<double>(tally.steadyAllocations) / static_cast<double>(std::max(1LL, tally.steadyFrames));
+    state.counters["pool_growth_frames"] = static_cast<double>(tally.growthFrames);
+    state.counters["other_frames"] = static_cast<double>(tally.otherFrames);
+    if (tally.steadyFrames * 2 < tally.steadyFrames + tally.otherFrames + tally.growthFrames)
+        state.SkipWithError("less than half the frames were steady play");
+    if (tally.steadyAllocations != 0) {
+        const std::string error = "steady play allocated " + std::to_string(tally.steadyAllocations) + " times in "
+            + std::to_string(tally.steadyFrames) + " frames";
+        state.SkipWithError(error.c_str());
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(frames);
 }
-BENCHMARK(BM_EconomyFrame);
+BENCHMARK(BM_EconomyFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateButtons(benchmark::State& state)
 {

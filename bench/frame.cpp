@@ -2,7 +2,7 @@
 // eats meal after meal (each eaten meal is saved, as in the game). Reports the
 // time per frame and counts heap allocations per frame with a replaced global
 // allocator; steady play must not allocate.
-#include "AllocationCounter.h"
+#include "SteadyPlay.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
 #include "core/PanelsScript.h"
@@ -27,14 +27,6 @@
 
 
 namespace {
-
-// A RAM-backed folder where the file system offers one, so the benchmark times the
-// game and not the disk.
-std::filesystem::path DataFolder()
-{
-    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    return base / ("munch-bench-" + std::to_string(::getpid()));
-}
 
 struct RunningGame {
     RunningGame()
@@ -71,35 +63,10 @@ struct RunningGame {
     }
 
     engine::SilentAudioDevice silence;
-    std::filesystem::path folder = DataFolder();
+    std::filesystem::path folder = SteadyPlay::DataFolder("munch-bench");
     engine::TestScene scene;
     HeadlessPlayer bot { 10, false };
 };
-
-// Play between two Mega Meals: playing, no Mega Meal on the table, no panel or story.
-// A Mega Meal's own moments (its panels, its story, its reward, its analytics) come
-// once in fifty meals and are counted apart.
-bool InSteadyPlay()
-{
-    auto* player = PlayerScript::Instance;
-    auto* enemy = EnemyScript::Instance;
-    auto* panels = PanelsScript::Instance;
-    const bool panelOpen = panels
-        && ((panels->megaMealPanel && panels->megaMealPanel->ActiveSelf())
-            || (panels->enteringMegaMealPanel && panels->enteringMegaMealPanel->ActiveSelf()));
-    const bool story = StoryScript::Instance && StoryScript::Instance->Showing();
-    return player->Playing() && !enemy->IsBoos() && !panelOpen && !story;
-}
-
-// Every display object the pools have made so far.
-int PooledObjects()
-{
-    int made = 0;
-    if (auto* pooler = ObjectPooler::Instance)
-        for (const auto& pool : pooler->pools)
-            made += pool.size;
-    return made;
-}
 
 void BM_GameFrame(benchmark::State& state)
 {
@@ -109,39 +76,22 @@ void BM_GameFrame(benchmark::State& state)
         game.Frame();
     const int mealsBefore = EnemyScript::Instance->levelsThisSession;
     const int locationBefore = SaveManager::Instance->State().zoneNumber;
-    long long steadyFrames = 0, steadyAllocations = 0, otherFrames = 0, otherAllocations = 0;
-    long long growthFrames = 0, growthAllocations = 0;
-    for (auto _ : state) {
-        const bool steadyBefore = InSteadyPlay();
-        const int pooledBefore = PooledObjects();
-        const long long before = AllocationCounter::Now();
-        game.Frame();
-        const long long made = AllocationCounter::Now() - before;
-        if (!steadyBefore || !InSteadyPlay()) {
-            ++otherFrames;
-            otherAllocations += made;
-        } else if (PooledObjects() != pooledBefore) {
-            // A pool made an object for a new busiest moment: pools start empty and grow.
-            ++growthFrames;
-            growthAllocations += made;
-        } else {
-            ++steadyFrames;
-            steadyAllocations += made;
-        }
-    }
+    SteadyPlay::Tally tally;
+    for (auto _ : state)
+        tally.Run([&] { game.Frame(); });
     const int megaMeals = SaveManager::Instance->State().zoneNumber - locationBefore;
-    state.counters["steady_frames"] = static_cast<double>(steadyFrames);
-    state.counters["allocations_per_steady_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(std::max(1LL, steadyFrames));
-    state.counters["pool_growth_frames"] = static_cast<double>(growthFrames);
-    state.counters["allocations_per_pool_growth"] = growthFrames > 0 ? static_cast<double>(growthAllocations) / static_cast<double>(growthFrames) : 0;
+    state.counters["steady_frames"] = static_cast<double>(tally.steadyFrames);
+    state.counters["allocations_per_steady_frame"] = static_cast<double>(tally.steadyAllocations) / static_cast<double>(std::max(1LL, tally.steadyFrames));
+    state.counters["pool_growth_frames"] = static_cast<double>(tally.growthFrames);
+    state.counters["allocations_per_pool_growth"] = tally.growthFrames > 0 ? static_cast<double>(tally.growthAllocations) / static_cast<double>(tally.growthFrames) : 0;
     state.counters["mega_meals"] = megaMeals;
-    state.counters["allocations_per_mega_meal"] = megaMeals > 0 ? static_cast<double>(otherAllocations) / megaMeals : 0;
+    state.counters["allocations_per_mega_meal"] = megaMeals > 0 ? static_cast<double>(tally.otherAllocations) / megaMeals : 0;
     state.counters["meals_eaten"] = EnemyScript::Instance->levelsThisSession - mealsBefore;
-    if (steadyFrames < 10000)
+    if (tally.steadyFrames < 10000)
         state.SkipWithError("fewer than 10000 frames of steady play");
-    if (steadyAllocations != 0) {
-        const std::string error = "steady play allocated " + std::to_string(steadyAllocations) + " times in "
-            + std::to_string(steadyFrames) + " frames";
+    if (tally.steadyAllocations != 0) {
+        const std::string error = "steady play allocated " + std::to_string(tally.steadyAllocations) + " times in "
+            + std::to_string(tally.steadyFrames) + " frames";
         state.SkipWithError(error.c_str());
     }
 }
