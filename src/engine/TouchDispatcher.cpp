@@ -29,7 +29,8 @@ GameObject* Hit(GameObject& object, const Affine& parentToWorld, Vector2 p)
             blocks = blocks || c->BlocksTouches();
             clips = clips || c->ClipsChildren();
         }
-    bool inside = InsideLocal(toWorld, object.Rect().LocalRect(), p);
+    // Most objects only hold others: they need no test of their own rectangle.
+    const bool inside = (blocks || clips) && InsideLocal(toWorld, object.Rect().LocalRect(), p);
     if (!clips || inside) {
         const auto& children = object.Children();
         for (auto it = children.rbegin(); it != children.rend(); ++it)
