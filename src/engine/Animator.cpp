@@ -40,7 +40,7 @@ Animator::Transition& Animator::Transition::OnTrigger(std::string name)
 {
     trigger = std::move(name);
     if (owner)
-        owner->FindOrAddParameter(trigger, true);
+        triggerParameter = owner->ParameterIndex(trigger, true);
     return *this;
 }
 
@@ -48,7 +48,7 @@ Animator::Transition& Animator::Transition::OnBool(std::string parameter, bool v
 {
     bools.emplace_back(std::move(parameter), value);
     if (owner)
-        owner->FindOrAddParameter(bools.back().first, false);
+        boolParameters.push_back(owner->ParameterIndex(bools.back().first, false));
     return *this;
 }
 
@@ -142,6 +142,12 @@ Animator::Parameter& Animator::FindOrAddParameter(std::string_view name, bool tr
         if (parameter.name == name)
             return parameter;
     return parameters_.emplace_back(Parameter { std::string(name), false, trigger });
+}
+
+int Animator::ParameterIndex(std::string_view name, bool trigger)
+{
+    const Parameter& parameter = FindOrAddParameter(name, trigger);
+    return static_cast<int>(&parameter - parameters_.data());
 }
 
 const Animator::Parameter* Animator::FindParameter(std::string_view name) const
@@ -258,11 +264,21 @@ bool Animator::Conditions(const Transition& transition, const Layer& layer) cons
 {
     if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
         return false; // nothing to wait for: never taken
-    if (!transition.trigger.empty() && !GetTrigger(transition.trigger))
-        return false;
-    for (const auto& [name, value] : transition.bools)
-        if (GetBool(name) != value)
+    if (!transition.trigger.empty()) {
+        const bool set = transition.triggerParameter >= 0
+            ? parameters_[static_cast<std::size_t>(transition.triggerParameter)].trigger
+                && parameters_[static_cast<std::size_t>(transition.triggerParameter)].value
+            : GetTrigger(transition.trigger);
+        if (!set)
             return false;
+    }
+    for (std::size_t i = 0; i < transition.bools.size(); ++i) {
+        const bool known = i < transition.boolParameters.size();
+        const Parameter* parameter = known ? &parameters_[static_cast<std::size_t>(transition.boolParameters[i])] : nullptr;
+        const bool value = known ? !parameter->trigger && parameter->value : GetBool(transition.bools[i].first);
+        if (value != transition.bools[i].second)
+            return false;
+    }
     if (transition.hasExitTime) {
         const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
         float normalized = clip.duration > 0 ? static_cast<float>(layer.passes) + layer.time / clip.duration : 1.0f;
@@ -289,7 +305,9 @@ bool Animator::TryTransition(int layerIndex)
                 continue;
             if (!Conditions(transition, layer))
                 continue;
-            if (!transition.trigger.empty())
+            if (transition.triggerParameter >= 0)
+                parameters_[static_cast<std::size_t>(transition.triggerParameter)].value = false;
+            else if (!transition.trigger.empty())
                 FindOrAddParameter(transition.trigger, true).value = false;
             if (transition.hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
                 return true; // an event's callback changed the state itself

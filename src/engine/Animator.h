@@ -48,6 +48,10 @@ public:
         int to = 0;
         std::string trigger;
         std::vector<std::pair<std::string, bool>> bools;
+        // Where the parameters above sit in the animator's list (they never move), so
+        // checking a transition every frame compares no names.
+        int triggerParameter = -1;
+        std::vector<int> boolParameters;
         bool hasExitTime = false;
         float exitTime = 1;
     };
@@ -115,6 +119,7 @@ private:
     };
 
     Parameter& FindOrAddParameter(std::string_view name, bool trigger);
+    int ParameterIndex(std::string_view name, bool trigger);
     const Parameter* FindParameter(std::string_view name) const;
     int StateIndex(int layer, std::string_view name) const;
     void Enter(Layer& layer, int state);
