@@ -229,6 +229,8 @@ void EnemyScript::DestroyEnemy()
     saveManager->SaveGame(true);
     if (record.vibrations)
         engine::Platform::Vibrate();
+    // Before the first Wish, meals 4, 10, 20, 30 and 40 call on the tutorial and the
+    // flying gift here, once those exist.
 }
 
 void EnemyScript::SaveMealToRecord()

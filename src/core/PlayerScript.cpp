@@ -71,6 +71,8 @@ void PlayerScript::Update()
         return;
 
     CheckTapMultiplier();
+    // The flying gift's clock goes here, and the boost timers and the gift's stay
+    // timer after the pets, once those subsystems exist.
     ApplyDPS();
     if (ReadTap())
         ApplyTap();
