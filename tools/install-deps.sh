@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the game and the tests need and this machine lacks.
+# Installs, from Debian's packages, what this machine lacks to build and play the game
+# ("play", the default) or to build and run every test as well ("test").
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ clang-14 libclang-rt-14-dev pkg-config
+  cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-noto-color-emoji nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev mono-devel
+  libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-play}" = "test" ]; then
+  # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler.
+  packages+=(mono-devel clang-14 libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

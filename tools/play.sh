@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
-cmake --preset release >/dev/null
+# The save-format peer test needs Mono, which playing does not.
+cmake --preset release -DMS_PEER_TEST=OFF >/dev/null
 cmake --build --preset release --target munch-squad
 exec ./build/release/munch-squad "$@"
