@@ -43,8 +43,10 @@ protected:
     RecordingNotifications* recorded = nullptr;
 };
 
-TEST_F(NotificationsTest, StartRegistersTheChannelAndCancelsAKnownReminder)
+// One engine lives at a time, so each case starts its own, without the fixture's.
+TEST(NotificationsStart, StartRegistersTheChannelAndCancelsAKnownReminder)
 {
+    engine::Clock::Fix(Noon);
     for (auto status : { NotificationService::Status::Scheduled, NotificationService::Status::Delivered }) {
         engine::TestScene fresh;
         auto service = std::make_unique<RecordingNotifications>();
