@@ -72,7 +72,11 @@ std::string StateJson()
     out << "{\"meal\":" << record.mealNumb << ",\"location\":" << record.zoneNumber
         << ",\"farthestLocation\":" << record.farthesLocation << ",\"megaMeal\":" << (enemy->IsBoos() ? "true" : "false")
         << ",\"megaMealSecondsLeft\":";
-    Number(out, enemy->bossTimer);
+    // The timer keeps its last value between Mega Meals; only a running one means anything.
+    if (enemy->IsBoos())
+        Number(out, enemy->bossTimer);
+    else
+        out << "null";
     out << ',';
     Big(out, "health", enemy->health, enemy->healthDecimals);
     out << ',';
