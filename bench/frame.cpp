@@ -5,7 +5,6 @@
 #include "SteadyPlay.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
-#include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/AudioDevice.h"
@@ -13,11 +12,8 @@
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/TestScene.h"
-#include "engine/GameObject.h"
 #include "engine/Time.h"
-#include "onboarding/StoryScript.h"
 #include "scene/GameScene.h"
-#include "ui/ObjectPooler.h"
 
 #include <benchmark/benchmark.h>
 

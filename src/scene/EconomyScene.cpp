@@ -322,10 +322,7 @@ void BuildFavoritePet(const Parts& parts, UIManager& ui)
     ui.crumbsFavoritePetParticles = &crumbs;
 
     auto& animator = spot.AddComponent<Animator>();
-    AnimationClip gone("Gone", true);
-    gone.duration = 0.1f;
-    gone.Fade(0, 0, 0.1f, 0);
-    animator.AddState("Gone", std::move(gone));
+    animator.AddState("Gone", Invisible("Gone"));
     AnimationClip idle("Idle", true);
     idle.duration = 1.6f;
     idle.Scale(0, { 1, 1 }, 0.8f, { 1.05f, 0.96f }, engine::Ease::InOut);
@@ -374,10 +371,7 @@ void BuildNewPetReveal(const Parts& parts, UIManager& ui)
     ui.newPetImage = &Picture(reveal, "Pet", { 300, 320 }, 380, "");
     Label(reveal, "Label", { 300, 60 }, { 600, 100 }, "NEW PET!", 80, { 255, 87, 34, 255 });
     auto& animator = reveal.AddComponent<Animator>();
-    AnimationClip hidden("Hidden", true);
-    hidden.duration = 0.1f;
-    hidden.Fade(0, 0, 0.1f, 0);
-    animator.AddState("Hidden", std::move(hidden));
+    animator.AddState("Hidden", Invisible("Hidden"));
     AnimationClip show("New");
     show.duration = 1.2f;
     show.Scale(0, { 0.2f, 0.2f }, 0.3f, { 1, 1 }, engine::Ease::Out);
@@ -396,10 +390,7 @@ void BuildSquadSwitch(const Parts& parts, PlayerScript& player)
     auto& puff = Box(parts.table, "SquadSwitch", { 150, 800 }, { 300, 300 });
     puff.AddComponent<engine::Image>("💨").raycastTarget = false;
     auto& animator = puff.AddComponent<Animator>();
-    AnimationClip hidden("Hidden", true);
-    hidden.duration = 0.1f;
-    hidden.Fade(0, 0, 0.1f, 0);
-    animator.AddState("Hidden", std::move(hidden));
+    animator.AddState("Hidden", Invisible("Hidden"));
     AnimationClip sw("Switch");
     sw.duration = 0.5f;
     sw.Scale(0, { 0.3f, 0.3f }, 0.25f, { 1.3f, 1.3f }, engine::Ease::Out);

@@ -34,6 +34,15 @@ inline engine::AnimationClip Still(const char* name)
     return clip;
 }
 
+// A state that keeps its object faded out, for effects that only show when triggered.
+inline engine::AnimationClip Invisible(const char* name)
+{
+    engine::AnimationClip clip(name, true);
+    clip.duration = 0.1f;
+    clip.Fade(0, 0, 0.1f, 0);
+    return clip;
+}
+
 // A quick bounce to `scale` and back, the usual answer of a figure or a row to a touch.
 inline engine::AnimationClip Bounce(const char* name, float scale, float seconds)
 {
