@@ -71,7 +71,6 @@ engine::Task GameManager::StartUp()
     player = PlayerScript::Instance;
     enemy = EnemyScript::Instance;
     panels = PanelsScript::Instance;
-    player->afterMegaMeal = [this] { AfterMegaMeal(); };
     auto& record = saveManager->State();
     zone = record.zoneNumber;
 

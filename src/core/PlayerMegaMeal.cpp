@@ -1,4 +1,5 @@
 #include "core/EnemyScript.h"
+#include "core/GameManager.h"
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
 #include "services/AdManager.h"
@@ -13,8 +14,8 @@ void PlayerScript::CollectBossEarnings(float multiplier)
     uiManager->DefeatMegaMeal(false, enemy->GoldDrop() * multiplier, enemy->GoldDropDecimals());
     Affinities(); // the new location may have another hungriest member
     uiManager->DeployDiamonds(5, 5);
-    if (afterMegaMeal)
-        afterMegaMeal();
+    if (auto* flow = GameManager::Instance)
+        flow->AfterMegaMeal();
     if (auto* squad = anims[static_cast<std::size_t>(currentSquad)])
         squad->SetBool("Win", false);
     if (auto* insight = InsightManager::Instance) {

@@ -5,7 +5,6 @@
 #include "engine/Component.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -47,9 +46,6 @@ public:
     // The Mega Meal reward (PlayerMegaMeal.cpp).
     void CollectBossEarnings(float multiplier);
     void DoubleCollectBoosEarning();
-    // What runs once the Mega Meal reward is collected. The game flow sets it; until
-    // the flow is there, the scene serves the next meal itself.
-    std::function<void()> afterMegaMeal;
 
     // Big-number operations with this object's result pair.
     BigNumberCalculator numbers;
