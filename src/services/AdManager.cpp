@@ -64,7 +64,11 @@ void AdManager::OnDestroy()
         Instance = nullptr;
 }
 
-void AdManager::OnApplicationPause(bool paused) { service->OnApplicationPause(paused); }
+void AdManager::OnApplicationPause(bool paused)
+{
+    inBackground = paused;
+    service->OnApplicationPause(paused);
+}
 
 void AdManager::Initialize()
 {
@@ -196,6 +200,13 @@ void AdManager::RewardedVideoAdClosedEvent()
     }
     if (auto* panels = PanelsScript::Instance)
         panels->NoAdsPanel(false);
+    // A video that played inside the game (or closed after the game came back)
+    // sends no return from the background to clear the mark; left set, it would
+    // swallow the offline earnings of the next real return. A video that closes
+    // while the game is still away leaves it for that return.
+    if (!inBackground)
+        if (auto* player = PlayerScript::Instance)
+            player->inAds = false;
     if (rewardedAdWatched) {
         if (auto* player = PlayerScript::Instance)
             player->CollectReward();

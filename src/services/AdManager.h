@@ -57,4 +57,5 @@ private:
 
     std::unique_ptr<AdService> service;
     std::string settingsPath;
+    bool inBackground = false;
 };

@@ -1,5 +1,6 @@
 #include "services/BuiltInAdService.h"
 
+#include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
@@ -77,17 +78,25 @@ void BuiltInAdService::ShowRewardedVideo()
     if (listeners.availabilityChanged)
         listeners.availabilityChanged(false);
 
-    // Its own root, added last, so it covers the whole game.
+    // Its own root, added last and stretched over the canvas, so it covers the
+    // whole game; its collider keeps taps on the video from biting the meal below.
     auto& root = engine::Engine::Current().AddRoot("RewardedVideo");
+    auto& rect = root.Rect();
+    rect.anchorMin = { 0, 0 };
+    rect.anchorMax = { 1, 1 };
+    rect.sizeDelta = { 0, 0 };
     root.DontDestroyOnLoad();
-    root.AddComponent<engine::Image>(engine::Color { 20, 20, 35, 245 }, 0);
+    root.AddComponent<engine::Image>(engine::Color { 20, 20, 35, 255 }, 0);
+    root.AddComponent<engine::BoxCollider>();
     Caption(root, "Title", { 540, 1300 }, "Rewarded video", 72);
     Place(root, "Picture", { 540, 1000 }, { 360, 360 }).AddComponent<engine::Image>(std::string("🎬")).raycastTarget = false;
     countdownText = &Caption(root, "Countdown", { 540, 700 }, "", 56);
-    auto& close = Place(root, "CloseButton", { 940, 1780 }, { 180, 110 });
+    // Always there: leaving before the end is the player's choice, and pays nothing.
+    auto& close = Place(root, "CloseButton", { 900, 1800 }, { 260, 110 });
     close.AddComponent<engine::Image>(engine::Color { 255, 255, 255, 60 }, 55);
     close.AddComponent<engine::Button>([this] { Close(); });
-    Caption(close, "Label", { 90, 55 }, "Close", 40);
+    closeLabel = &Caption(close, "Label", { 130, 55 }, "Skip", 40);
+    closeLabel->gameObject().Rect().sizeDelta = { 240, 64 };
     panel = &root;
 
     Send(listeners.opened);
@@ -103,6 +112,7 @@ engine::Task BuiltInAdService::Countdown()
         co_await engine::WaitRealSeconds(1);
     }
     countdownText->SetText("Reward earned! Close to collect.");
+    closeLabel->SetText("Close");
     if (listeners.rewarded)
         listeners.rewarded("DefaultRewardedVideo");
     Send(listeners.ended);
@@ -117,6 +127,7 @@ void BuiltInAdService::Close()
     engine::GameObject::Destroy(panel);
     panel = nullptr;
     countdownText = nullptr;
+    closeLabel = nullptr;
     Send(listeners.closed);
     if (initialized)
         loading = host.StartSequence(Load());

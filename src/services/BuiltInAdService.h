@@ -9,7 +9,7 @@ class Text;
 } // namespace engine
 
 // The desktop's ad service: a built-in rewarded "video", a full-screen panel that
-// counts down and can be closed at any time. A video is ready a short while after
+// counts down and can be closed at any time (skipped, before the end). A video is ready a short while after
 // start and after each close. Watched to the end it sends opened, started,
 // rewarded, ended and, when closed, closed; closed early, only opened, started
 // and closed, so nothing is granted.
@@ -42,6 +42,7 @@ private:
     engine::GameObject& host;
     engine::GameObject* panel = nullptr;
     engine::Text* countdownText = nullptr;
+    engine::Text* closeLabel = nullptr;
     engine::SequenceHandle loading;
     bool available = false;
     bool initialized = false;

@@ -3,7 +3,6 @@
 #include "engine/Platform.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
-#include "services/BuiltInAdService.h"
 #include "services/ScriptedAdService.h"
 
 #include "engine/AudioSource.h"
@@ -176,7 +175,6 @@ TEST_F(AdsTest, AVideoMutesEverythingAndClosingRestoresTheSettings)
     EXPECT_EQ(audio->musicSource->volume, audio->musicStartVolume);
 }
 
-// The desktop's built-in video, driven through its panel.
 // Who starts the ad service: for a player the game knows, the record's loading; for a
 // new one, the answer to the consent prompt.
 class AdsStart : public GameFixture {};
@@ -192,58 +190,37 @@ TEST_F(AdsStart, AKnownPlayerStartsTheServiceAtLoadANewOneAfterConsent)
     EXPECT_TRUE(AdManager::Instance->initialized);
 }
 
-class BuiltInVideoTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        engine::Time::Reset();
-        host = &scene.AddRoot("Host");
-        service = std::make_unique<BuiltInAdService>(*host);
-        service->SetListeners({
-            .opened = [this] { events.push_back("opened"); },
-            .started = [this] { events.push_back("started"); },
-            .closed = [this] { events.push_back("closed"); },
-            .rewarded = [this](std::string_view) { events.push_back("rewarded"); },
-            .availabilityChanged = {},
-            .showFailed = [this](std::string_view) { events.push_back("failed"); },
-            .ended = [this] { events.push_back("ended"); },
-        });
-        service->Init("1a2b3c4d");
+// A phone's video takes the game to the background and back; the close may come
+// while the game is still away, or after it has returned. Either way that return
+// is the video's, and the next one is a real return again.
+TEST_F(AdsTest, OnlyTheReturnFromTheVideoIsNotPaidAsTimeAway)
+{
+    auto event = [this](engine::InputEvent::Type type) {
+        scene->engine().QueueEvent({ .type = type });
+        scene->Tick();
+    };
+    for (bool closedWhileAway : { true, false }) {
+        SCOPED_TRACE(closedWhileAway ? "closed while away" : "closed after the return");
+        player()->petsDPSTotal = 10;
+        player()->petsDPSTotalDecimals = 0;
+        ads->available = true;
+        Request(RewardType::NONE);
+        ASSERT_TRUE(ads->showing);
+        event(engine::InputEvent::Type::Pause);
+        engine::Clock::Advance(3600 * engine::DateTime::TicksPerSecond);
+        if (closedWhileAway)
+            ads->Finish(true);
+        event(engine::InputEvent::Type::Resume);
+        if (!closedWhileAway)
+            ads->Finish(true);
+        EXPECT_FALSE(panels()->offlineEarningsPanel->ActiveSelf()) << "the video's return was paid as time away";
+        EXPECT_FALSE(player()->inAds);
+
+        event(engine::InputEvent::Type::Pause);
+        engine::Clock::Advance(3600 * engine::DateTime::TicksPerSecond);
+        event(engine::InputEvent::Type::Resume);
+        ASSERT_TRUE(panels()->offlineEarningsPanel->ActiveSelf()) << "a real return was not paid";
+        player()->CollectOfflineEarnings(1);
+        Seconds(4);
     }
-    void TearDown() override { engine::Time::SetTimeScale(1); }
-
-    engine::TestScene scene;
-    engine::GameObject* host = nullptr;
-    std::unique_ptr<BuiltInAdService> service;
-    std::vector<std::string> events;
-};
-
-TEST_F(BuiltInVideoTest, WatchedToTheEndItSendsTheFiveEventsInOrder)
-{
-    EXPECT_FALSE(service->IsRewardedVideoAvailable());
-    scene.RunSeconds(BuiltInAdService::LoadSeconds + 0.1f);
-    ASSERT_TRUE(service->IsRewardedVideoAvailable());
-    engine::Time::SetTimeScale(0); // as the ad controller does
-    service->ShowRewardedVideo();
-    scene.Tick();
-    EXPECT_TRUE(scene.Shows("Reward in 5"));
-    scene.RunSeconds(BuiltInAdService::VideoSeconds + 0.1f);
-    EXPECT_TRUE(scene.Shows("Reward earned! Close to collect."));
-    service->Close();
-    scene.Tick();
-    EXPECT_EQ(events, (std::vector<std::string> { "opened", "started", "rewarded", "ended", "closed" }));
-    EXPECT_FALSE(service->Showing());
-}
-
-TEST_F(BuiltInVideoTest, ClosedEarlyItSendsNoReward)
-{
-    scene.RunSeconds(BuiltInAdService::LoadSeconds + 0.1f);
-    service->ShowRewardedVideo();
-    scene.RunSeconds(2);
-    service->Close();
-    scene.RunSeconds(BuiltInAdService::VideoSeconds);
-    EXPECT_EQ(events, (std::vector<std::string> { "opened", "started", "closed" }));
-    // The next video loads after the close.
-    scene.RunSeconds(BuiltInAdService::LoadSeconds);
-    EXPECT_TRUE(service->IsRewardedVideoAvailable());
 }
