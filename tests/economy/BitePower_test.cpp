@@ -130,6 +130,49 @@ TEST_F(BitePower, LevelBonusBeyondTheFloatRangeStaysFinite)
     EXPECT_GT(player()->tapDamageDecimals, 13);
 }
 
+// The Wish bonus and the affinity multiply a level bonus that is already close to the
+// float range below level 1700; Bite Power must stay finite and keep growing with
+// every level, with and without them.
+TEST_F(BitePower, HighLevelsTimesWishAndAffinityStayFiniteAndGrow)
+{
+    auto value = [this] { return std::log10(static_cast<double>(player()->tapDamage)) + 3.0 * player()->tapDamageDecimals; };
+    const int levels[] = { 1650, 1674, 1675, 1698, 1699, 1700, 1701, 1724, 1725, 2000, 5000, 20000 };
+    const struct {
+        float wish;
+        SquadMember member; // location 1 favours EMBER
+    } bonuses[] = {
+        { 1.0f, SquadMember::BISCUIT },
+        { 1.2f, SquadMember::BISCUIT },
+        { 1.0f, SquadMember::EMBER },
+        { 5.0f, SquadMember::EMBER }, // twenty Wishes
+    };
+    record().zoneNumber = 1;
+    for (const auto& b : bonuses) {
+        record().ascensionBonus = b.wish;
+        player()->currentSquad = b.member;
+        double previous = -1;
+        for (int level : levels) {
+            player()->tapLevel = level;
+            player()->Affinities();
+            const auto what = ::testing::Message() << "level " << level << " wish " << b.wish << " squad " << static_cast<int>(b.member);
+            ASSERT_TRUE(std::isfinite(player()->tapDamage)) << what;
+            EXPECT_GE(player()->tapDamage, 10.0f) << what;
+            EXPECT_LE(player()->tapDamage, 10000.0f) << what;
+            EXPECT_GT(value(), previous) << what;
+            previous = value();
+
+            const float factor = b.wish * player()->affinitieMultiplier;
+            record().ascensionBonus = 1;
+            player()->currentSquad = SquadMember::BISCUIT;
+            player()->Affinities();
+            // Both sides are floored at a mantissa of at least 10: each loses under a tenth.
+            EXPECT_NEAR(previous - value(), std::log10(static_cast<double>(factor)), std::log10(1.1)) << what;
+            record().ascensionBonus = b.wish;
+            player()->currentSquad = b.member;
+        }
+    }
+}
+
 TEST_F(BitePower, BuyingALevelPaysAndShowsIt)
 {
     GiveKoins(12, 0);

@@ -11,9 +11,26 @@
 // Every operation writes its result into this calculator's `product` (mantissa,
 // exponent as a whole float) and returns it; the caller copies both halves at once
 // before its next operation. Nothing here allocates, so the frame loop can use it.
+//
+// Every operation ends, and every result is finite, whatever it is given:
+// - a NaN mantissa counts as 0 (an amount nobody can read is no amount), an infinite
+//   one as the largest float of its sign (it was too big, so it stays as big as a float
+//   holds); a NaN exponent counts as 0 and an exponent is held within +-MaxDecimals;
+// - a plain factor of the list product that is NaN counts as 1 (it adds no bonus), an
+//   infinite one as the largest float of its sign;
+// - an intermediate that would leave the float range is worked out in double, so huge
+//   but finite operands (a level bonus of 10^35, say) still give the right result;
+// - a result beyond MaxDecimals saturates at (10000, MaxDecimals), one below
+//   -MaxDecimals is 0; a negative result too large to carry down to exponent 0 ends
+//   at the most negative float, exponent 0, so it still compares below every
+//   non-negative amount.
 class BigNumberCalculator {
 public:
     using Pair = std::array<float, 2>;
+
+    // 1000^1000000 is far beyond any amount the game reaches; exponents stay whole
+    // numbers a float holds exactly, and fit a 32-bit int.
+    static constexpr float MaxDecimals = 1'000'000.0f;
 
     // numb1 + numb2 when `add`, numb1 - numb2 otherwise.
     const Pair& AddOrSubtractNumbers(float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round);
@@ -29,7 +46,11 @@ public:
     Pair product {};
 
 private:
-    const Pair& Normalise(float mantissa, float decimals, bool round);
+    template <class T>
+    const Pair& Normalise(T mantissa, float decimals, bool round);
+    template <class T>
+    bool Aligned(T numb1, float numb1decimals, T numb2, float numb2decimals, bool add, bool round);
+    const Pair& Finish(float mantissa, float decimals);
 };
 
 // x is at least y. Exact only for numbers in normal form, which every operation

@@ -1,5 +1,6 @@
 #include "core/numbers/BigNumberText.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 
@@ -26,6 +27,7 @@ const std::array<const char*, 23>& BigNumberText::StringLetters()
 std::string BigNumberText::Format(std::string& builder, float firstNumb, int decimals)
 {
     builder.clear();
+    // The same reading as the arithmetic's: NaN is nothing, infinity the largest float.
     if (std::isnan(firstNumb))
         firstNumb = 0.0f;
     // A negative amount only reaches the screen through a caller's slip; show its size with a sign.
@@ -33,21 +35,21 @@ std::string BigNumberText::Format(std::string& builder, float firstNumb, int dec
         builder += '-';
         firstNumb = -firstNumb;
     }
-    if (std::isinf(firstNumb)) {
-        builder += "\xE2\x88\x9E"; // infinity sign
-        return builder;
-    }
+    if (std::isinf(firstNumb))
+        firstNumb = FLT_MAX;
+    // Wide enough that carrying into the suffix never overflows, whatever the exponent.
+    long long exponent = decimals;
     // Plain counts such as Jewels can pass a million: carry them into the suffix as normal form would.
     while (firstNumb >= 1'000'000.0f) {
         firstNumb /= 1000.0f;
-        decimals += 1;
+        exponent += 1;
     }
 
     float q = firstNumb;
     int tenths = 0;
     if (firstNumb >= 1000.0f) {
         q = firstNumb / 1000.0f;
-        decimals += 1;
+        exponent += 1;
         float f = std::fmod(q, std::trunc(q));
         if (f >= 0.1f)
             tenths = static_cast<int>(std::trunc(f * 10.0f));
@@ -58,12 +60,12 @@ std::string BigNumberText::Format(std::string& builder, float firstNumb, int dec
         builder += Coma;
         builder += numbers[tenths];
     }
-    if (decimals <= 21) {
-        builder += StringLetters()[decimals < 0 ? 0 : decimals];
+    if (exponent <= 21) {
+        builder += StringLetters()[exponent < 0 ? 0 : exponent];
     } else {
         builder += StringLetters()[22];
-        char digits[16];
-        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(decimals) * 3);
+        char digits[24];
+        auto [end, ec] = std::to_chars(digits, digits + sizeof digits, exponent * 3);
         builder.append(digits, end);
     }
     return builder;

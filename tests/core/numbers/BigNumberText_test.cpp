@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(BigNumberText, TextForm)
@@ -30,6 +32,12 @@ TEST(BigNumberText, TextForm)
         { 999999, 0, "999.9K" },
         { 1500000, 0, "1.5M" }, // a plain count past the table
         { -5, 0, "-5" },
+        // Out of range: read the way the arithmetic reads it.
+        { std::numeric_limits<float>::infinity(), 0, "340.2D" },
+        { -std::numeric_limits<float>::infinity(), 0, "-340.2D" },
+        { std::numeric_limits<float>::quiet_NaN(), 3, "0B" },
+        { 5, std::numeric_limits<int>::max(), "5e6442450941" },
+        { 2e6f, std::numeric_limits<int>::max(), "2e6442450947" },
     };
     std::string builder;
     for (const auto& c : cases)

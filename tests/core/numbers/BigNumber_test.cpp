@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -99,6 +102,72 @@ TEST_F(BigNumberTest, ListProduct)
         EXPECT_FLOAT_EQ(r[0], c.mantissa);
         EXPECT_EQ(r[1], c.exponent);
     }
+}
+
+// Amounts that overflowed, were never set, or carry a runaway exponent must still
+// give an answer, and a finite one: NaN counts as nothing, infinity as the largest
+// float, exponents are held within MaxDecimals.
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Max = BigNumberCalculator::MaxDecimals;
+
+void ExpectPair(const BigNumberCalculator::Pair& r, float mantissa, float exponent, const char* what)
+{
+    ASSERT_TRUE(std::isfinite(r[0])) << what;
+    EXPECT_NEAR(r[0], mantissa, std::fabs(mantissa) * 1e-5f) << what;
+    EXPECT_EQ(r[1], exponent) << what;
+}
+
+TEST_F(BigNumberTest, OutOfRangeOperandsEndInADefinedValue)
+{
+    const BinaryCase adds[] = {
+        { "infinity is the largest float", Inf, 0, 5, 0, true, false, 340.282347f, 12 },
+        { "NaN counts as nothing", NaN, 0, 5, 0, true, false, 5, 0 },
+        { "NaN subtrahend", 5, 0, NaN, 0, false, true, 5, 0 },
+        { "minus infinity stays the most negative float", -Inf, 0, 5, 0, true, false, -FLT_MAX, 0 },
+        { "infinity minus infinity", Inf, 0, Inf, 0, false, false, 0, 0 },
+        { "twice the largest float", FLT_MAX, 0, FLT_MAX, 0, true, false, 680.564694f, 12 },
+        { "aligning would overflow", FLT_MAX, 3, FLT_MAX, 0, true, false, 340.282347f, 15 },
+        { "exponents a float cannot step through", 5, 16777218, 5, 16777216, true, false, 10, Max },
+        { "negative too large to carry down", 5, 20, 6, 20, false, false, -FLT_MAX, 0 },
+        { "runaway negative", 5, 1e30f, 6, 1e30f, false, false, -FLT_MAX, 0 },
+        { "nothing at a huge exponent", 0, Max, 0, Max, true, false, 0, 0 },
+        { "NaN exponent counts as 0", 5, NaN, 5, 0, true, false, 10, 0 },
+        { "infinite exponent is held", 5, Inf, 5, 0, true, false, 5, Max },
+        { "minus infinite exponent is held", 5, -Inf, 5, 0, true, false, 5, 0 },
+    };
+    for (const auto& c : adds)
+        ExpectPair(calc.AddOrSubtractNumbers(c.m1, c.e1, c.m2, c.e2, c.addOrMultiply, c.round), c.mantissa, c.exponent, c.what);
+
+    const BinaryCase products[] = {
+        { "infinity times two", Inf, 0, 2, 0, true, false, 680.564694f, 12 },
+        { "NaN times five", NaN, 0, 5, 0, true, true, 0, 0 },
+        { "largest float squared", FLT_MAX, 0, FLT_MAX, 0, true, false, 115.792089f, 25 },
+        { "a wide bonus times a level", 3.4e35f, 1, 3060, 0, true, true, 1040.4f, 13 },
+        { "past the largest exponent saturates", 5, Max, 5, Max, true, false, 10000, Max },
+        { "infinity halved", Inf, 0, 2, 0, false, false, 170.141173f, 12 },
+        { "divided by infinity", 5, 0, Inf, 0, false, false, 5 / FLT_MAX, 0 },
+        { "divided by NaN is a zero divisor", 5, 0, NaN, 0, false, false, 0, 0 },
+        { "NaN divided", NaN, 0, 5, 0, false, false, 0, 0 },
+        { "divided by the smallest float", FLT_MAX, 2, std::numeric_limits<float>::denorm_min(), 0, false, false, 242.8336f, 29 },
+        { "aligning the divisor would overflow", 5, 0, FLT_MAX, 2, false, false, 5 / FLT_MAX / 1e6f, 0 },
+    };
+    for (const auto& c : products)
+        ExpectPair(calc.MultiplyNumbers(c.m1, c.e1, c.m2, c.e2, c.addOrMultiply, c.round), c.mantissa, c.exponent, c.what);
+
+    struct ListCase {
+        const char* what;
+        std::vector<float> factors;
+        float mantissa, exponent;
+    };
+    const ListCase lists[] = {
+        { "infinite factor", { Inf, 2 }, 680.564694f, 12 },
+        { "NaN factor adds no bonus", { NaN, 3 }, 3, 0 },
+        { "largest float squared", { FLT_MAX, FLT_MAX }, 115.792089f, 25 },
+        { "minus infinity doubled", { -Inf, 2 }, -FLT_MAX, 0 },
+    };
+    for (const auto& c : lists)
+        ExpectPair(calc.MultiplyNumbers(std::span<const float>(c.factors), false), c.mantissa, c.exponent, c.what);
 }
 
 TEST_F(BigNumberTest, EveryOperationReturnsTheSharedPair)
