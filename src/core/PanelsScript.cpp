@@ -192,7 +192,8 @@ void PanelsScript::NoAdsPanel(bool open)
     Show(noAdsPanel, open);
     Click(open);
     SetText(noAdsPanelText, "Please wait!");
-    Show(noAdsPanelExitButton, false);
+    // The wait has no end of its own: the way out is always there.
+    Show(noAdsPanelExitButton, true);
 }
 
 void PanelsScript::NoAdsPanelNotLoaded()

@@ -175,7 +175,6 @@ void BuildSmallPanels(GameObject& overlay, PanelsScript& panels, GameManager& fl
     Picture(wait, "Clock", { 400, 380 }, 140, "⏳");
     panels.noAdsPanelText = &Label(wait, "Text", { 400, 230 }, { 760, 120 }, "Please wait!", 44, Ink);
     panels.noAdsPanelExitButton = &PillButton(wait, "ExitButton", { 400, 80 }, { 400, 100 }, "CLOSE", Grey, [&flow] { flow.ExitNoAdsPanel(); });
-    panels.noAdsPanelExitButton->SetActive(false);
 
     auto& offline = ModalCard(overlay, "NoInternetPanel", { 800, 520 }, panels.noInternetPanel);
     Picture(offline, "Plug", { 400, 380 }, 140, "🔌");
@@ -381,6 +380,7 @@ void CompleteWonPanel(PanelsScript& panels, AnimationEventsScript* events)
     if (!card)
         return;
     auto* collect = card->Find("CollectButton");
+    auto* doubled = card->Find("DoubleButton");
     for (int i = 0; i < 3; ++i)
         panels.megaMealPets.push_back(&Picture(*card, "Pet" + std::to_string(i), { 150.0f + 280.0f * i, 360 }, 110, "🐾"));
     if (auto* trophy = card->Find("Trophy"))
@@ -393,14 +393,16 @@ void CompleteWonPanel(PanelsScript& panels, AnimationEventsScript* events)
     anim.AddState("Won", PopIn("Won"));
     AnimationClip wish("Wish");
     wish.duration = 2.5f;
-    wish.AddEvent(0, "ShowWish", [collect, &wishLabel] {
-        if (collect)
-            collect->SetActive(false);
+    wish.AddEvent(0, "ShowWish", [collect, doubled, &wishLabel] {
+        for (auto* button : { collect, doubled })
+            if (button)
+                button->SetActive(false);
         wishLabel.gameObject().SetActive(true);
     });
-    wish.AddEvent(2.5f, "BeforeWish", [collect, &wishLabel, &panels, events] {
-        if (collect)
-            collect->SetActive(true);
+    wish.AddEvent(2.5f, "BeforeWish", [collect, doubled, &wishLabel, &panels, events] {
+        for (auto* button : { collect, doubled })
+            if (button)
+                button->SetActive(true);
         wishLabel.gameObject().SetActive(false);
         panels.DefeatMegaMealPanel(false, "", "");
         events->BeforeWish();

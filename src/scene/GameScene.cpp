@@ -321,10 +321,14 @@ void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& play
     panels.megaMealEarningsText = &Label(card, "Earnings", { 470, 270 }, { 300, 90 }, "", 64, Ink);
     Label(card, "Jewels", { 400, 190 }, { 200, 60 }, "+5", 48, Berry);
     Picture(card, "JewelIcon", { 490, 190 }, 60, "💎");
-    auto& collect = Box(card, "CollectButton", { 430, 80 }, { 420, 110 });
-    Panel(collect, { 76, 175, 80, 255 }, 55);
+    auto& collect = Box(card, "CollectButton", { 220, 80 }, { 390, 110 });
+    Panel(collect, Green, 55);
     collect.AddComponent<engine::Button>([&player] { player.CollectBossEarnings(1); });
-    Label(collect, "Label", { 210, 55 }, { 400, 100 }, "COLLECT", 52, White);
+    Label(collect, "Label", { 195, 55 }, { 370, 100 }, "COLLECT", 48, White);
+    auto& doubled = Box(card, "DoubleButton", { 640, 80 }, { 390, 110 });
+    Panel(doubled, Violet, 55);
+    doubled.AddComponent<engine::Button>([&player] { player.DoubleCollectBoosEarning(); });
+    Label(doubled, "Label", { 195, 55 }, { 370, 100 }, "VIDEO: x2", 48, White);
     panel.SetActive(false);
     panels.megaMealPanel = &panel;
 }

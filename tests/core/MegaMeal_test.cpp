@@ -1,7 +1,7 @@
 #include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
 #include "engine/Platform.h"
-#include "services/AdManager.h"
-#include "services/ScriptedAdService.h"
+#include "services/BuiltInAdService.h"
 
 #include "core/MealFormulas.h"
 #include "engine/Animator.h"
@@ -33,8 +33,7 @@ protected:
     void CollectReward()
     {
         ASSERT_TRUE(panels()->megaMealPanel->ActiveSelf());
-        panels()->megaMealPanel->Find("Card/CollectButton")->GetComponent<engine::Button>()->Click();
-        scene->Tick();
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->megaMealPanel->Find("Card/CollectButton")));
     }
 };
 
@@ -157,24 +156,32 @@ TEST_F(Meals, MegaMealWonMovesToTheNextLocation)
 
 TEST_F(Meals, DoublingTheMegaMealRewardPaysTwice)
 {
+    engine::Platform::SetNetworkReachable(true); // whatever this machine's network
     StartAt(49);
     EatMeal();
     EnterMegaMeal();
     EatMeal();
     const float koins = player()->coins;
-    engine::Platform::SetNetworkReachable(true); // whatever this machine's network
-    auto scripted = std::make_unique<ScriptedAdService>();
-    auto* ads = scripted.get();
-    ads->available = true;
-    AdManager::Instance->SetService(std::move(scripted));
-    AdManager::Instance->Initialize();
-    player()->DoubleCollectBoosEarning();
-    EXPECT_EQ(player()->currentReward, RewardType::MM);
-    ASSERT_TRUE(ads->showing);
-    ads->Finish(true); // watched to the end, then closed: the reward is paid
-    Seconds(6); // the coins fly to the counter
+    const int jewels = record().jewls;
+    // The game's own video: watched to the end and closed, as a player does.
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->megaMealPanel->Find("Card/DoubleButton")));
+    // A video still loading comes after the waiting panel.
+    for (int i = 0; i < 180 && !scene->engine().Find("RewardedVideo"); ++i)
+        scene->Tick();
+    auto* video = scene->engine().Find("RewardedVideo");
+    ASSERT_NE(video, nullptr) << "the double button showed no video";
+    Seconds(BuiltInAdService::VideoSeconds + 0.2f);
+    EXPECT_TRUE(panels()->megaMealPanel->ActiveSelf()) << "paid before the video closed";
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, video->Find("CloseButton")));
+    EXPECT_FALSE(panels()->megaMealPanel->ActiveSelf());
+    Seconds(2.1f); // the location's story
+    AnswerStartPrompts();
+    scene->Tick(2);
+    Seconds(6); // the coins and Jewels fly to their counters
     engine::Platform::SetNetworkReachable(std::nullopt);
     EXPECT_EQ(player()->coins, koins + 272);
+    EXPECT_EQ(record().jewls, jewels + 5);
+    EXPECT_EQ(record().zoneNumber, 2);
 }
 
 TEST_F(Meals, MegaMealFailedStaysAtItsMealUntilEnteredAgain)

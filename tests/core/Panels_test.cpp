@@ -229,7 +229,7 @@ TEST_F(Panels, TheWaitPanelSaysWhyAVideoDoesNotCome)
 {
     p()->NoAdsPanel(true);
     EXPECT_EQ(p()->noAdsPanelText->text(), "Please wait!");
-    EXPECT_FALSE(ShowsObject(p()->noAdsPanelExitButton));
+    EXPECT_TRUE(ShowsObject(p()->noAdsPanelExitButton)) << "the wait has no way out";
     p()->NoAdsPanelNotLoaded();
     EXPECT_EQ(p()->noAdsPanelText->text(), "Ad could not be loaded. Please try again.");
     EXPECT_TRUE(ShowsObject(p()->noAdsPanelExitButton));

@@ -1,11 +1,15 @@
 #include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
 
 #include "engine/Animator.h"
 #include "engine/Backend.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Platform.h"
 #include "engine/Text.h"
+#include "services/AdManager.h"
+#include "services/ScriptedAdService.h"
 
 namespace {
 
@@ -144,12 +148,65 @@ TEST_F(Tapping, TapMultiplierWindows)
     EXPECT_FALSE(ui()->auraSize->ActiveSelf());
 }
 
+// Each video button sets its reward; the payout comes once the video is watched
+// and closed, and is counted only when its coins have landed on the counter.
 TEST_F(Tapping, RewardsAfterAVideo)
 {
-    player()->currentReward = RewardType::NONE;
-    const float koins = player()->coins;
-    player()->CollectReward();
-    EXPECT_EQ(player()->coins, koins);
+    engine::Platform::SetNetworkReachable(true);
+    ScriptedAdService* ads = nullptr;
+    auto scriptedVideos = [&ads] {
+        auto scripted = std::make_unique<ScriptedAdService>();
+        ads = scripted.get();
+        ads->available = true;
+        AdManager::Instance->SetService(std::move(scripted));
+        AdManager::Instance->Initialize();
+    };
+    scriptedVideos();
+    auto watch = [&](const char* panelButton, engine::GameObject* panel, RewardType reward) {
+        ASSERT_TRUE(panel->ActiveSelf());
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panel->Find(panelButton)));
+        EXPECT_EQ(player()->currentReward, reward);
+        ASSERT_TRUE(ads->showing);
+        ads->Finish(true);
+        Seconds(2.1f); // the Mega Meal's story, if any
+        AnswerStartPrompts();
+        Seconds(6); // the coins fly to the counter
+        EXPECT_EQ(player()->currentReward, reward) << "the payout keeps the reward";
+    };
+
+    Seconds(0.5f); // the skipped intro story slides away
+    // Offline Koins doubled: an hour away with pets eating ten bites a second
+    // from meals of the first meal's size.
+    enemy()->health = enemy()->maxHealth = 10;
+    enemy()->healthDecimals = enemy()->maxHealthDecimals = 0;
+    player()->petsDPSTotal = 10;
+    player()->OnApplicationPause(true);
+    engine::Clock::Advance(3600 * engine::DateTime::TicksPerSecond);
+    player()->OnApplicationPause(false);
+    player()->petsDPSTotal = 0;
+    const float offer = player()->offlineEarnings;
+    ASSERT_GT(offer, 0);
+    float koins = player()->coins;
+    int jewels = record().jewls;
+    watch("Card/DoubleButton", panels()->offlineEarningsPanel, RewardType::OFFLINE);
+    EXPECT_FLOAT_EQ(player()->coins, koins + 2 * offer);
+    EXPECT_EQ(record().jewls, jewels);
+
+    // A Mega Meal's Koins doubled, with its 5 Jewels.
+    record().mealNumb = 50;
+    Restart();
+    scriptedVideos();
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->megaMealButton));
+    for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
+        scene->Tick();
+    ASSERT_TRUE(enemy()->IsBoos());
+    EatMeal();
+    koins = player()->coins;
+    jewels = record().jewls;
+    watch("Card/DoubleButton", panels()->megaMealPanel, RewardType::MM);
+    EXPECT_EQ(player()->coins, koins + 2 * 136);
+    EXPECT_EQ(record().jewls, jewels + 5);
+    engine::Platform::SetNetworkReachable(std::nullopt);
 }
 
 TEST_F(Tapping, KoinsAndJewelsReachTheRecord)

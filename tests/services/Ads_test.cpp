@@ -1,4 +1,5 @@
 #include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
 
 #include "engine/Platform.h"
 #include "services/AdManager.h"
@@ -151,8 +152,10 @@ TEST_F(AdsTest, LeavingTheWaitingPanelStopsThePoll)
     ads->available = false;
     Request(RewardType::MM);
     Seconds(0.3f);
-    manager().ExitWaitingForAd();
+    ASSERT_TRUE(scene->Shows("Please wait!"));
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->noAdsPanel->Find("Card/ExitButton")));
     EXPECT_FALSE(manager().adStarted);
+    EXPECT_FALSE(manager().cor.Running());
     EXPECT_FALSE(panels()->noAdsPanel->ActiveSelf());
     ads->available = true;
     Seconds(0.5f);

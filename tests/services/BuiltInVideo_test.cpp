@@ -1,4 +1,5 @@
 #include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
 
 #include "engine/Backend.h"
 #include "engine/Engine.h"
@@ -9,30 +10,6 @@
 
 #include <string>
 #include <vector>
-
-namespace {
-
-bool Within(const engine::GameObject* object, const engine::GameObject& ancestor)
-{
-    for (; object; object = object->Parent())
-        if (object == &ancestor)
-            return true;
-    return false;
-}
-
-// What a finger can reach: a tap at the centre of a control that is on the screen
-// and not covered by anything else, through the engine's touch input.
-void TapOnScreen(engine::TestScene& scene, const engine::GameObject& control)
-{
-    const auto point = control.Rect().WorldRect().center();
-    ASSERT_TRUE(point.x >= 0 && point.x <= engine::CanvasWidth && point.y >= 0 && point.y <= engine::CanvasHeight)
-        << control.Name() << " lies off the screen, at " << point.x << ", " << point.y;
-    ASSERT_TRUE(Within(engine::TouchDispatcher::HitTest(scene.engine().SceneRoot(), point), control))
-        << control.Name() << " is covered by something else";
-    scene.Tap(point);
-}
-
-} // namespace
 
 // The desktop's own video on its own, tapped as a player taps it.
 class BuiltInVideoTest : public ::testing::Test {
@@ -59,9 +36,7 @@ protected:
 
     void Close()
     {
-        auto* close = scene.engine().Find("RewardedVideo/CloseButton");
-        ASSERT_NE(close, nullptr);
-        TapOnScreen(scene, *close);
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(scene, scene.engine().Find("RewardedVideo/CloseButton")));
     }
 
     engine::TestScene scene;
@@ -135,13 +110,13 @@ protected:
     void TapDouble()
     {
         ASSERT_TRUE(OfferShown());
-        TapOnScreen(*scene, *panels()->offlineEarningsPanel->Find("Card/DoubleButton"));
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->offlineEarningsPanel->Find("Card/DoubleButton")));
         ASSERT_NE(Video(), nullptr) << "the video button opened no video";
     }
     void TapClose()
     {
         ASSERT_NE(Video(), nullptr);
-        TapOnScreen(*scene, *Video()->Find("CloseButton"));
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, Video()->Find("CloseButton")));
     }
     // Every corner and the middle of the screen belong to the video.
     void ExpectVideoCoversTheScreen()
