@@ -280,6 +280,7 @@ TEST_F(Wish, AFullWishFromTheMegaMealToANewRun)
     EXPECT_TRUE(p()->megaMealPanelAnim->WasTriggered("Wish"));
     scene->Tick(2);
     EXPECT_FALSE(p()->megaMealPanel->Find("Card/CollectButton")->ActiveSelf()) << "the Wish pays no Koins";
+    EXPECT_FALSE(p()->megaMealPanel->Find("Card/DoubleButton")->ActiveSelf()) << "nor doubles them";
 
     RunUntil([this] { return story()->Showing(); });
     EXPECT_FALSE(Shown(p()->megaMealPanel));
