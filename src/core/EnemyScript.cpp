@@ -90,6 +90,7 @@ void EnemyScript::NewMeal()
     // The new meal's picture starts whole, so the next stage must be reported again.
     previousEatingStage = 0;
     destroyed = false;
+    awaitingNextLocation = false;
     if (player && player->CheckAffinites())
         Play(affinityParticles);
 }
@@ -99,11 +100,15 @@ void EnemyScript::Update()
     const float dt = engine::Time::deltaTime();
     if (destroyed) {
         if (isBoss) {
-            destroyed = false;
+            // The eaten Mega Meal stays eaten, out of reach of bites and pets, until the
+            // flow serves the next location's first meal (StartAfterBoss).
             isBoss = false;
+            awaitingNextLocation = true;
             uiManager->MegaMealButtons(1);
             return;
         }
+        if (awaitingNextLocation)
+            return;
         destroyedTimer -= dt;
         if (destroyedTimer < 0 && !spawned) {
             spawned = true;

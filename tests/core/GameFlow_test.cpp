@@ -219,6 +219,35 @@ TEST_F(AfterMegaMeal, AWonMegaMealTellsTheLocationStoryAndServesTheNextLocation)
     EXPECT_FALSE(Shown(p()->ascendPanel));
 }
 
+TEST_F(AfterMegaMeal, TheEatenMegaMealStaysEatenInTheFrameTheStoryEnds)
+{
+    Begin();
+    PlaceAt(49);
+    // Every bite finishes its meal.
+    player()->tapDamage = 1;
+    player()->tapDamageDecimals = 20;
+    TapMeal();
+    RunUntil([this] { return enemy()->IsBoos() && player()->Playing(); });
+    TapMeal();
+    ASSERT_TRUE(Shown(p()->megaMealPanel));
+    scene->Tap(*p()->megaMealPanel->Find("Card/CollectButton"));
+    RunUntil([this] { return story()->Showing(); });
+    ASSERT_EQ(record().mealNumb, 51);
+
+    // One finger skips the story; a second one comes down on the table in the frame
+    // the skip lands, before the flow has served the next location's first meal.
+    auto* skip = story()->gameObject().Find("Dialogue/SkipButton");
+    ASSERT_NE(skip, nullptr);
+    scene->engine().Tap(skip->Rect().WorldRect().center(), 0);
+    scene->Tick();
+    scene->engine().Tap(player()->gameObject().Rect().WorldRect().center(), 1);
+    scene->Tick();
+    ASSERT_FALSE(story()->Showing());
+    EXPECT_EQ(record().mealNumb, 51) << "meal 51 was skipped";
+    EXPECT_EQ(enemy()->maxHealth, MealFormulas::MealHealth(enemy()->numbers, 51, false)[0]);
+    EXPECT_EQ(enemy()->health, enemy()->maxHealth) << "the bite fell on the eaten Mega Meal, not on the new meal";
+}
+
 TEST_F(AfterMegaMeal, AFailedMegaMealKeepsThePlayerAtTheLastMealWithoutAStory)
 {
     Begin();

@@ -248,9 +248,27 @@ TEST_F(Meals, TheLastMegaMealKeepsTheCounterAtAThousand)
     EXPECT_EQ(record().zoneNumber, 20);
     EXPECT_EQ(record().farthesLocation, 20);
     CollectReward();
-    // From now on meal 1000 is served as a normal meal, again and again.
-    EatMeal();
-    EXPECT_EQ(record().mealNumb, 1000);
+    // The flow tells the location's story and then serves meal 1000 again, as a
+    // normal meal, again and again.
+    for (int i = 0; i < 600 && (enemy()->destroyed || !player()->Playing()); ++i) {
+        AnswerStartPrompts();
+        scene->Tick();
+    }
+    ASSERT_TRUE(player()->Playing());
+    player()->tapDamage = 1;
+    player()->tapDamageDecimals = 20; // every bite finishes its meal
+    const auto normal = MealFormulas::MealHealth(enemy()->numbers, 1000, false);
+    for (int meal = 1; meal <= 2; ++meal) {
+        ASSERT_FALSE(enemy()->destroyed) << "meal " << meal << " served";
+        EXPECT_FALSE(enemy()->IsBoos());
+        EXPECT_EQ(enemy()->maxHealth, normal[0]);
+        EXPECT_EQ(enemy()->maxHealthDecimals, static_cast<int>(normal[1]));
+        TapMeal();
+        EXPECT_TRUE(enemy()->destroyed) << "meal " << meal << " eaten";
+        EXPECT_EQ(record().mealNumb, 1000);
+        EXPECT_EQ(record().zoneNumber, 20);
+        Seconds(0.2f);
+    }
 }
 
 TEST_F(Meals, QuittingDuringAMegaMealComesBackToItsMeal)
