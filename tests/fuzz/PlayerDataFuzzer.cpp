@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 // Any bytes: the reader refuses them or reads a record, and a record it reads
-// writes and reads back to itself.
+// writes and reads back to itself. "Itself" is judged on the encoded bytes, not
+// with ==: a record may hold a NaN, which never equals itself, and the fuzzer
+// must be free to explore such records rather than stop at the first one.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     auto read = PlayerDataFormat::Deserialize(std::span(data, size));
@@ -12,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    auto again = PlayerDataFormat::Deserialize(PlayerDataFormat::Serialize(read.record));
-    if (!again.ok || !(again.record == read.record))
+    const auto written = PlayerDataFormat::Serialize(read.record);
+    auto again = PlayerDataFormat::Deserialize(written);
+    if (!again.ok || PlayerDataFormat::Serialize(again.record) != written)
         std::abort();
     return 0;
 }
