@@ -421,6 +421,9 @@ TEST_F(Settings, RestartDeletesTheSaveAndLoadsTheLoadingScreen)
     Begin();
     const auto file = folder / "player.SaveGameFile";
     ASSERT_TRUE(std::filesystem::exists(file));
+    record().jewls = 120;
+    record().tapLevel = 7;
+    record().ascentionNumb = 2;
     flow()->RestartGaem();
     EXPECT_FALSE(std::filesystem::exists(file));
     scene->Tick();
@@ -430,6 +433,17 @@ TEST_F(Settings, RestartDeletesTheSaveAndLoadsTheLoadingScreen)
     RunUntil([this] { return flow() != nullptr; });
     EXPECT_EQ(engine::SceneManager::ActiveSceneIndex(), 1);
     EXPECT_TRUE(SaveManager::Instance->isLoaded);
+    // A new player, in memory and in the next save.
+    EXPECT_TRUE(SaveManager::Instance->runFirstTime);
+    EXPECT_EQ(record().jewls, 0);
+    EXPECT_EQ(record().tapLevel, 0);
+    EXPECT_EQ(record().ascentionNumb, 0);
+    ASSERT_NE(PlayerScript::Instance, nullptr);
+    PlayerScript::Instance->OnApplicationPause(true);
+    SaveManager reader(folder.string());
+    reader.LoadGame();
+    EXPECT_EQ(reader.State().jewls, 0);
+    EXPECT_EQ(reader.State().ascentionNumb, 0);
 }
 
 } // namespace

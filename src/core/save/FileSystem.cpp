@@ -39,6 +39,8 @@ public:
 
 } // namespace
 
+int FileSystem::Fstat(int fd, struct stat& out) { return Result(::fstat(fd, &out)); }
+
 FileSystem& FileSystem::Posix()
 {
     static PosixFileSystem posix;

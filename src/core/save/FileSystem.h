@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // The few file calls the save file makes, behind one interface so that tests can
@@ -22,6 +23,8 @@ public:
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int Link(const std::string& existing, const std::string& newPath) = 0;
     virtual int Unlink(const std::string& path) = 0;
+    // Not a step that fails in practice, so fault layers may leave it as it is.
+    virtual int Fstat(int fd, struct stat& out);
 
     // The real file system.
     static FileSystem& Posix();

@@ -58,6 +58,7 @@ SaveFile::SaveFile(std::string path, FileSystem& fileSystem)
 
 bool SaveFile::Fail(const char* step, const std::string& path, int error)
 {
+    m_lastError = std::strerror(error);
     engine::Debug::LogWarning("Save not written: " + std::string(step) + " failed for " + path + " ("
         + std::strerror(error) + "); the previous save is kept");
     return false;
@@ -65,6 +66,7 @@ bool SaveFile::Fail(const char* step, const std::string& path, int error)
 
 bool SaveFile::FailAfterRename(const char* step, const std::string& path, int error)
 {
+    m_lastError = std::strerror(error);
     engine::Debug::LogWarning("Save written but maybe not durable: " + std::string(step) + " failed for " + path
         + " (" + std::strerror(error) + ")");
     return false;
@@ -151,6 +153,7 @@ bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
     m_fs.Close(dir);
     if (synced < 0)
         return FailAfterRename("folder fsync", folder, -synced);
+    m_lastError.clear();
     return true;
 }
 
@@ -202,11 +205,19 @@ int SaveFile::CopyFile(const std::string& from, const std::string& to)
 SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
 {
     bytes.clear();
-    int fd = Open(path, O_RDONLY, 0);
+    // Without O_NONBLOCK a named pipe in the save's place would hold the start
+    // until something wrote into it.
+    int fd = Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd == -ENOENT)
         return ReadStatus::Missing;
     if (fd < 0) {
         error = std::string("cannot open: ") + std::strerror(-fd);
+        return ReadStatus::Failed;
+    }
+    struct stat status {};
+    if (m_fs.Fstat(fd, status) == 0 && !S_ISREG(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
+        m_fs.Close(fd);
         return ReadStatus::Failed;
     }
     std::array<std::uint8_t, 16 * 1024> chunk;
@@ -307,6 +318,17 @@ SaveFile::Loaded SaveFile::Load()
     engine::Debug::LogWarning("Backup " + backup + " cannot be read (" + error + ")"
         + (aside.empty() ? std::string() : "; kept as " + aside) + "; a new player starts");
     return loaded;
+}
+
+std::string SaveFile::KeepAside(Source source)
+{
+    if (source == Source::None)
+        return {};
+    const std::string& file = source == Source::Save ? m_path : m_backupPath;
+    std::string aside = SetAside(file);
+    if (aside.empty() && source == Source::Save)
+        m_saveUnreadable = true; // it stays, and must not become the backup
+    return aside;
 }
 
 bool SaveFile::Delete()

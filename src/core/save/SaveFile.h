@@ -42,6 +42,14 @@ public:
     bool Write(const PlayerData& record);
     bool WriteBytes(std::span<const std::uint8_t> bytes);
 
+    // Moves the file a record was loaded from (the save or the backup) aside as a
+    // damaged one is moved, so a repaired record can take its place while the file as
+    // it was stays for a look. Returns the new name, empty when it stayed.
+    std::string KeepAside(Source source);
+
+    // Why the last write failed ("No space left on device"); empty after a success.
+    const std::string& LastError() const { return m_lastError; }
+
     // Removes the save and its backup, so the next start is a new player as it was
     // before backups existed. Returns false (with a warning) when a file stays.
     bool Delete();
@@ -73,4 +81,5 @@ private:
     // The save on disk is known to be unreadable and could not be moved aside: it
     // must not replace the backup.
     bool m_saveUnreadable = false;
+    std::string m_lastError;
 };

@@ -1,6 +1,8 @@
 #include "core/save/SaveManager.h"
 
+#include "core/save/RecordRepair.h"
 #include "engine/Clock.h"
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 
 
@@ -73,14 +75,27 @@ void SaveManager::LoadGame()
         state = std::move(loaded.record);
     } else {
         File().Write(state);
-        runFirstTime = true;
-        state.vibrations = true;
-        state.sound = true;
-        state.music = true;
+        BecomeNewPlayer();
     }
     SetDefaultValues();
+    RepairLoaded(loaded.source);
     SaveGame(true);
     isLoaded = true;
+}
+
+void SaveManager::RepairLoaded(SaveFile::Source source)
+{
+    const std::vector<std::string> repairs = RecordRepair::Repair(state, engine::Clock::Now());
+    if (repairs.empty())
+        return;
+    // The file as it was goes aside before the repaired record replaces it, and so
+    // never becomes the backup either.
+    std::string aside;
+    if (source != SaveFile::Source::None)
+        aside = File().KeepAside(source);
+    std::string where = aside.empty() ? std::string() : " (the file as it was is kept as " + aside + ")";
+    for (const std::string& repair : repairs)
+        engine::Debug::LogWarning("Save value out of range repaired: " + repair + where);
 }
 
 void SaveManager::SetDefaultValues()
@@ -135,7 +150,27 @@ void SaveManager::SaveGame(bool pause)
     m_lastSaveSucceeded = File().Write(state);
 }
 
+const std::string& SaveManager::LastSaveError() const
+{
+    static const std::string none;
+    return m_file ? m_file->LastError() : none;
+}
+
 void SaveManager::DeleSaveData()
 {
     File().Delete();
+    // A restart is a new player: the record in memory goes too, or the next save
+    // would write the old one back. The new record is what a first start makes; it
+    // reaches the file with the next save.
+    state = PlayerData {};
+    BecomeNewPlayer();
+    SetDefaultValues();
+}
+
+void SaveManager::BecomeNewPlayer()
+{
+    runFirstTime = true;
+    state.vibrations = true;
+    state.sound = true;
+    state.music = true;
 }

@@ -43,6 +43,7 @@ public:
     void SaveGame(bool pause);
     void LoadGame();
     void SetDefaultValues();
+    // Deletes the save and starts a new player in memory; the next save writes it.
     void DeleSaveData();
 
     bool runFirstTime = false;
@@ -53,9 +54,15 @@ public:
 
     // Whether the last write reached the disk (for tests and the debug panel).
     bool LastSaveSucceeded() const { return m_lastSaveSucceeded; }
+    // Why the last write failed, in a few words ("No space left on device"); empty
+    // after a write that succeeded.
+    const std::string& LastSaveError() const;
 
 private:
     SaveFile& File();
+    // Brings the loaded record's values into range, keeping the file they came from.
+    void RepairLoaded(SaveFile::Source source);
+    void BecomeNewPlayer();
 
     PlayerData state;
     std::string m_dataFolder;

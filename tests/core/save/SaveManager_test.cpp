@@ -179,20 +179,32 @@ TEST_F(SaveManagerTest, OnlyASaveThatWritesReachesTheFile)
     EXPECT_FALSE(manager.runFirstTime);
 }
 
-TEST_F(SaveManagerTest, DeleSaveDataThenASaveWritesTheRecordAgain)
+// A restart is a new player at once, not only at the next start: the old record
+// must not come back with the next save.
+TEST_F(SaveManagerTest, DeleSaveDataStartsANewPlayerThatTheNextSaveWrites)
 {
     SaveManager manager(folder);
     manager.LoadGame();
     manager.State().mealNumb = 42;
+    manager.State().zoneNumber = 1;
+    manager.State().jewls = 300;
+    manager.State().sound = false;
+    manager.State().petsLevels[3] = 9;
     manager.SaveGame(true);
+    manager.SaveGame(true); // a backup of the old player exists too
+    manager.runFirstTime = false;
 
     manager.DeleSaveData();
     EXPECT_FALSE(Exists(SavePath()));
-    EXPECT_EQ(manager.State().mealNumb, 42); // memory untouched
+    EXPECT_FALSE(Exists(SavePath() + ".bak"));
+    EXPECT_TRUE(manager.runFirstTime);
+    ExpectCompletedNewRecord(manager.State(), now);
+    EXPECT_EQ(manager.State().jewls, 0);
     manager.SaveGame(false);
     EXPECT_FALSE(Exists(SavePath()));
     manager.SaveGame(true);
-    EXPECT_EQ(OnDisk().mealNumb, 42);
+    EXPECT_EQ(OnDisk(), manager.State());
+    EXPECT_EQ(OnDisk().mealNumb, 1);
 }
 
 TEST_F(SaveManagerTest, DeletedSaveStartsANewPlayerNextTime)

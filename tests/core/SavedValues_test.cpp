@@ -1,0 +1,111 @@
+#include "core/GameFixture.h"
+
+#include "core/MealFormulas.h"
+#include "core/save/PlayerDataFormat.h"
+#include "engine/Button.h"
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+
+namespace {
+
+// A save whose values are out of range still starts a game that can be played:
+// taps, meals and a Mega Meal, with every value back in range.
+class SavedValues : public GameFixture {
+protected:
+    void PutOnDisk(const PlayerData& record)
+    {
+        const auto bytes = PlayerDataFormat::Serialize(record);
+        std::ofstream out(folder / "player.SaveGameFile", std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // A player one meal before the Mega Meal of location 3, with a few pets.
+    PlayerData NearAMegaMeal()
+    {
+        SaveManager maker(folder.string() + "/unused");
+        maker.SetDefaultValues();
+        PlayerData p = maker.State();
+        p.mealNumb = 149;
+        p.zoneNumber = 3;
+        p.farthesLocation = 3;
+        p.coins = 120;
+        p.petsLevels[0] = 4;
+        p.petsLevels[4] = 3;
+        return p;
+    }
+
+    void PlayThroughTheMegaMeal()
+    {
+        for (int i = 0; i < 10; ++i) {
+            TapMeal();
+            Seconds(0.1f);
+        }
+        for (int i = 0; i < 60 && !enemy()->IsBoos() && !panels()->enteringMegaMealPanel->ActiveSelf(); ++i)
+            EatMeal();
+        for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
+            scene->Tick();
+        ASSERT_TRUE(enemy()->IsBoos());
+        TapMeal();
+        Seconds(0.1f);
+        EatMeal();
+        ASSERT_TRUE(panels()->megaMealPanel->ActiveSelf());
+        panels()->megaMealPanel->Find("Card/CollectButton")->GetComponent<engine::Button>()->Click();
+        Seconds(2.1f);
+        AnswerStartPrompts();
+        Seconds(5);
+        AnswerStartPrompts();
+        Seconds(1);
+    }
+};
+
+struct Spoil {
+    const char* name;
+    std::function<void(PlayerData&)> spoil;
+};
+
+TEST_F(SavedValues, ASaveWithAValueOutOfRangePlaysOn)
+{
+    const float infinity = std::numeric_limits<float>::infinity();
+    const Spoil spoils[] = {
+        { "pet level with a flipped byte", [](PlayerData& p) { p.petsLevels[4] = 3 | (1 << 30); } },
+        { "bite level with a flipped byte", [](PlayerData& p) { p.tapLevel = 1 << 28; } },
+        { "meal far beyond the last", [](PlayerData& p) { p.mealNumb = 90'049; } },
+        { "squad member 7", [](PlayerData& p) { p.currentSquad = 7; } },
+        { "location 0", [](PlayerData& p) { p.zoneNumber = 0; } },
+        { "location 21", [](PlayerData& p) { p.zoneNumber = 21; } },
+        { "infinite Koins", [=](PlayerData& p) { p.coins = infinity; } },
+        { "NaN Koins", [](PlayerData& p) { p.coins = std::numeric_limits<float>::quiet_NaN(); } },
+        { "NaN Wish bonus", [](PlayerData& p) { p.ascensionBonus = std::numeric_limits<float>::quiet_NaN(); } },
+    };
+    for (const Spoil& s : spoils) {
+        SCOPED_TRACE(s.name);
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        PlayerData record = NearAMegaMeal();
+        s.spoil(record);
+        PutOnDisk(record);
+
+        Start();
+        if (HasFatalFailure())
+            return;
+        PlayThroughTheMegaMeal();
+        if (HasFatalFailure())
+            return;
+        const PlayerData& now = this->record();
+        EXPECT_GE(now.mealNumb, 1);
+        EXPECT_LE(now.mealNumb, MealFormulas::LastMeal);
+        EXPECT_EQ(now.zoneNumber, (now.mealNumb - 1) / MealFormulas::MealsPerLocation + 1);
+        EXPECT_GE(now.currentSquad, 0);
+        EXPECT_LE(now.currentSquad, 4);
+        EXPECT_TRUE(std::isfinite(player()->coins));
+        EXPECT_TRUE(std::isfinite(player()->tapDamage));
+        EXPECT_TRUE(std::isfinite(now.ascensionBonus));
+        EXPECT_TRUE(player()->Playing());
+    }
+}
+
+} // namespace
