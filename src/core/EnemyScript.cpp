@@ -234,8 +234,10 @@ void EnemyScript::DestroyEnemy()
     saveManager->SaveGame(true);
     if (record.vibrations)
         engine::Platform::Vibrate();
-    // Before the first Wish, meals 4, 10, 20, 30 and 40 call on the tutorial and the
-    // flying gift here, once those exist.
+    // Before the first Wish the tenth meal sends the first gift at once; meals 4, 20,
+    // 30 and 40 call on the tutorial here, once it exists.
+    if (record.ascentionNumb == 0 && record.mealNumb == 10)
+        player->SpawnAlien();
 }
 
 void EnemyScript::SaveMealToRecord()

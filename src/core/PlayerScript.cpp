@@ -71,9 +71,10 @@ void PlayerScript::Update()
         return;
 
     CheckTapMultiplier();
-    // The flying gift's clock goes here, and the boost timers and the gift's stay
-    // timer after the pets, once those subsystems exist.
+    CheckForAlien();
     ApplyDPS();
+    // The boost timers join here, between the pets and the gift's stay timer.
+    ApplyAlien();
     if (ReadTap())
         ApplyTap();
 }
@@ -176,10 +177,13 @@ void PlayerScript::CollectReward()
     case RewardType::OFFLINE:
         CollectOfflineEarnings(2);
         break;
+    case RewardType::GIFT:
+        CollectAlienReward();
+        break;
     case RewardType::NONE:
         break;
     default:
-        // Offline earnings, the gift and the boosts pay out through their own subsystems.
+        // The boosts pay out through their own subsystem.
         break;
     }
 }

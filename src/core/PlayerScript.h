@@ -77,6 +77,28 @@ public:
     // The offline cap in seconds for Rocky's level.
     static int OfflineCapSeconds(int rockyLevel);
 
+    // The flying gift (src/economy/FlyingGift.cpp).
+    float alienNextAppearingTimer = 180;
+    bool alienInPlay = false;
+    float alienTimer = 0;
+    bool alienTimeRunningOut = false;
+    bool alienNew = false;
+    int alienRewardNumb = 1;
+    float amountGift = 0;
+    int amountGiftDecimals = 0;
+    engine::Animator* alienAnim = nullptr;               // scene reference: the flying figure
+    engine::GameObject* alienExclamationMark = nullptr; // scene reference: the last-seconds warning
+    void CheckForAlien();
+    void SpawnAlien();
+    void ApplyAlien();
+    void ClickOnAlien(bool open);
+    void WatchVideoAlienReward();
+    void CollectAlienReward();
+    int GetAlienRewardNumb() const { return alienRewardNumb; }
+
+    // Besties (src/economy/Besties.cpp).
+    void ChangeFavortieBestie(int bestieNumb);
+
     // Economy: base tables, start values, Bite Power, pets, squad (src/economy).
     static constexpr int PetCount = 25;
     void InitEconomy();

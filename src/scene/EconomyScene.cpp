@@ -12,6 +12,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ScrollRect.h"
 #include "engine/Toggle.h"
+#include "scene/FavoriteFigure.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
 #include "services/AnimationEventsScript.h"
@@ -321,45 +322,11 @@ void BuildFavoritePet(const Parts& parts, UIManager& ui)
     crumbs.gameObject().SetActive(false);
     ui.crumbsFavoritePetParticles = &crumbs;
 
-    auto& animator = spot.AddComponent<Animator>();
-    animator.AddState("Gone", Invisible("Gone"));
-    AnimationClip idle("Idle", true);
-    idle.duration = 1.6f;
-    idle.Scale(0, { 1, 1 }, 0.8f, { 1.05f, 0.96f }, engine::Ease::InOut);
-    idle.Scale(0.8f, { 1.05f, 0.96f }, 1.6f, { 1, 1 }, engine::Ease::InOut);
-    animator.AddState("Idle", std::move(idle));
-    AnimationClip enter("Enter");
-    enter.duration = 0.4f;
     // The picture changes while the figure is still off to the side.
     auto* events = parts.controllers.GetComponent<AnimationEventsScript>();
-    if (events) {
-        enter.AddEvent(0, "ChangeFavoritePetImage", [events] { events->ChangeFavoritePetImage(); });
-        enter.AddEvent(0.4f, "FavoritePetSound", [events] { events->FavoritePetSound(); });
-    } else {
-        enter.AddEvent(0, "ChangeFavoritePetImage", [&ui] { ui.ChangeFavoritePetImage(); });
-    }
-    enter.Key(AnimatedProperty::PositionX, 0, 300);
-    enter.Key(AnimatedProperty::PositionX, 0.4f, 0, engine::Ease::Out);
-    enter.Fade(0, 0, 0.15f, 1);
-    animator.AddState("Enter", std::move(enter));
-    AnimationClip exit("Exit");
-    exit.duration = 0.3f;
-    exit.Key(AnimatedProperty::PositionX, 0, 0);
-    exit.Key(AnimatedProperty::PositionX, 0.3f, 300, engine::Ease::InOut);
-    exit.Fade(0, 1, 0.3f, 0);
-    animator.AddState("Exit", std::move(exit));
-    AnimationClip unselect("UnselectExit");
-    unselect.duration = 0.3f;
-    unselect.Key(AnimatedProperty::PositionX, 0, 0);
-    unselect.Key(AnimatedProperty::PositionX, 0.3f, 300, engine::Ease::InOut);
-    unselect.Fade(0, 1, 0.3f, 0);
-    animator.AddState("UnselectExit", std::move(unselect));
-    animator.AddTransition("Enter").OnTrigger("Enter");
-    animator.AddTransition("Exit").OnTrigger("Exit");
-    animator.AddTransition("UnselectExit").OnTrigger("UnselectExit");
-    animator.AddTransition("Enter", "Idle").AtExitTime();
-    animator.AddTransition("Exit", "Enter").AtExitTime();
-    animator.AddTransition("UnselectExit", "Gone").AtExitTime();
+    auto& animator = events
+        ? FavoriteFigure::Animate(spot, [events] { events->ChangeFavoritePetImage(); }, [events] { events->FavoritePetSound(); })
+        : FavoriteFigure::Animate(spot, [&ui] { ui.ChangeFavoritePetImage(); });
     ui.favoritePetAnim = &animator;
 }
 

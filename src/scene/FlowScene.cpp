@@ -16,8 +16,11 @@
 #include "onboarding/JourneyImageScript.h"
 #include "onboarding/ProgressionMapScript.h"
 #include "onboarding/StoryScript.h"
+#include "scene/BestiesScene.h"
+#include "scene/GiftScene.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
+#include "scene/Widgets.h"
 #include "services/AnimationEventsScript.h"
 #include "ui/UIManager.h"
 
@@ -30,34 +33,12 @@ using engine::GameObject;
 using engine::Vector2;
 using namespace Layout;
 using namespace SceneArt;
+using namespace Widgets;
 
 namespace FlowScene {
 namespace {
 
 constexpr float LoadingSeconds = 1.2f;
-
-// A coloured pill with a label that calls `onClick`.
-GameObject& PillButton(GameObject& parent, std::string name, Vector2 center, Vector2 size, std::string_view label,
-    Color color, std::function<void()> onClick, float fontSize = 48)
-{
-    auto& button = Box(parent, std::move(name), center, size);
-    Panel(button, color, size.y / 2);
-    button.AddComponent<engine::Button>(std::move(onClick));
-    Label(button, "Label", { size.x / 2, size.y / 2 }, { size.x - 20, size.y - 10 }, label, fontSize, White);
-    return button;
-}
-
-// A full-screen dimmed panel with a rounded card in its middle; returns the card.
-GameObject& ModalCard(GameObject& overlay, std::string name, Vector2 cardSize, GameObject*& panelOut, float centerY = 1000)
-{
-    auto& panel = Fill(overlay, std::move(name));
-    Panel(panel, Dim, 0);
-    auto& card = Box(panel, "Card", { 540, centerY }, cardSize);
-    Panel(card, Cream, 60);
-    panel.SetActive(false);
-    panelOut = &panel;
-    return card;
-}
 
 // The pets' names and pictures for the Wish panels, from the pets' design data.
 PetTable LoadPets(const std::string& path)
@@ -198,53 +179,6 @@ void BuildBoostPanel(GameObject& overlay, PanelsScript& panels)
     PillButton(card, "CloseButton", { 440, 80 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.BoostPanel(4); });
     panels.boostPanelNames = { "SQUAD HELPERS", "DOUBLE BPS", "DOUBLE KOINS" };
     panels.boostPanelSprites = { "🤝", "⚡", "💰" };
-}
-
-void BuildBestiePanel(GameObject& overlay, PanelsScript& panels)
-{
-    auto& card = ModalCard(overlay, "UpgradeBestiePanel", { 880, 1000 }, panels.upgradeBestiePanel);
-    panels.bestieTitleText = &Label(card, "Title", { 440, 910 }, { 800, 90 }, "", 60, Ink);
-    panels.bestieMedals[0] = &Picture(card, "MedalUpgrade", { 120, 900 }, 90, "🏅").gameObject();
-    panels.bestieMedals[1] = &Picture(card, "MedalNew", { 120, 900 }, 90, "🎖️").gameObject();
-    panels.bestieImage = &Picture(card, "Picture", { 440, 700 }, 260, "🦝");
-    panels.bestieNameText = &Label(card, "Name", { 440, 520 }, { 800, 80 }, "", 52, Violet);
-    panels.bestieLevelText = &Label(card, "Level", { 760, 700 }, { 140, 90 }, "", 60, Ink);
-    panels.bestieDescriptionText = &Label(card, "Description", { 440, 400 }, { 800, 120 }, "", 38, Ink, false);
-    auto& upgrade = Box(card, "UpgradeButton", { 440, 220 }, { 460, 120 });
-    Panel(upgrade, Green, 60);
-    upgrade.AddComponent<engine::Button>([&panels] { panels.TryUpgradeBestie(); });
-    Picture(upgrade, "Jewel", { 80, 60 }, 70, "💎");
-    panels.bestiePriceText = &Label(upgrade, "Price", { 270, 60 }, { 300, 100 }, "", 52, White);
-    panels.upgradeBestieButton = &upgrade;
-    PillButton(card, "CloseButton", { 440, 80 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.CloseUpgradeBestiePanel(); });
-    panels.bestiesSprites = { "🦝", "🦉" };
-    panels.bestiePanelsNames = { "Rocky the Raccoon", "Olive the Owl" };
-    panels.bestiePanelsDescriptions = { "Rocky guards the pantry while you are away: the longer his watch, the more your pets eat.",
-        "Olive spots the tastiest meals first." };
-}
-
-void BuildGiftPanel(GameObject& overlay, PanelsScript& panels)
-{
-    auto& card = ModalCard(overlay, "AlienPanel", { 880, 900 }, panels.alienPanel);
-    panels.alienNameText = &Label(card, "Name", { 440, 810 }, { 800, 90 }, "", 60, Ink);
-    panels.alienSilhouetteImage = &Picture(card, "Silhouette", { 440, 600 }, 240, "🎁");
-    panels.alienSilhouetteImage->color = { 0, 0, 0, 255 };
-    panels.alienGiftImage = &Picture(card, "Gift", { 440, 600 }, 240, "🎁");
-    panels.alienAmountText = &Label(card, "Amount", { 440, 400 }, { 800, 90 }, "", 60, Ink);
-    // Collecting a gift belongs to the flying gift; its video button sits beside it.
-    panels.alienCollectButton = &PillButton(card, "CollectButton", { 440, 230 }, { 500, 110 }, "COLLECT", Green, {});
-    PillButton(card, "CloseButton", { 440, 80 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.ExitAlienPanel(); });
-    auto& anim = panels.alienPanel->AddComponent<Animator>();
-    anim.updateUnscaled = true;
-    anim.AddState("Idle", Still("Idle"));
-    anim.AddState("First", PopIn("First", 0.8f));
-    anim.AddState("Opened", PopIn("Opened", 0.3f));
-    anim.AddTransition("First").OnTrigger("First");
-    anim.AddTransition("Opened").OnTrigger("Opened");
-    panels.alienAnimPanel = &anim;
-    panels.alienRewardsNames = { "A BAG OF KOINS", "A CHEST OF KOINS", "A FEW JEWELS", "A PILE OF JEWELS" };
-    panels.alienPanelSiluethesSprites = { "💰", "🧰", "💎", "👑" };
-    panels.alienPanelNormalGiiftSprites = { "💰", "🧰", "💎", "👑" };
 }
 
 void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
@@ -462,8 +396,9 @@ void Build(const GameScene::Options& options, GameObject& root, GameObject& cont
     CompleteWonPanel(panels, events);
     BuildOfflinePanel(overlay, panels, *player);
     BuildBoostPanel(overlay, panels);
-    BuildBestiePanel(overlay, panels);
-    BuildGiftPanel(overlay, panels);
+    BestiesScene::Build(root, controllers);
+    BestiesScene::BuildUpgradePanel(overlay, panels);
+    GiftScene::Build(root, overlay, panels, *player, *events);
     BuildGoToLocationPanel(overlay, panels, ui);
     BuildMap(overlay, panels, ui);
     BuildWishPanels(overlay, panels, flow, events, pets);

@@ -48,8 +48,8 @@ void AnimationEventsScript::ChangeFavoritePetImage()
 
 void AnimationEventsScript::ChangeFavoriteBestieImage()
 {
-    // The favourite bestie's picture belongs to the besties' HUD, which is not built yet.
-    engine::Debug::LogWarning("ChangeFavoriteBestieImage favourite bestie picture is null");
+    if (auto* ui = UIManager::Instance)
+        ui->ChangeFavoriteBestieImage();
 }
 
 void AnimationEventsScript::PetSound()

@@ -84,8 +84,10 @@ void UIManager::SetOnStart()
         TurnOffToggleButton(2);
     if (record.favoritePet > 0)
         UpdateFavoritePet(record.favoritePet);
-    // The favourite bestie, the bestie cards and the ad-privacy button's look come
-    // with the besties and the advertising service.
+    if (record.favoriteBestie > 0)
+        UpdateFavoriteBestie(record.favoriteBestie);
+    ShowBestieLevels();
+    // The ad-privacy button's look comes with the advertising service.
     if (record.ascentionNumb >= 1) {
         char percent[16];
         std::snprintf(percent, sizeof percent, "%.0f%%", static_cast<double>((record.ascensionBonus - 1) * 100));
@@ -96,6 +98,7 @@ void UIManager::SetOnStart()
         rect.anchoredPosition.x = 150;
     }
     ChangeFavoritePetImage();
+    ChangeFavoriteBestieImage();
     UpdateCoins(record.coins, record.coinsDecimals);
     UpdateTrainedPetsImages(record.trainedPets);
     UpdateJewls(record.jewls, record.jewls, false);
@@ -119,6 +122,7 @@ void UIManager::UpdateCoins(float coins, int coinsDecimals)
 
 void UIManager::UpdateJewls(int jewls, int jwlBefore, bool adding)
 {
+    ShowPanelJewels(jewls);
     if (adding)
         gameObject().StartSequence(JewlsAdding(jewls, jwlBefore));
     else if (jewlsNumbText)

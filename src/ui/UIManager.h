@@ -20,6 +20,7 @@ class Text;
 class Toggle;
 } // namespace engine
 
+class BestieScript;
 class PanelsScript;
 class SaveManager;
 class SquadButtonScript;
@@ -154,7 +155,22 @@ public:
     void OpenLink(int numb);
     int LastFavoritePet() const { return lastFavoritePet; }
 
+    // The gift's panel and the besties (GiftAndBestiesHud.cpp).
+    engine::Text* jewelsNumbBestiesPanel = nullptr;
+    engine::Image* favoriteBestieImage = nullptr;
+    engine::Animator* favoriteBestieAnim = nullptr;
+    std::vector<BestieScript*> bestieScripts; // card i is bestie number i
+    std::vector<std::string> bestiesSprites;  // by bestie number
+    void AlienPanel(bool open, bool newAlien, int giftNumb, float amount, int amountDecimals);
+    void BottomPanels(int numb);
+    void UpdateFavoriteBestie(int bestieNumb);
+    void ChangeFavoriteBestieImage();
+    int LastFavoriteBestie() const { return lastFavoriteBestie; }
+
 private:
+    // The Jewel counters inside the panels; the besties' cards at their saved levels.
+    void ShowPanelJewels(int jewls);
+    void ShowBestieLevels();
     engine::Task FreezButtons();
     std::string rowText; // the row texts are built here, without allocating
     engine::Task JewlsAdding(int jewls, int jwlBefore);
@@ -163,6 +179,7 @@ private:
     std::string builder;
     std::array<engine::Color, 4> crumbsColors {};
     int lastFavoritePet = 0;
+    int lastFavoriteBestie = 0;
     SaveManager* saveManager = nullptr;
     PanelsScript* panels = nullptr;
     UIElementsAnimator* elementsAnimator = nullptr;

@@ -1,0 +1,117 @@
+#include "economy/BestieScript.h"
+
+#include "core/PanelsScript.h"
+#include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
+#include "engine/Animator.h"
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Text.h"
+#include "services/AudioManager.h"
+#include "services/InsightManager.h"
+#include "ui/UIManager.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+void Show(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
+
+void AdvanceClick()
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(true);
+}
+
+} // namespace
+
+std::string_view BestieScript::RockyCardText(int lvl)
+{
+    static constexpr std::array<std::string_view, RockyMaxLevel> texts = { "Gain coins for 2h", "Gain coins for 4h",
+        "Gain coins for 8h", "Gain coins for 12h", "Gain coins for 16h", "Gain coins for 24h" };
+    if (lvl < 1 || lvl > RockyMaxLevel)
+        return {};
+    return texts[static_cast<std::size_t>(lvl - 1)];
+}
+
+void BestieScript::UpdateElements(int lvl)
+{
+    level = lvl;
+    Show(promotionImage, false);
+    Show(upgradeButton, true);
+    if (levelText)
+        levelText->SetText("Lv. " + std::to_string(lvl));
+    if (bestieNumb == Rocky && amountText)
+        if (auto text = RockyCardText(lvl); !text.empty())
+            amountText->SetText(text);
+    if (lvl >= maxLevels) {
+        Show(upgradeButton, false);
+        Show(aboutButton, true);
+    }
+}
+
+void BestieScript::UpgradePanel()
+{
+    if (auto* panels = PanelsScript::Instance)
+        panels->UpgradeBestiePanel(true, bestieNumb, level, std::to_string(price));
+    AdvanceClick();
+}
+
+void BestieScript::About()
+{
+    if (auto* panels = PanelsScript::Instance)
+        panels->UpgradeBestiePanel(false, bestieNumb, level, std::to_string(price));
+    AdvanceClick();
+}
+
+void BestieScript::Upgrade(bool bought)
+{
+    auto* saveManager = SaveManager::Instance;
+    if (!saveManager) {
+        engine::Debug::LogWarning("Upgrade saveManager is null");
+        return;
+    }
+    auto& record = saveManager->State();
+    // The top level is the last one: a panel left open there sells nothing more.
+    if (record.jewls < price || level >= maxLevels)
+        return;
+    level += 1;
+    if (bestieNumb >= 0 && static_cast<std::size_t>(bestieNumb) < record.bestiesLevels.size())
+        record.bestiesLevels[static_cast<std::size_t>(bestieNumb)] += 1;
+    if (!bought) {
+        record.jewls -= price;
+        if (auto* insight = InsightManager::Instance) {
+            insight->JewelsSpent(price);
+            if (bestieNumb == Rocky)
+                insight->RockyUpgraded();
+        }
+    }
+    if (auto* ui = UIManager::Instance)
+        ui->UpdateJewls(record.jewls, record.jewls, false);
+
+    if (upgradeParticle)
+        upgradeParticle->Play();
+    if (anim)
+        anim->SetTrigger("Upgrade");
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->milestoneEvolution);
+    if (auto* panels = PanelsScript::Instance)
+        panels->CloseUpgradeBestiePanel();
+    UpdateElements(level);
+}
+
+void BestieScript::SelectFavoriteBestie(int numb)
+{
+    if (auto* player = PlayerScript::Instance)
+        player->ChangeFavortieBestie(numb);
+    if (auto* insight = InsightManager::Instance)
+        insight->FavoritePetBestieSelected();
+}
+
+void BestieScript::FavoriteBestie(bool activate) { Show(heart, activate); }
