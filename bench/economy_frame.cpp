@@ -4,6 +4,7 @@
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
 #include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
@@ -88,6 +89,43 @@ void BM_EconomyFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EconomyFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with a flying gift always over the scene: one flies its 19 seconds
+// with its warning and flies off, and the next comes at once.
+void BM_EconomyFrameWithAGift(benchmark::State& state)
+{
+    Game game;
+    auto* player = PlayerScript::Instance;
+    SaveManager::Instance->State().mealNumb = 12; // past the first run's giftless meals
+    auto keepAGiftFlying = [&](int frame) {
+        if (!player->alienInPlay)
+            player->alienNextAppearingTimer = 0;
+        game.Frame(frame);
+    };
+    int frame = 0;
+    for (int i = 0; i < 600; ++i)
+        keepAGiftFlying(frame++);
+    SteadyPlay::Tally tally;
+    long long giftFrames = 0, gifts = 0;
+    for (auto _ : state) {
+        const bool flying = player->alienInPlay;
+        tally.Run([&] { keepAGiftFlying(frame++); });
+        giftFrames += player->alienInPlay ? 1 : 0;
+        gifts += !flying && player->alienInPlay ? 1 : 0;
+    }
+    state.counters["gifts"] = static_cast<double>(gifts);
+    state.counters["frames_with_a_gift"] = static_cast<double>(giftFrames);
+    state.counters["steady_frames"] = static_cast<double>(tally.steadyFrames);
+    state.counters["allocations_per_steady_frame"] = static_cast<double>(tally.steadyAllocations) / static_cast<double>(std::max(1LL, tally.steadyFrames));
+    if (giftFrames * 10 < tally.steadyFrames * 9)
+        state.SkipWithError("the gift was not in the air for most frames");
+    if (tally.steadyAllocations != 0) {
+        const std::string error = "steady play with a gift allocated " + std::to_string(tally.steadyAllocations) + " times in "
+            + std::to_string(tally.steadyFrames) + " frames";
+        state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_EconomyFrameWithAGift)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateButtons(benchmark::State& state)
 {
