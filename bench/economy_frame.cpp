@@ -67,15 +67,9 @@ struct Game {
     }
 };
 
-void BM_EconomyFrame(benchmark::State& state)
+// The frames' sorting, and an error when steady play allocated or was too rare to judge.
+void Report(benchmark::State& state, const SteadyPlay::Tally& tally)
 {
-    Game game;
-    int frame = 0;
-    for (int i = 0; i < 600; ++i) // pools and records reach their busiest size
-        game.Frame(frame++);
-    SteadyPlay::Tally tally;
-    for (auto _ : state)
-        tally.Run([&] { game.Frame(frame++); });
     state.counters["steady_frames"] = static_cast<double>(tally.steadyFrames);
     state.counters["allocations_per_steady_frame"] = static_cast<double>(tally.steadyAllocations) / static_cast<double>(std::max(1LL, tally.steadyFrames));
     state.counters["pool_growth_frames"] = static_cast<double>(tally.growthFrames);
@@ -87,6 +81,18 @@ void BM_EconomyFrame(benchmark::State& state)
             + std::to_string(tally.steadyFrames) + " frames";
         state.SkipWithError(error.c_str());
     }
+}
+
+void BM_EconomyFrame(benchmark::State& state)
+{
+    Game game;
+    int frame = 0;
+    for (int i = 0; i < 600; ++i) // pools and records reach their busiest size
+        game.Frame(frame++);
+    SteadyPlay::Tally tally;
+    for (auto _ : state)
+        tally.Run([&] { game.Frame(frame++); });
+    Report(state, tally);
 }
 BENCHMARK(BM_EconomyFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -115,15 +121,9 @@ void BM_EconomyFrameWithAGift(benchmark::State& state)
     }
     state.counters["gifts"] = static_cast<double>(gifts);
     state.counters["frames_with_a_gift"] = static_cast<double>(giftFrames);
-    state.counters["steady_frames"] = static_cast<double>(tally.steadyFrames);
-    state.counters["allocations_per_steady_frame"] = static_cast<double>(tally.steadyAllocations) / static_cast<double>(std::max(1LL, tally.steadyFrames));
+    Report(state, tally);
     if (giftFrames * 10 < tally.steadyFrames * 9)
         state.SkipWithError("the gift was not in the air for most frames");
-    if (tally.steadyAllocations != 0) {
-        const std::string error = "steady play with a gift allocated " + std::to_string(tally.steadyAllocations) + " times in "
-            + std::to_string(tally.steadyFrames) + " frames";
-        state.SkipWithError(error.c_str());
-    }
 }
 BENCHMARK(BM_EconomyFrameWithAGift)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
