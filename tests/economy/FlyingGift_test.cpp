@@ -1,53 +1,19 @@
-#include "core/GameFixture.h"
+#include "economy/HeardGame.h"
 
 #include "engine/Animator.h"
-#include "engine/AudioDevice.h"
-#include "engine/Platform.h"
-#include "engine/Text.h"
 #include "services/BuiltInAdService.h"
-#include "services/InsightManager.h"
-#include "services/RecordingAnalytics.h"
-#include "services/RecordingPush.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
-using engine::RecordingAudioDevice;
-
 // The flying gift as a player meets it: it comes over the scene, the finger taps it,
 // its panel's buttons collect it or start the built-in video, and its Koins and
 // Jewels fly to the counters.
-class FlyingGift : public GameFixture {
+class FlyingGift : public HeardGame {
 protected:
     static constexpr float SpawnSeconds = 180;
 
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        engine::Platform::SetNetworkReachable(true);
-    }
-    void TearDown() override
-    {
-        engine::Platform::SetNetworkReachable(std::nullopt);
-        engine::Time::SetTimeScale(1);
-        GameFixture::TearDown();
-    }
-
-    // A game, closed and opened again at `meal` (before the first Wish unless `wishes`).
-    void PlayAt(int meal, int wishes = 0)
-    {
-        if (!scene)
-            Start();
-        record().mealNumb = meal;
-        record().zoneNumber = (meal - 1) / 50 + 1;
-        record().ascentionNumb = wishes;
-        Restart();
-        InsightManager::Instance->SetServices(analytics, analytics, std::make_unique<RecordingPush>());
-        InsightManager::Instance->instatiated = true;
-        RecordingAudioDevice::Default().Clear();
-    }
     // The clock's millisecond, which picks the gift's kind.
     static void Millisecond(int ms)
     {
@@ -56,27 +22,11 @@ protected:
     // Plays until just past the spawn clock's three minutes.
     void UntilTheClockRunsOut() { Seconds(SpawnSeconds + 0.5f); }
 
-    // An object of the game screen, by its path under the screen's root.
-    engine::GameObject& Find(const std::string& path)
-    {
-        auto* object = scene->engine().Find("GameScene/" + path);
-        EXPECT_NE(object, nullptr) << path;
-        return *object;
-    }
     engine::GameObject& Gift() { return Find("Gameplay/FlyingGift/Gift"); }
     engine::GameObject& Mark() { return Find("Gameplay/FlyingGift/Gift/ExclamationMark"); }
     bool PanelOpen() { return panels()->alienPanel->ActiveSelf(); }
-    void TapPanel(const std::string& button) { scene->Tap(Find("Panels/AlienPanel/Card/" + button)); }
+    void TapPanel(const std::string& button) { Tap("Panels/AlienPanel/Card/" + button); }
     std::string PanelAmount() { return panels()->alienAmountText->text(); }
-
-    int Events(const std::string& service, const std::string& name) const
-    {
-        return static_cast<int>(std::count_if(analytics->events.begin(), analytics->events.end(),
-            [&](const auto& e) { return e.service == service && e.name == name; }));
-    }
-    static int Played(const std::string& clip) { return RecordingAudioDevice::Default().PlayCount(clip); }
-
-    std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
 };
 
 TEST_F(FlyingGift, TheSpawnClockSendsAGiftEveryThreeMinutesExceptInTheFirstNineMealsOfTheFirstRun)
