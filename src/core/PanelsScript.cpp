@@ -86,6 +86,15 @@ void PanelsScript::Pause(bool pause)
         player->Pause(pause);
 }
 
+bool PanelsScript::PausingPanelOpen() const
+{
+    for (auto* panel : { settingsPanel, offlineEarningsPanel, progressionPanel, goToLocationPanel, ascendPanel,
+             trainedPetPanel, boostPanel, alienPanel })
+        if (panel && panel->ActiveSelf())
+            return true;
+    return false;
+}
+
 void PanelsScript::CloseAllPanels()
 {
     if (lastPanelSelected != 4)
@@ -163,13 +172,18 @@ void PanelsScript::DefeatMegaMealPanel(bool open, std::string_view earningsAmoun
 
 void PanelsScript::SettingsPanel(bool open)
 {
-    Pause(open);
+    // Hidden before play resumes: an open pausing panel keeps the game paused.
     Show(settingsPanel, open);
+    Pause(open);
     Click(open);
 }
 
 void PanelsScript::OfflineEarningsPanel(bool open, std::string_view earningsAmount)
 {
+    // Offered over whatever is already open (the Wish panel of a Wish left pending),
+    // so the Koins can be collected.
+    if (open && offlineEarningsPanel)
+        offlineEarningsPanel->SetAsLastSibling();
     Show(offlineEarningsPanel, open);
     Pause(open);
     if (open)
@@ -287,9 +301,9 @@ std::string PanelsScript::TwoDigitLevel(int lvl) { return lvl <= 9 ? "0" + std::
 void PanelsScript::BoostPanel(int boostNumb)
 {
     if (boostNumb == 4) {
-        Pause(false);
         boostCountdown.Stop();
         Show(boostPanel, false);
+        Pause(false);
         Click(false);
         return;
     }

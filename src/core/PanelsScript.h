@@ -125,6 +125,8 @@ public:
     void OnDestroy() override;
 
     void Pause(bool pause);
+    // A panel that paused the game is showing; play must not resume behind it.
+    bool PausingPanelOpen() const;
     void EnterMegaMealPanel(bool open, bool fail);
     void DefeatMegaMealPanel(bool open, std::string_view earningsAmount, std::string_view zoneName);
     void CloseAllPanels();

@@ -1,6 +1,7 @@
 #include "core/PlayerScript.h"
 
 #include "core/EnemyScript.h"
+#include "core/PanelsScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"
@@ -162,6 +163,11 @@ void PlayerScript::CheckTapMultiplier()
 
 void PlayerScript::Pause(bool pause)
 {
+    // Closing one pausing panel, or ending a story or a sequence, while another pausing
+    // panel is still open (the Wish panel behind the offline earnings) keeps the game paused.
+    if (!pause)
+        if (auto* panels = PanelsScript::Instance; panels && panels->PausingPanelOpen())
+            return;
     playing = !pause;
     uiManager->Pause(pause);
     if (auto* audio = AudioManager::Instance)

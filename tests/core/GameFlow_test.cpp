@@ -162,6 +162,32 @@ TEST_F(StartUp, QuittingWithTheWishPanelOpenReopensIt)
     EXPECT_FALSE(player()->Playing());
 }
 
+TEST_F(StartUp, APendingWishStaysPausedAfterTheOfflineEarningsAreCollected)
+{
+    Begin();
+    record().mealNumb = 401; // location 8's Mega Meal eaten, the Wish not made
+    record().zoneNumber = 9;
+    record().petsLevels[0] = 400; // pets that earned while away and would eat on
+    record().rateUsNow = true;
+    Reopen(3600 * engine::DateTime::TicksPerSecond);
+    RunStartUp();
+    ASSERT_TRUE(Shown(p()->offlineEarningsPanel));
+    ASSERT_TRUE(Shown(p()->ascendPanel));
+    ASSERT_GT(player()->petsDPSTotal, 0);
+
+    scene->Tap(*p()->offlineEarningsPanel->Find("Card/CollectButton"));
+    ASSERT_FALSE(Shown(p()->offlineEarningsPanel));
+    RunUntil([this] { return flow()->StartUpFinished(); });
+    scene->RunSeconds(5);
+    EXPECT_TRUE(Shown(p()->ascendPanel));
+    EXPECT_FALSE(player()->Playing()) << "play resumed behind the Wish panel";
+    EXPECT_EQ(enemy()->health, enemy()->maxHealth) << "the pets ate on";
+
+    Reopen();
+    RunStartUp();
+    EXPECT_TRUE(Shown(p()->ascendPanel)) << "the Wish is offered again";
+}
+
 TEST_F(StartUp, AStartRightAfterTheThirdWishPays25JewelsAnd300Koins)
 {
     Begin();
