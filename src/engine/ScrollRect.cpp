@@ -67,6 +67,8 @@ void ScrollRect::OnDrag(Vector2, Vector2 delta)
         float t = (Min(view, axis) - (Min(bounds, axis) + step)) / hidden;
         SetNormalized(axis, t);
     }
+    if (onValueChanged)
+        onValueChanged(normalizedPosition());
 }
 
 } // namespace engine

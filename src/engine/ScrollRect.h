@@ -2,6 +2,8 @@
 
 #include "engine/Component.h"
 
+#include <functional>
+
 namespace engine {
 
 class GameObject;
@@ -15,6 +17,8 @@ public:
     GameObject* content = nullptr;
     bool horizontal = false;
     bool vertical = true;
+    // After a drag has moved the content, with the new normalized position.
+    std::function<void(Vector2)> onValueChanged;
 
     Vector2 normalizedPosition() const;
     void SetNormalizedPosition(Vector2 position);

@@ -1,5 +1,6 @@
 #include "ui/UIManager.h"
 
+#include "closet/CustomizationScript.h"
 #include "core/EnemyScript.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
@@ -14,7 +15,9 @@
 #include "engine/Random.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "services/AudioManager.h"
+#include "services/InsightManager.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIElementsAnimator.h"
 
@@ -123,6 +126,8 @@ void UIManager::UpdateCoins(float coins, int coinsDecimals)
 void UIManager::UpdateJewls(int jewls, int jwlBefore, bool adding)
 {
     ShowPanelJewels(jewls);
+    if (jewelsNumbCustomizePanel)
+        jewelsNumbCustomizePanel->SetText(FormatNumbers(static_cast<float>(jewls), 0));
     if (adding)
         gameObject().StartSequence(JewlsAdding(jewls, jwlBefore));
     else if (jewlsNumbText)
@@ -502,4 +507,33 @@ void UIManager::AddDiamonds(int amount)
 bool UIManager::RandomValue(float percent) const
 {
     return static_cast<float>(engine::Clock::Now().Millisecond()) <= percent * 10.0f;
+}
+
+void UIManager::CustomizationScreen()
+{
+    if (!customizeCanvas)
+        return;
+    auto* audio = AudioManager::Instance;
+    auto* player = PlayerScript::Instance;
+    if (customizeCanvas->ActiveSelf()) {
+        engine::Time::SetTimeScale(1);
+        customizeCanvas->SetActive(false);
+        if (audio)
+            audio->AdvanceReturnButton(false);
+        if (player)
+            player->Pause(false);
+        if (auto* insight = InsightManager::Instance)
+            insight->CustomizationScreen();
+        return;
+    }
+    engine::Time::SetTimeScale(0);
+    customizeCanvas->SetActive(true);
+    if (auto* closet = CustomizationScript::Instance)
+        closet->TurnOn();
+    if (audio)
+        audio->AdvanceReturnButton(true);
+    if (player)
+        player->Pause(true);
+    if (audio)
+        audio->Eating(false);
 }

@@ -77,6 +77,9 @@ public:
     // The parts of the bite mask, drawn in the location's colour over what is eaten.
     std::vector<engine::Image*> biteMaskParts;
     engine::GameObject* bossTimerObject = nullptr;
+    // The closet screen and its Jewel counter.
+    engine::GameObject* customizeCanvas = nullptr;
+    engine::Text* jewelsNumbCustomizePanel = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -118,6 +121,9 @@ public:
     void AddDiamonds(int amount);
 
     bool RandomValue(float percent) const;
+
+    // Opens the closet screen if it is closed, closes it if it is open.
+    void CustomizationScreen();
 
     // Last picture index chosen for a regular meal (9: none yet).
     int lastMealNumb = 9;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "closet/ClosetCatalogue.h"
+
+namespace engine {
+class GameObject;
+}
+class ChracterScript;
+
+// A squad member drawn from layers (the face, hair, blurs and one layer per
+// category), inside `figure`'s rectangle: the table's figures are 280 pixels tall,
+// the closet's bigger ones scale every layer by `unit`.
+namespace ClosetFigure {
+
+ChracterScript& Build(engine::GameObject& figure, int member, const FigureLook& look, const char* face, float unit);
+
+} // namespace ClosetFigure
