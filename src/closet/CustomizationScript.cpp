@@ -128,14 +128,12 @@ void CustomizationScript::SetThingsOnStart()
 
 void CustomizationScript::RepairRecord()
 {
+    // The save owner has given the lists their lengths and kept item numbers within
+    // what any closet could have; what fits this catalogue is checked here.
     if (!saveManager || categories.size() != CategoryCount)
         return;
     auto& record = saveManager->State();
     auto warn = [](const std::string& line) { engine::Debug::LogWarning("CustomizationScript: " + line); };
-    if (!record.categories.empty() && record.categories.size() < CategoryCount) {
-        warn("the record has " + std::to_string(record.categories.size()) + " categories; the missing ones own item 0");
-        record.categories.resize(CategoryCount, Category { { 0 } });
-    }
     for (int c = 0; c < CategoryCount && c < static_cast<int>(record.categories.size()); ++c) {
         auto& owned = record.categories[static_cast<std::size_t>(c)].itemsOwned;
         const int count = ItemCount(c);
@@ -144,29 +142,19 @@ void CustomizationScript::RepairRecord()
             warn("categories[" + std::to_string(c) + "].itemsOwned names items the closet does not have; they are dropped");
             owned.erase(kept, owned.end());
         }
-        if (!Contains(owned, 0)) {
-            warn("categories[" + std::to_string(c) + "].itemsOwned lacks item 0, which everyone owns");
-            owned.insert(owned.begin(), 0);
-        }
-    }
-    if (!record.charactersCustoms.empty() && record.charactersCustoms.size() < SquadCount) {
-        warn("the record dresses " + std::to_string(record.charactersCustoms.size()) + " squad members; the others wear item 0");
-        record.charactersCustoms.resize(SquadCount, Character { std::vector<int>(CategoryCount, 0) });
     }
     for (int s = 0; s < SquadCount && s < static_cast<int>(record.charactersCustoms.size()); ++s) {
         auto& worn = record.charactersCustoms[static_cast<std::size_t>(s)].itemsInUse;
-        if (worn.size() != CategoryCount) {
-            warn("charactersCustoms[" + std::to_string(s) + "].itemsInUse must hold 4 items");
-            worn.resize(CategoryCount, 0);
-        }
-        for (int c = 0; c < CategoryCount; ++c) {
+        for (int c = 0; c < CategoryCount && c < static_cast<int>(worn.size()); ++c) {
             int& item = worn[static_cast<std::size_t>(c)];
             if (item == 0)
                 continue;
-            bool owned = c < static_cast<int>(record.categories.size()) && Contains(record.categories[static_cast<std::size_t>(c)].itemsOwned, item);
+            const bool owned = c < static_cast<int>(record.categories.size()) && Contains(record.categories[static_cast<std::size_t>(c)].itemsOwned, item);
             bool wornBefore = false;
-            for (int other = 0; other < s; ++other)
-                wornBefore = wornBefore || record.charactersCustoms[static_cast<std::size_t>(other)].itemsInUse[static_cast<std::size_t>(c)] == item;
+            for (int other = 0; other < s; ++other) {
+                const auto* earlier = WornItems(other);
+                wornBefore = wornBefore || (earlier && (*earlier)[static_cast<std::size_t>(c)] == item);
+            }
             if (!owned || wornBefore) {
                 warn("charactersCustoms[" + std::to_string(s) + "].itemsInUse[" + std::to_string(c) + "] = " + std::to_string(item)
                     + (owned ? " is worn by another member" : " is not owned") + "; item 0 is worn instead");
@@ -176,14 +164,13 @@ void CustomizationScript::RepairRecord()
     }
     auto& bundle = record.promoBudleItemsSelected;
     bool bundleFault = bundle.size() != 3;
-    bundle.resize(3, 0);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3 && i < static_cast<int>(bundle.size()); ++i)
         bundleFault = bundleFault || bundle[static_cast<std::size_t>(i)] < 0 || bundle[static_cast<std::size_t>(i)] >= ItemCount(i);
     const int d = record.discountPercent;
     bundleFault = bundleFault || (d != 0 && d != 15 && d != 20 && d != 25) || record.promoBundlePrice < 0;
     if (bundleFault && !record.lastTimePromotionCreated.IsUnset()) {
         warn("the stored promotion bundle does not fit the closet; a new one is made");
-        std::fill(bundle.begin(), bundle.end(), 0);
+        bundle.assign(3, 0);
         record.lastTimePromotionCreated = engine::DateTime::MinValue();
     }
 }

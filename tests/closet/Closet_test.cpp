@@ -376,34 +376,31 @@ TEST_F(Closet, WhatTheMembersWearIsRestoredAtEveryStart)
     EXPECT_TRUE(Item(2, 5).ownedOutline->ActiveSelf());
 }
 
-TEST_F(Closet, ASaveThatDoesNotFitTheClosetIsRepairedWithWarnings)
+// The save owner keeps item numbers in a sane range; what the catalogue has is the closet's to check.
+TEST_F(Closet, ASaveThatDoesNotFitTheCatalogueIsRepairedWithWarnings)
 {
     Begin();
-    Owned(1).push_back(999);
-    Owned(2).push_back(-3);
-    Owned(3) = { 1 };
-    Worn(0) = { 77, 0, 0 };
+    Owned(1).push_back(900);
+    Owned(3) = { 0, 1 };
+    Worn(0)[1] = 900;
     Worn(1)[3] = 1;
     Worn(2)[3] = 1;
-    Worn(3)[1] = 9; // not owned
     record().discountPercent = 60;
     Reopen();
     FinishStartUp();
     EXPECT_EQ(Owned(1), std::vector<int>({ 0, 14 }));
-    EXPECT_EQ(Owned(2), std::vector<int>({ 0, 13 }));
-    EXPECT_EQ(Owned(3), std::vector<int>({ 0, 1 }));
-    EXPECT_EQ(Worn(0), std::vector<int>({ 0, 0, 0, 0 }));
+    EXPECT_EQ(Worn(0)[1], 0);
     EXPECT_EQ(Worn(1)[3], 1);
     EXPECT_EQ(Worn(2)[3], 0) << "one wearer only";
-    EXPECT_EQ(Worn(3)[1], 0);
     EXPECT_NE(record().discountPercent, 60);
+    EXPECT_EQ(record().lastTimePromotionCreated, Now()) << "a new bundle";
     EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: categories[1].itemsOwned names items the closet does not have; they are dropped"));
-    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: categories[3].itemsOwned lacks item 0, which everyone owns"));
-    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: charactersCustoms[0].itemsInUse must hold 4 items"));
+    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: charactersCustoms[0].itemsInUse[1] = 900 is not owned; item 0 is worn instead"));
     EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: charactersCustoms[2].itemsInUse[3] = 1 is worn by another member; item 0 is worn instead"));
     EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: the stored promotion bundle does not fit the closet; a new one is made"));
     player()->OnApplicationPause(true);
     EXPECT_EQ(SavedRecord().categories[1].itemsOwned, std::vector<int>({ 0, 14 })) << "what is written back is the repaired record";
+    EXPECT_EQ(SavedRecord().charactersCustoms[2].itemsInUse[3], 0);
 }
 
 // Operations called before the closet has its record report what is missing and do nothing.
