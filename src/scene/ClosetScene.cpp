@@ -275,7 +275,7 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
 void BuildHudButton(GameObject& hud, UIManager& ui)
 {
     // The tutorial's closet lesson points at this button once the tutorial joins the game.
-    auto& button = Box(hud, "ClosetButton", { 80, 1290 }, { 130, 130 });
+    auto& button = Box(hud, "ClosetButton", { 80, 1110 }, { 130, 130 });
     Panel(button, { 255, 255, 255, 130 }, 65);
     Picture(button, "Icon", { 65, 72 }, 86, "👗");
     Label(button, "Label", { 65, 18 }, { 130, 36 }, "Closet", 28, Ink);
