@@ -57,12 +57,12 @@ BestieScript& BuildCard(GameObject& panel, int numb)
     script.maxLevels = bestie.maxLevels;
     script.price = bestie.price;
 
-    Picture(card, "Picture", { 130, 290 }, 180, bestie.picture);
-    Label(card, "Name", { 330, 380 }, { 320, 50 }, bestie.name, 32, Ink);
-    script.levelText = &Label(card, "Level", { 330, 320 }, { 300, 50 }, "", 36, Violet);
-    script.amountText = &Label(card, "Amount", { 330, 250 }, { 320, 60 }, bestie.cardText, 34, Ink, false);
+    Picture(card, "Picture", { 120, 250 }, 160, bestie.picture);
+    Label(card, "Name", { 280, 385 }, { 390, 50 }, bestie.name, 32, Ink);
+    script.levelText = &Label(card, "Level", { 345, 295 }, { 290, 50 }, "", 36, Violet);
+    script.amountText = &Label(card, "Amount", { 345, 225 }, { 290, 60 }, bestie.cardText, 29, Ink, false);
 
-    auto& favourite = Box(card, "FavoriteButton", { 450, 380 }, { 70, 70 });
+    auto& favourite = Box(card, "FavoriteButton", { 50, 385 }, { 70, 70 });
     favourite.AddComponent<engine::Image>("🤍");
     favourite.AddComponent<engine::Button>([&script, numb] { script.SelectFavoriteBestie(numb + 1); });
     auto& heart = Picture(favourite, "Heart", { 35, 35 }, 70, "❤️");
@@ -80,7 +80,7 @@ BestieScript& BuildCard(GameObject& panel, int numb)
     script.aboutButton = &PillButton(card, "AboutButton", { 250, 80 }, { 440, 110 }, "ℹ️ ABOUT", Sky, [&script] { script.About(); }, 40);
     script.aboutButton->SetActive(false);
 
-    script.upgradeParticle = &Sparks(card, "UpgradeSparks", { 130, 290 }, 30, Gold);
+    script.upgradeParticle = &Sparks(card, "UpgradeSparks", { 120, 250 }, 30, Gold);
     auto& anim = card.AddComponent<engine::Animator>();
     anim.AddState("Idle", Still("Idle"));
     anim.AddState("Upgrade", Bounce("Upgrade", 1.08f, 0.3f));
@@ -164,8 +164,8 @@ void BuildUpgradePanel(GameObject& overlay, PanelsScript& panels)
 {
     auto& card = ModalCard(overlay, "UpgradeBestiePanel", { 880, 1000 }, panels.upgradeBestiePanel);
     panels.bestieTitleText = &Label(card, "Title", { 440, 910 }, { 800, 90 }, "", 60, Ink);
-    panels.bestieMedals[0] = &Picture(card, "MedalUpgrade", { 120, 900 }, 90, "🏅").gameObject();
-    panels.bestieMedals[1] = &Picture(card, "MedalNew", { 120, 900 }, 90, "🎖️").gameObject();
+    panels.bestieMedals[0] = &Picture(card, "MedalUpgrade", { 230, 790 }, 90, "🏅").gameObject();
+    panels.bestieMedals[1] = &Picture(card, "MedalNew", { 230, 790 }, 90, "🎖️").gameObject();
     panels.bestieImage = &Picture(card, "Picture", { 440, 700 }, 260, "🦝");
     panels.bestieNameText = &Label(card, "Name", { 440, 520 }, { 800, 80 }, "", 52, Violet);
     panels.bestieLevelText = &Label(card, "Level", { 760, 700 }, { 140, 90 }, "", 60, Ink);
