@@ -75,8 +75,31 @@ PlayerData Sparse()
     return p;
 }
 
+PlayerData Dressed()
+{
+    // As the closet leaves a record: items bought one by one and in bundles (a bundle
+    // item bought again is listed twice), every member dressed, one wearer per item.
+    PlayerData p;
+    p.zoneNumber = 3;
+    p.mealNumb = 117;
+    p.jewls = 4;
+    p.currentSquad = 0;
+    p.bestiesLevels = { 1, 1 };
+    p.categories = { { { 0, 5, 1, 6, 11, 3, 3, 9, 2, 7 } }, { { 0, 14, 3, 5, 12, 1, 2, 7, 9, 10, 13, 15, 6, 8, 11, 4, 14 } },
+        { { 0, 13, 5, 1, 2 } }, { { 0, 2, 5 } } };
+    p.charactersCustoms = { { { 6, 3, 5, 2 } }, { { 11, 14, 13, 0 } }, { { 0, 5, 1, 5 } }, { { 5, 12, 0, 0 } }, { { 3, 0, 2, 0 } } };
+    p.lastTimePromotionCreated = Local(639000000000000000 + 8640000000);
+    p.promoBudleItemsSelected = { 3, 11, 2 };
+    p.promotionBought = true;
+    p.promoBundlePrice = 284;
+    p.discountPercent = 15;
+    return p;
+}
+
 PlayerData Named(const std::string& name)
 {
+    if (name == "dressed")
+        return Dressed();
     if (name == "sample")
         return Sample();
     if (name == "fresh")

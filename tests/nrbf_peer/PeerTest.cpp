@@ -176,9 +176,9 @@ TEST_P(SameBytes, AsBinaryFormatterWrites)
     EXPECT_EQ(same, theirs.size()) << "first difference at byte " << same;
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, WrittenByUs, testing::Values("sample", "fresh"));
-INSTANTIATE_TEST_SUITE_P(Records, WrittenByBinaryFormatter, testing::Values("sample", "fresh", "sparse"));
+INSTANTIATE_TEST_SUITE_P(Records, WrittenByUs, testing::Values("sample", "fresh", "dressed"));
+INSTANTIATE_TEST_SUITE_P(Records, WrittenByBinaryFormatter, testing::Values("sample", "fresh", "sparse", "dressed"));
 // The sparse file has null array elements, which our record has no way to hold.
-INSTANTIATE_TEST_SUITE_P(Records, SameBytes, testing::Values("sample", "fresh"));
+INSTANTIATE_TEST_SUITE_P(Records, SameBytes, testing::Values("sample", "fresh", "dressed"));
 
 } // namespace

@@ -155,9 +155,31 @@ public static class NrbfPeer {
         return p;
     }
 
+    // As the closet leaves a record: items bought one by one and in bundles (a bundle
+    // item bought again is listed twice), every member dressed, one wearer per item.
+    static PlayerData Dressed()
+    {
+        var p = new PlayerData();
+        p.zoneNumber = 3;
+        p.mealNumb = 117;
+        p.jewls = 4;
+        p.currentSquad = 0;
+        p.bestiesLevels = new int[] { 1, 1 };
+        p.categories = new Category[] { Owning(0, 5, 1, 6, 11, 3, 3, 9, 2, 7), Owning(0, 14, 3, 5, 12, 1, 2, 7, 9, 10, 13, 15, 6, 8, 11, 4, 14),
+            Owning(0, 13, 5, 1, 2), Owning(0, 2, 5) };
+        p.charactersCustoms = new Character[] { Wearing(6, 3, 5, 2), Wearing(11, 14, 13, 0), Wearing(0, 5, 1, 5), Wearing(5, 12, 0, 0), Wearing(3, 0, 2, 0) };
+        p.lastTimePromotionCreated = Local(639000000000000000L + 8640000000L);
+        p.promoBudleItemsSelected = new int[] { 3, 11, 2 };
+        p.promotionBought = true;
+        p.promoBundlePrice = 284;
+        p.discountPercent = 15;
+        return p;
+    }
+
     static PlayerData Fixture(string name)
     {
         switch (name) {
+        case "dressed": return Dressed();
         case "sample": return Sample();
         case "fresh": return Fresh();
         case "sparse": return Sparse();
@@ -287,7 +309,7 @@ public static class NrbfPeer {
             Console.Error.WriteLine(e.ToString());
             return 1;
         }
-        Console.Error.WriteLine("usage: MunchSquad.exe read FILE | write sample|fresh|sparse FILE");
+        Console.Error.WriteLine("usage: MunchSquad.exe read FILE | write sample|fresh|sparse|dressed FILE");
         return 2;
     }
 }
