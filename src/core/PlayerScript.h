@@ -107,6 +107,7 @@ public:
     void CalculateTapDamage();
     void UpgradeTapDamage();
     void CalculateDPSDamage(int buttonNumb, bool fromScratch);
+    void AddShareToTotal(std::size_t pet);
     void UpgradeDPSDamage(int buttonNumb);
     void ApplyDPS();
     void ChangeFavortiePet(int petNumb);

@@ -31,12 +31,6 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
         engine::Debug::LogWarning("saveManager.State.petsLevels is null");
 
     const auto i = static_cast<std::size_t>(buttonNumb);
-    if (!fromScratch) {
-        auto r = numbers.AddOrSubtractNumbers(petsDPSTotal, static_cast<float>(petsDPSTotalDecimals),
-            petDPS[i] * chiefPetMultiplier, static_cast<float>(petDPSDecimals[i]), false, false);
-        petsDPSTotal = r[0];
-        petsDPSTotalDecimals = static_cast<int>(r[1]);
-    }
 
     const int level = PetLevel(buttonNumb);
     auto bonus = CalculateLevelBonus(level, false);
@@ -59,11 +53,18 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
     petDPS[i] = dps[0];
     petDPSDecimals[i] = static_cast<int>(dps[1]);
 
-    // The chief pet's factor goes on the mantissa alone: the share is added as it is.
-    auto total = numbers.AddOrSubtractNumbers(petDPS[i] * chiefPetMultiplier, static_cast<float>(petDPSDecimals[i]),
-        petsDPSTotal, static_cast<float>(petsDPSTotalDecimals), true, true);
-    petsDPSTotal = total[0];
-    petsDPSTotalDecimals = static_cast<int>(total[1]);
+    if (fromScratch) {
+        AddShareToTotal(i);
+    } else {
+        // Taking the old share out and putting the new one in would leave the rounding
+        // of every earlier change behind, and the total would drift from what the next
+        // start rebuilds. Summing the shares again, in pet order as a start does, keeps
+        // the two equal.
+        petsDPSTotal = 0;
+        petsDPSTotalDecimals = 0;
+        for (std::size_t pet = 0; pet < PetCount; ++pet)
+            AddShareToTotal(pet);
+    }
 
     auto growth = LevelUpGrowth(level);
     auto cost = numbers.MultiplyNumbers(petBaseCosts[i], static_cast<float>(petBaseCostsDecimals[i]), growth[0], growth[1], true, true);
@@ -74,6 +75,15 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
         uiManager->UpdateLevelingUpButton(buttonNumb + 1, level, petDPS[i], petDPSDecimals[i], petLevelUpCost[i], petLevelUpCostDecimals[i]);
     if (saveManager && i < saveManager->State().petsLevels.size())
         saveManager->State().petsLevels[i] = level;
+}
+
+void PlayerScript::AddShareToTotal(std::size_t pet)
+{
+    // The chief pet's factor goes on the mantissa alone: the share is added as it is.
+    auto total = numbers.AddOrSubtractNumbers(petDPS[pet] * chiefPetMultiplier, static_cast<float>(petDPSDecimals[pet]),
+        petsDPSTotal, static_cast<float>(petsDPSTotalDecimals), true, true);
+    petsDPSTotal = total[0];
+    petsDPSTotalDecimals = static_cast<int>(total[1]);
 }
 
 void PlayerScript::UpgradeDPSDamage(int buttonNumb)

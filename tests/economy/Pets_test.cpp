@@ -96,6 +96,40 @@ TEST_F(Pets, TheTotalReplacesAPetsShareOnEveryChange)
     EXPECT_FLOAT_EQ(player()->petsDPSTotal, 450);
 }
 
+TEST_F(Pets, TheTotalIsTheSumOfTheSharesAcrossARestart)
+{
+    // Bought from the rows of the upgrade list, level by level, two pets in turn.
+    Seconds(3); // the intro story slides away
+    player()->AddCoins(1, 30);
+    auto buy = [this](int n) {
+        const int before = player()->PetLevel(n - 1);
+        for (int attempt = 0; attempt < 3 && player()->PetLevel(n - 1) == before; ++attempt) {
+            // The flying gift closes the list when it comes by; the player opens it again.
+            if (panels()->lastPanelSelected != 0) {
+                scene->Tap(*ui()->gameObject().Parent()->Find("HUD/BottomMenu/Tabs/Tab0"));
+                Seconds(1);
+            }
+            // A new pet's reveal and a milestone hold the rows for a moment.
+            for (int frame = 0; frame < 90 && !row(n)->btn->interactable; ++frame)
+                scene->Tick();
+            scene->Tap(row(n)->btn->gameObject());
+        }
+        return player()->PetLevel(n - 1) == before + 1;
+    };
+    for (int level = 1; level <= 60; ++level)
+        for (int n : { 1, 2 })
+            ASSERT_TRUE(buy(n)) << "row " << n << " to level " << level;
+    const float total = player()->petsDPSTotal;
+    const int totalDecimals = player()->petsDPSTotalDecimals;
+    const std::string shown = ui()->dpsDmgTotalText->text();
+
+    Restart();
+    EXPECT_EQ(player()->PetLevel(1), 60);
+    EXPECT_EQ(player()->petsDPSTotal, total);
+    EXPECT_EQ(player()->petsDPSTotalDecimals, totalDecimals);
+    EXPECT_EQ(ui()->dpsDmgTotalText->text(), shown);
+}
+
 TEST_F(Pets, CostGrowsBySevenPercentAndSplitsAtLevel1300)
 {
     auto g0 = player()->LevelUpGrowth(0);
