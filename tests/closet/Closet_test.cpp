@@ -151,7 +151,7 @@ TEST_F(Closet, AnItemIsWornByOneMemberAtATimeButItemZeroByAny)
         if (cat == 2)
             EXPECT_EQ(Real(1).categories[2]->sprite, Real(1).defaultClothesSprites[0]);
         else
-            EXPECT_EQ(Real(1).categories[static_cast<std::size_t>(cat)]->color, cat == 0 ? Transparent : Transparent);
+            EXPECT_EQ(Real(1).categories[static_cast<std::size_t>(cat)]->color, Transparent) << "Topaz wears nothing there";
         int wearers = 0;
         for (int m = 0; m < 5; ++m)
             wearers += Worn(m)[static_cast<std::size_t>(cat)] == item;
