@@ -1,6 +1,7 @@
 // The closet screen: building it (the catalogue read and checked, the lists, the
 // figures and the bundle tab) and opening it in a running game (every list laid
-// out again, the figure dressed in what the member wears, then closed).
+// out again, the figure dressed in what the member wears, then closed, with the
+// frame that follows each).
 #include "SteadyPlay.h"
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
@@ -66,9 +67,12 @@ void BM_OpenAndCloseTheCloset(benchmark::State& state)
         for (int i = 0; i < 600 && !PlayerScript::Instance->alreadyInGame; ++i)
             scene.Tick();
         auto* ui = UIManager::Instance;
+        // A frame after each, as a player's taps have: the fades they start run and end.
         for (auto _ : state) {
             ui->CustomizationScreen();
+            scene.Tick();
             ui->CustomizationScreen();
+            scene.Tick();
         }
     }
     std::filesystem::remove_all(folder);
