@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
+#include "core/save/SaveFile.h"
 #include "services/AdManager.h"
 #include "services/ScriptedAdService.h"
 
@@ -225,15 +226,22 @@ TEST_F(Tapping, KoinsAndJewelsReachTheRecord)
 
 TEST_F(Tapping, GoingToTheBackgroundSavesAndStampsTheTime)
 {
+    const auto startedWith = SaveFile((folder / "player.SaveGameFile").string()).Load().record.lastTime;
     engine::Clock::Advance(5 * engine::DateTime::TicksPerSecond);
-    player()->OnApplicationPause(true);
-    EXPECT_EQ(record().lastTime, engine::Clock::Now());
-    EXPECT_EQ(record().boostOnExit, engine::Clock::Now());
-    EXPECT_TRUE(std::filesystem::exists(folder / "player.SaveGameFile"));
+    const auto left = engine::Clock::Now();
+    ASSERT_NE(left, startedWith);
+    scene->engine().QueueEvent({ engine::InputEvent::Type::Pause });
+    scene->Tick();
+    // What the file holds, not only the record in memory.
+    auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load();
+    ASSERT_EQ(saved.source, SaveFile::Source::Save);
+    EXPECT_EQ(saved.record.lastTime, left);
+    EXPECT_EQ(saved.record.boostOnExit, left);
 
     // The return from a rewarded video is not a return from the background.
     player()->inAds = true;
-    player()->OnApplicationPause(false);
+    scene->engine().QueueEvent({ engine::InputEvent::Type::Resume });
+    scene->Tick();
     EXPECT_FALSE(player()->inAds);
     EXPECT_TRUE(player()->Playing());
 }
