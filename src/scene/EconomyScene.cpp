@@ -226,10 +226,8 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
         tab.AddComponent<engine::Button>([&panels, &ui, &view, t] {
             panels.BottomPanels(t);
             view.Sync();
-            if (panels.lastPanelSelected != 4) {
-                ui.UpdateButtons(); // a row released while its panel was closed
+            if (panels.lastPanelSelected != 4)
                 ui.UpgradeNotification(false);
-            }
         });
         if (t == 0) {
             auto& notice = Picture(tab, "UpgradeNotification", { 480, 100 }, 60, "❗");

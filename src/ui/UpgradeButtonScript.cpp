@@ -32,6 +32,17 @@ void Replay(engine::ParticleSystem* particles)
 
 bool UpgradeButtonScript::Locked() const { return locked && locked->ActiveSelf(); }
 
+void UpgradeButtonScript::OnEnable()
+{
+    // The hold's count stopped with the closed panel; the row lets go and the whole
+    // list is refreshed so it shows what can be bought now.
+    if (!stopForMilestone || hold.Running())
+        return;
+    stopForMilestone = false;
+    if (auto* ui = UIManager::Instance)
+        ui->UpdateButtons();
+}
+
 void UpgradeButtonScript::UpdateButton(bool active)
 {
     // A hold whose row was closed mid-way ends when the row is refreshed again.

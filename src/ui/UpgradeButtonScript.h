@@ -46,6 +46,8 @@ public:
     bool stopForNewPet = false;
     bool bought = false;
 
+    // Shown again after its panel closed during a milestone hold: the hold is over.
+    void OnEnable() override;
     void UpdateButton(bool active);
     void SetNameAndTrained(std::string_view name, bool trained, const std::string& sprite, const std::string& unboughtSprite,
         const std::string& lockedImage);

@@ -114,22 +114,28 @@ TEST_F(UpgradeList, TheMarkerFollowsTheFirstUnboughtPet)
 
 TEST_F(UpgradeList, AHoldSurvivesClosingThePanel)
 {
-    panels()->BottomPanels(0);
-    scene->Tick();
+    Seconds(3); // the intro story slides away
+    auto& tab = *ui()->gameObject().Parent()->Find("HUD/BottomMenu/Tabs/Tab0");
+    scene->Tap(tab);
+    ASSERT_EQ(panels()->lastPanelSelected, 0);
     player()->tapLevel = 9;
     player()->CalculateTapDamage();
     SetKoins(9999, 9);
-    player()->UpgradeTapDamage();
+    scene->Tap(row(0)->btn->gameObject());
+    ASSERT_EQ(player()->tapLevel, 10);
     ASSERT_TRUE(row(0)->stopForMilestone);
     EXPECT_FALSE(row(0)->Available());
-    panels()->BottomPanels(4); // the hold stops with the panel
+
+    scene->Tap(tab); // the open tab again closes the menu, and the hold stops with it
+    ASSERT_EQ(panels()->lastPanelSelected, 4);
     Seconds(2);
     EXPECT_TRUE(row(0)->stopForMilestone);
-    panels()->BottomPanels(0);
-    scene->Tick();
-    ui()->UpdateButtons();
+
+    // Shown again, the row lets go of the hold and the list is refreshed at once.
+    scene->Tap(tab);
     EXPECT_FALSE(row(0)->stopForMilestone);
     EXPECT_TRUE(row(0)->Available());
+    EXPECT_TRUE(row(0)->btn->interactable);
 }
 
 TEST_F(UpgradeList, BuyingFromTheRowsButtons)
