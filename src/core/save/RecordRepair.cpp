@@ -53,6 +53,24 @@ public:
         }
     }
 
+    // A value that play raises (levels, Jewels, counters): `high` is the most a
+    // record reaches in honest play. Twice that is still taken as it is, so a record
+    // repaired to `high` and played on is never repaired again; above, it is `high`.
+    void Grown(std::string_view field, int& value, int low, int high)
+    {
+        if (value >= low && static_cast<std::int64_t>(value) <= 2 * static_cast<std::int64_t>(high))
+            return;
+        const int repaired = value < low ? low : high;
+        Note(field, std::to_string(value), std::to_string(repaired));
+        value = repaired;
+    }
+
+    void GrownInts(const std::string& field, std::vector<int>& values, int low, int high)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            Grown(field + "[" + std::to_string(i) + "]", values[i], low, high);
+    }
+
     // An array that must hold exactly `length` entries: missing ones take `fill`.
     template <typename T>
     void Length(std::string_view field, std::vector<T>& values, std::size_t length, const T& fill)
@@ -102,11 +120,11 @@ void Koins(Repairer& r, float& mantissa, int& exponent)
         m = static_cast<float>(static_cast<double>(m) * std::pow(1000.0, e));
         e = 0;
     }
-    if (e > MaxExponent) {
+    if (e > 2 * MaxExponent) { // headroom as for the other values that play raises
         e = MaxExponent;
         m = std::clamp(m, 10.0f, 10000.0f);
     }
-    while (m > 10000.0f && e < MaxExponent) {
+    while (m > 10000.0f && e < 2 * MaxExponent) {
         m /= 1000.0f;
         e += 1;
     }
@@ -186,15 +204,15 @@ std::vector<std::string> Repair(PlayerData& p, engine::DateTime now)
     r.Int("farthesLocation", p.farthesLocation, p.zoneNumber, LastLocation);
     r.Int("lastStorrySeen", p.lastStorrySeen, 0, LastLocation);
 
-    r.Int("ascentionNumb", p.ascentionNumb, 0, MaxWishes);
+    r.Grown("ascentionNumb", p.ascentionNumb, 0, MaxWishes);
     WishBonus(r, p.ascensionBonus, p.ascentionNumb);
     r.Int("ascendAfterMM", p.ascendAfterMM, FirstWishLocation, LastLocation);
 
     Koins(r, p.coins, p.coinsDecimals);
-    r.Int("jewls", p.jewls, 0, MaxJewels);
-    r.Int("tapLevel", p.tapLevel, 0, MaxLevel);
+    r.Grown("jewls", p.jewls, 0, MaxJewels);
+    r.Grown("tapLevel", p.tapLevel, 0, MaxLevel);
     r.Length("petsLevels", p.petsLevels, PetCount, 0);
-    r.Ints("petsLevels", p.petsLevels, 0, MaxLevel);
+    r.GrownInts("petsLevels", p.petsLevels, 0, MaxLevel);
     r.Length("trainedPets", p.trainedPets, PetCount, false);
 
     r.Int("currentSquad", p.currentSquad, 0, SquadCount - 1);
@@ -205,17 +223,17 @@ std::vector<std::string> Repair(PlayerData& p, engine::DateTime now)
     r.Int("favoriteBestie", p.favoriteBestie, 0, 2);
     r.Int("failedMegaMeal", p.failedMegaMeal, 0, 2);
     r.Int("personalizeAdCycle", p.personalizeAdCycle, 0, 3);
-    r.Int("retention", p.retention, 0, MaxCount);
+    r.Grown("retention", p.retention, 0, MaxCount);
 
     Closet(r, p);
     r.Length("promoBudleItemsSelected", p.promoBudleItemsSelected, PromotionItems, 0);
     r.Ints("promoBudleItemsSelected", p.promoBudleItemsSelected, 0, MaxItemNumber);
-    r.Int("promoBundlePrice", p.promoBundlePrice, 0, MaxJewels);
+    r.Grown("promoBundlePrice", p.promoBundlePrice, 0, MaxJewels);
     r.Int("discountPercent", p.discountPercent, 0, 100);
 
     r.Length("boostsCooldownsStarts", p.boostsCooldownsStarts, BoostCount, engine::DateTime::MinValue());
     r.Length("boostCosts", p.boostCosts, BoostCount, FirstBoostCost);
-    r.Ints("boostCosts", p.boostCosts, FirstBoostCost, MaxJewels);
+    r.GrownInts("boostCosts", p.boostCosts, FirstBoostCost, MaxJewels);
     r.Length("boostsActivated", p.boostsActivated, BoostCount, false);
     r.Length("boostSecondsLeft", p.boostSecondsLeft, BoostCount, 0);
     for (int b = 0; b < BoostCount; ++b)

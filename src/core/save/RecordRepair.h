@@ -16,10 +16,11 @@
 namespace RecordRepair {
 
 // The highest values a record can reach in honest play, with room to spare; the
-// loops over levels and exponents stay short below them.
+// loops over levels and exponents stay short below them. A value that play raises
+// is taken as it is up to twice its limit, and one beyond is set to the limit.
 inline constexpr int MaxLevel = 10'000;            // bite and pet levels
 inline constexpr int MaxWishes = 10'000;
-inline constexpr int MaxJewels = 1'000'000'000;    // room for every addition to stay an int
+inline constexpr int MaxJewels = 1'000'000'000;    // twice that still leaves room in an int
 inline constexpr int MaxCount = 1'000'000'000;     // counters that only grow (retention)
 inline constexpr int MaxExponent = 1'000'000;      // thousands exponent of the Koins
 inline constexpr int MaxItemNumber = 999;          // closet item numbers
