@@ -9,6 +9,8 @@ namespace {
 constexpr double MaxSeconds = 30 * 24 * 3600.0; // a month of play
 // A tap takes two frames (down, then up), so 30 a second is what 60 frames allow.
 constexpr double MaxTapsPerSecond = 30;
+// The longest a headless start-up may take, and the closing frame, in game time.
+constexpr double StartUpSeconds = 11;
 
 bool ParseNumber(const std::string& text, double& out)
 {
@@ -155,6 +157,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     if (headlessOnly && !result.headless) {
         error = headlessOption + " is for headless runs: add --headless";
         return false;
+    }
+    // Every save stores the date of its moment; one past the last date the save
+    // format holds could not be read back, and the next start would lose the player.
+    // A headless run's clock moves with its frames, the start-up's included.
+    if (result.start) {
+        const double played = result.headless ? result.seconds + StartUpSeconds : 0;
+        const double left = static_cast<double>(engine::DateTime::MaxTicks - result.start->ticks) / engine::DateTime::TicksPerSecond;
+        if (played > left) {
+            error = "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold";
+            return false;
+        }
     }
     out = std::move(result);
     return true;

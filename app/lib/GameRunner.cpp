@@ -50,6 +50,18 @@ void Big(std::ostream& out, const char* name, float mantissa, int exponent)
     out << ",\"exponent\":" << exponent << '}';
 }
 
+// A game whose last save failed has lost progress: the program says so and fails.
+int SaveStatus(std::ostream& errors)
+{
+    auto* save = SaveManager::Instance;
+    if (!save || !save->isLoaded || save->LastSaveSucceeded())
+        return 0;
+    errors << "munch-squad: the last save to " << save->path << " failed ("
+           << (save->LastSaveError().empty() ? "cannot be written" : save->LastSaveError())
+           << "); the progress since the last good save is lost\n";
+    return 1;
+}
+
 } // namespace
 
 std::string DesignFolder()
@@ -122,7 +134,7 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
     GameScene::Register(SceneOptions(options));
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
     engine.RunWindow(*backend);
-    return 0;
+    return SaveStatus(errors);
 }
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors)
@@ -181,6 +193,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     }
     if (options.json)
         out << StateJson() << '\n';
+    if (SaveStatus(errors) != 0)
+        status = 1;
     return status;
 }
 

@@ -20,6 +20,7 @@
 #include "scene/SceneArt.h"
 #include "scene/ServicesScene.h"
 #include "services/AnimationEventsScript.h"
+#include "ui/SaveWarningBanner.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
 
@@ -237,6 +238,18 @@ void BuildBars(GameObject& hud, UIManager& ui)
     ui.bossTimerObject = &timerObject;
 }
 
+// Above everything else, so no panel hides that progress is being lost.
+void BuildSaveWarning(GameObject& root)
+{
+    auto& layer = Fill(root, "SaveWarning");
+    auto& warning = layer.AddComponent<SaveWarningBanner>();
+    auto& banner = Box(layer, "Banner", { 540, 1700 }, { 1040, 120 });
+    Panel(banner, { 183, 28, 28, 235 }, 30).raycastTarget = false; // taps go on through it
+    warning.messageText = &Label(banner, "Message", { 520, 60 }, { 1000, 110 }, "", 34, White, false);
+    warning.banner = &banner;
+    banner.SetActive(false);
+}
+
 void BuildMegaMealButtons(GameObject& hud, UIManager& ui, EnemyScript& enemy)
 {
     auto& enter = Box(hud, "MegaMealButton", { 880, 1250 }, { 300, 110 });
@@ -426,6 +439,7 @@ void Build(const Options& options, GameObject& root)
     ServicesScene::Build(options, controllers);
     FlowScene::Build(options, root, controllers, overlay);
     ClosetScene::Build(options, { controllers, hud, overlay });
+    BuildSaveWarning(root);
 }
 
 } // namespace

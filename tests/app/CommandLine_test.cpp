@@ -22,6 +22,11 @@ TEST(CommandLine, RefusesBadValuesWithOneLine)
         { { "--data", "" }, "--data needs a value" },
         { { "--fast" }, "unknown option '--fast' (see --help)" },
         { { "--seconds", "5" }, "--seconds is for headless runs: add --headless" },
+        // Saves made after the last date the format holds could not be read back.
+        { { "--headless", "--start", "9999-12-31T23:59:00", "--seconds", "60" },
+            "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold" },
+        { { "--headless", "--start", "9999-12-31T23:58:30" },
+            "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold" },
     };
     for (const auto& c : cases) {
         CommandLine options;

@@ -21,7 +21,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    nlohmann::json Run(double seconds, const std::string& start, const std::string& screenshot = {})
+    nlohmann::json Run(double seconds, const std::string& start, const std::string& screenshot = {}, int status = 0)
     {
         CommandLine options;
         std::string error;
@@ -33,11 +33,13 @@ protected:
         }
         EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
         std::ostringstream out, errors;
-        EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), 0) << errors.str();
+        EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), status) << errors.str();
+        lastErrors = errors.str();
         return nlohmann::json::parse(out.str());
     }
 
     std::filesystem::path folder;
+    std::string lastErrors;
 };
 
 TEST_F(HeadlessRun, PlaysPrintsItsStateAndWritesAScreenshot)
@@ -74,6 +76,32 @@ TEST_F(HeadlessRun, TheSameSeedAndStartPlayTheSameGame)
     std::filesystem::remove_all(folder);
     auto b = Run(40, "2026-12-23T10:00:00");
     EXPECT_EQ(a, b);
+}
+
+// A run that could not save has lost its progress: it says so and fails, and a
+// later run that can save succeeds again.
+TEST_F(HeadlessRun, ARunWhoseLastSaveFailedExitsWithStatus1)
+{
+    auto first = Run(5, "2026-12-23T10:00:00");
+    // A folder where the save's temporary file goes: every write fails, even for root.
+    std::filesystem::create_directory(folder / "player.SaveGameFile.tmp");
+    auto failed = Run(20, "2026-12-23T11:00:00", {}, 1);
+    EXPECT_NE(lastErrors.find("munch-squad: the last save to " + folder.string() + "//player.SaveGameFile failed (Is a directory)"),
+        std::string::npos)
+        << lastErrors;
+    std::filesystem::remove(folder / "player.SaveGameFile.tmp");
+    auto after = Run(0, "2026-12-23T12:00:00");
+    EXPECT_EQ(after["meal"], first["meal"]); // the failed run's meals never reached the file
+}
+
+// A start just before the last date a save can hold still leaves a save that the
+// next run reads: the player is not lost.
+TEST_F(HeadlessRun, ARunEndingAtTheLastDateLeavesAReadableSave)
+{
+    auto first = Run(30, "9999-12-31T23:58:00");
+    auto second = Run(0, "9999-12-31T23:59:00");
+    EXPECT_EQ(second["meal"], first["meal"]);
+    EXPECT_GT(first["meal"].get<int>(), 1);
 }
 
 } // namespace

@@ -4,6 +4,10 @@
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveFile.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Call = FaultyFileSystem::Call;
@@ -162,10 +166,43 @@ TEST_F(SaveFileTest, FullDiskFailsEverySaveUntilThereIsRoomAgain)
     EXPECT_NE(Warnings()[0].find("No space left on device"), std::string::npos) << Warnings()[0];
     EXPECT_EQ(LoadedMeal(), 20);
     EXPECT_FALSE(Exists(file.TemporaryPath()));
+    EXPECT_EQ(file.LastError(), "No space left on device");
 
     fs.Clear();
     ASSERT_TRUE(file.Write(RecordAtMeal(24)));
     EXPECT_EQ(LoadedMeal(), 24);
+    EXPECT_EQ(file.LastError(), "");
+}
+
+// Something that is not a file in the save's place (a named pipe would hold the
+// read until a writer came) is refused at once and moved aside like a damaged save.
+TEST_F(SaveFileTest, APipeOrAFolderAtTheSavePathIsRefusedAtOnce)
+{
+    for (const bool pipe : { true, false }) {
+        SCOPED_TRACE(pipe ? "named pipe" : "folder");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (pipe)
+            ASSERT_EQ(mkfifo(savePath.c_str(), 0644), 0);
+        else
+            std::filesystem::create_directory(savePath);
+        auto loading = std::async(std::launch::async, [&] { return SaveFile(savePath).Load(); });
+        if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the blocked read go, so the test ends with its failure.
+            int fd = ::open(savePath.c_str(), O_WRONLY | O_NONBLOCK);
+            ::close(fd);
+            FAIL() << "loading blocked";
+        }
+        auto loaded = loading.get();
+        EXPECT_EQ(loaded.source, Source::None);
+        ASSERT_FALSE(Warnings().empty());
+        EXPECT_NE(Warnings()[0].find(pipe ? "not a regular file" : "a folder, not a file"), std::string::npos) << Warnings()[0];
+        EXPECT_EQ(FilesStartingWith("player.SaveGameFile.damaged-").size(), 1u);
+        SaveFile file(savePath);
+        ASSERT_TRUE(file.Write(RecordAtMeal(5)));
+        EXPECT_EQ(LoadedMeal(), 5);
+        engine::Debug::ClearCapture();
+    }
 }
 
 TEST_F(SaveFileTest, WithoutHardLinksTheBackupIsACopy)

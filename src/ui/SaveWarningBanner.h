@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/Component.h"
+
+#include <string>
+
+namespace engine {
+class GameObject;
+class Text;
+}
+
+// A line across the top of the screen while the game cannot save: the player
+// learns that progress is being lost, and why, instead of finding out at the next
+// start. The save owner tries again at every save; the line goes once one works.
+class SaveWarningBanner : public engine::Behaviour {
+public:
+    // Scene references: the banner (hidden while saves work) and its text.
+    engine::GameObject* banner = nullptr;
+    engine::Text* messageText = nullptr;
+
+    void Update() override;
+
+    // The banner's words for a save that failed for `reason` ("No space left on device").
+    static std::string Message(const std::string& reason);
+
+private:
+    std::string m_shownReason;
+    bool m_showing = false;
+};
