@@ -1,17 +1,51 @@
 #include "engine/DesignData.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine::DesignData {
 
 bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error)
 {
-    std::ifstream file(path);
-    if (!file) {
-        error = path + ": cannot be opened";
+    // Read by hand rather than through a stream: a stream on a folder or a failing
+    // disk throws from inside the parser instead of reporting, and a named pipe in a
+    // file's place would hold the start until something wrote into it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = path + ": cannot be opened (" + std::strerror(errno) + ")";
         return false;
     }
-    out = nlohmann::json::parse(file, nullptr, false);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = path + (S_ISDIR(status.st_mode) ? ": a folder, not a file" : ": not a regular file");
+        ::close(fd);
+        return false;
+    }
+    std::string text;
+    char chunk[16 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = path + ": cannot be read (" + std::strerror(errno) + ")";
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (text.size() + static_cast<std::size_t>(n) > MaxFileSize) {
+            error = path + ": larger than " + std::to_string(MaxFileSize) + " bytes";
+            ::close(fd);
+            return false;
+        }
+        text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
         error = path + ": not valid JSON";
         return false;

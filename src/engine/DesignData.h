@@ -10,7 +10,11 @@
 // so each names the file and the field of a fault in the same words.
 namespace engine::DesignData {
 
-// Reads and parses a JSON file; false with "<path>: <why>" in `error`.
+// No design file is anywhere near this; a larger one is not ours.
+inline constexpr std::size_t MaxFileSize = 8 * 1024 * 1024;
+
+// Reads and parses a JSON file; false with "<path>: <why>" in `error` when it is
+// missing, a folder, unreadable, too large or not JSON.
 bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error);
 
 // A colour written "#RRGGBB".

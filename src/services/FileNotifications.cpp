@@ -2,27 +2,79 @@
 
 #include "engine/Clock.h"
 #include "engine/Debug.h"
+#include "engine/DesignData.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace {
 
+nlohmann::json Empty() { return { { "channels", nlohmann::json::array() }, { "notifications", nlohmann::json::array() } }; }
+
+// What is wrong with the file's shape, naming the field, or empty when it is sound.
+// Every later read takes the fields by these types, so one of another type must
+// not get through.
+std::string Fault(const nlohmann::json& root)
+{
+    if (!root.is_object())
+        return "not an object";
+    for (const char* list : { "channels", "notifications" })
+        if (!root.contains(list) || !root[list].is_array())
+            return std::string(list) + " is not a list";
+    const auto& channels = root["channels"];
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const auto& c = channels[i];
+        const std::string at = "channels[" + std::to_string(i) + "]";
+        if (!c.is_object())
+            return at + " is not an object";
+        for (const char* field : { "id", "name", "description" })
+            if (!c.contains(field) || !c[field].is_string())
+                return at + "." + field + " is not a text";
+        if (!c.contains("importance") || !c["importance"].is_number_integer())
+            return at + ".importance is not a whole number";
+    }
+    const auto& notifications = root["notifications"];
+    for (std::size_t i = 0; i < notifications.size(); ++i) {
+        const auto& n = notifications[i];
+        const std::string at = "notifications[" + std::to_string(i) + "]";
+        if (!n.is_object())
+            return at + " is not an object";
+        if (!n.contains("id") || !n["id"].is_number_integer() || n["id"].get<std::int64_t>() < INT32_MIN
+            || n["id"].get<std::int64_t>() > INT32_MAX)
+            return at + ".id is not a whole number";
+        for (const char* field : { "channel", "title", "text", "largeIcon" })
+            if (!n.contains(field) || !n[field].is_string())
+                return at + "." + field + " is not a text";
+        if (!n.contains("fireTime") || !n["fireTime"].is_number_integer())
+            return at + ".fireTime is not a whole number";
+    }
+    return {};
+}
+
+// A file that is not ours to read is kept for a look and the service starts afresh.
 nlohmann::json Read(const std::string& path)
 {
-    nlohmann::json empty { { "channels", nlohmann::json::array() }, { "notifications", nlohmann::json::array() } };
-    std::ifstream file(path);
-    if (!file)
-        return empty;
-    auto root = nlohmann::json::parse(file, nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("channels") || !root["channels"].is_array()
-        || !root.contains("notifications") || !root["notifications"].is_array()) {
-        engine::Debug::LogWarning(path + ": not a notifications file; starting a new one");
-        return empty;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return Empty();
+    nlohmann::json root;
+    std::string error;
+    if (engine::DesignData::ReadFile(path, root, error)) {
+        const std::string fault = Fault(root);
+        if (fault.empty())
+            return root;
+        error = path + ": " + fault;
     }
-    return root;
+    const std::string aside = path + ".damaged-" + std::to_string(engine::Clock::Now().ticks);
+    if (std::rename(path.c_str(), aside.c_str()) == 0)
+        engine::Debug::LogWarning(error + "; kept as " + aside + ", starting a new one");
+    else
+        engine::Debug::LogWarning(error + "; starting a new one");
+    return Empty();
 }
 
 void Write(const std::string& path, const nlohmann::json& root)
