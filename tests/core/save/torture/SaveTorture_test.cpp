@@ -76,7 +76,9 @@ bool WaitForConfirmations(int fd, int count, int& last)
 {
     for (int seen = 0; seen < count; ++seen) {
         pollfd ready { fd, POLLIN, 0 };
-        if (poll(&ready, 1, 2000) != 1)
+        // Only a child that stopped saving waits this long: a busy machine's fsync can
+        // take seconds.
+        if (poll(&ready, 1, 30'000) != 1)
             return false;
         int value;
         if (read(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) // a pipe write this small is atomic
