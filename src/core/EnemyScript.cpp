@@ -65,11 +65,17 @@ void EnemyScript::Start()
 
 void EnemyScript::SetStartValues()
 {
-    goldMultiplier = 1;
+    if (!player)
+        player = PlayerScript::Instance;
+    // A gold boost that the player's start values restored goes on doubling.
+    goldMultiplier = player && player->boostGoldActivated ? 2 : 1;
     auto& record = saveManager->State();
     mealNumb = record.mealNumb;
     zoneNumb = record.zoneNumber;
     NewMealHealth();
+    // Restored helpers eat at the rate of the meal they find.
+    if (player && player->boostHelpersActivated)
+        player->CalculateHelpingSquadDamage();
     anim->SetTrigger("Start");
 }
 

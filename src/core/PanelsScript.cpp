@@ -332,8 +332,7 @@ void PanelsScript::BoostPanel(int boostNumb)
     const auto now = engine::Clock::Now();
     const auto start = record.boostsCooldownsStarts[index];
     const std::int64_t elapsedSeconds = now.SecondsSince(start);
-    const std::int64_t elapsedMinutes = elapsedSeconds / 60;
-    const bool ready = now.DaysSince(start) >= 1 || elapsedMinutes > 14;
+    const bool ready = BoostVideoReady(now, start);
     boostCountdown.Stop();
     if (ready) {
         Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
@@ -357,6 +356,11 @@ void PanelsScript::BoostPanel(int boostNumb)
     };
     SetText(boostDescriptionText, descriptions[index]);
     Click(true);
+}
+
+bool PanelsScript::BoostVideoReady(engine::DateTime now, engine::DateTime cooldownStart)
+{
+    return now.DaysSince(cooldownStart) >= 1 || now.SecondsSince(cooldownStart) / 60 > 14;
 }
 
 engine::Task PanelsScript::BoostCountdown(int elapsedSeconds)

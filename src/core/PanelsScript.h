@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/DateTime.h"
 
 #include "engine/Sequence.h"
 #include "engine/Vector2.h"
@@ -155,6 +156,8 @@ public:
     void UpdateScrollRectShadows();
     void MoveScrolls(int scrollNumb, engine::Vector2 pos);
 
+    // Whether a boost that last ended at `cooldownStart` offers its video again at `now`.
+    static bool BoostVideoReady(engine::DateTime now, engine::DateTime cooldownStart);
     // "04 : 05": minutes and seconds, each with a leading zero below 10.
     static std::string CountdownText(int minutes, int seconds);
     // A bestie level as two digits from 0 to 9.

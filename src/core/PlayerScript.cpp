@@ -74,7 +74,7 @@ void PlayerScript::Update()
     CheckTapMultiplier();
     CheckForAlien();
     ApplyDPS();
-    // The boost timers join here, between the pets and the gift's stay timer.
+    ApplyBoosts();
     ApplyAlien();
     if (ReadTap())
         ApplyTap();
@@ -118,7 +118,7 @@ void PlayerScript::ApplyTap()
 
     auto* squad = anims[static_cast<std::size_t>(currentSquad)];
     if (bigBite) {
-        uiManager->TapDamage(true, damage, damageDecimals, false);
+        uiManager->TapDamage(true, damage, damageDecimals, boostHelpersActivated);
         if (auto* audio = AudioManager::Instance)
             audio->BigBite();
         if (squad)
@@ -126,7 +126,7 @@ void PlayerScript::ApplyTap()
     } else {
         if (squad)
             squad->SetTrigger("Eat");
-        uiManager->TapDamage(false, damage, damageDecimals, false);
+        uiManager->TapDamage(false, damage, damageDecimals, boostHelpersActivated);
         if (!eating) {
             eating = true;
             if (auto* audio = AudioManager::Instance)
@@ -170,8 +170,11 @@ void PlayerScript::Pause(bool pause)
             return;
     playing = !pause;
     uiManager->Pause(pause);
-    if (auto* audio = AudioManager::Instance)
+    if (auto* audio = AudioManager::Instance) {
         audio->LowerVol(pause);
+        if (boostHelpersActivated)
+            audio->EatingHelpers(!pause);
+    }
 }
 
 void PlayerScript::CollectReward()
@@ -186,10 +189,13 @@ void PlayerScript::CollectReward()
     case RewardType::GIFT:
         CollectAlienReward();
         break;
-    case RewardType::NONE:
+    case RewardType::HELPERS:
+    case RewardType::BPS:
+    case RewardType::GOLD:
+        Boost(static_cast<int>(currentReward) - static_cast<int>(RewardType::HELPERS));
         break;
+    case RewardType::NONE:
     default:
-        // The boosts pay out through their own subsystem.
         break;
     }
 }
@@ -220,6 +226,7 @@ void PlayerScript::OnApplicationPause(bool pause)
         saveManager = SaveManager::Instance;
     if (pause) {
         if (alreadyInGame && saveManager) {
+            StoreBoostSecondsLeft();
             auto& record = saveManager->State();
             record.boostOnExit = engine::Clock::Now();
             record.lastTime = record.boostOnExit;

@@ -13,6 +13,7 @@ class BoxCollider;
 class GameObject;
 } // namespace engine
 
+class BoostButtonScript;
 class EnemyScript;
 class SaveManager;
 class UIManager;
@@ -99,6 +100,21 @@ public:
     // Besties (src/economy/Besties.cpp).
     void ChangeFavortieBestie(int bestieNumb);
 
+    // Boosts: helpers, BPS and gold (src/economy/Boosts.cpp). Slots 0, 1, 2.
+    static constexpr int BoostCount = 3;
+    std::array<BoostButtonScript*, BoostCount> boostButtonsScripts {}; // the HUD's boost buttons
+    std::array<engine::GameObject*, BoostCount> boostParticles {};     // over the table while a boost runs
+    bool boostHelpersActivated = false, boostBPSActivated = false, boostGoldActivated = false;
+    float helpersBoostTimer = 35, bpsBoostTimer = 300, goldBoostTimer = 900;
+    bool helpersExited = false;
+    float helpersParticlesTimer = 0.2f;
+    int boostPanelOpen = 0;
+    void OpenBoostPanel(int boostNumb);
+    void ActivateBoost();
+    void TryActivatingBoostWithJewls();
+    void Boost(int boostNumb);
+    void ApplyBoosts();
+
     // Economy: base tables, start values, Bite Power, pets, squad (src/economy).
     static constexpr int PetCount = 25;
     void InitEconomy();
@@ -166,4 +182,8 @@ private:
     EnemyScript* enemy = nullptr;
 
     bool ReadTap();
+    // Boosts still running when the game was left run on for what is left of them.
+    void RestoreBoosts();
+    // The seconds left of each running boost, for the record, before the game is left.
+    void StoreBoostSecondsLeft();
 };

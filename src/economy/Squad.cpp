@@ -28,7 +28,8 @@ void PlayerScript::ChangeSquadMember(int numb)
     if (auto* audio = AudioManager::Instance)
         audio->AdvanceReturnButton(true);
     saveManager->State().currentSquad = numb - 1;
-    // A helper showing this member leaves the side of the table once the helpers boost exists.
+    // The same member never sits at the table and at its side.
+    uiManager->UpdateSquadHelper(numb - 1);
     uiManager->SquadButtons(true, static_cast<int>(currentSquad));
     if (anim)
         anim->SetTrigger("Switch"); // its event calls SwitchSquadMemeber when the figures change

@@ -66,7 +66,7 @@ void PlayerScript::SetStartValues()
         return; // nothing to start from; the warnings above say why
 
     auto& record = saveManager->State();
-    // Running boosts are restored here from boostOnExit once the boosts exist.
+    RestoreBoosts();
 
     alreadyInGame = true;
 

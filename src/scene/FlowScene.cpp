@@ -171,7 +171,7 @@ void BuildBoostPanel(GameObject& overlay, PanelsScript& panels)
     panels.boostDescriptionText = &Label(card, "Description", { 440, 430 }, { 800, 130 }, "", 38, Ink, false);
     auto& buy = Box(card, "BuyButton", { 250, 240 }, { 340, 120 });
     Panel(buy, Berry, 60);
-    buy.AddComponent<engine::Button>(); // starting a boost for Jewels belongs to the boosts
+    buy.AddComponent<engine::Button>(); // the boosts bind it and the video button
     Picture(buy, "Jewel", { 70, 60 }, 70, "💎");
     panels.boostPriceText = &Label(buy, "Price", { 200, 60 }, { 200, 100 }, "25", 52, White);
     panels.boostVideoButton = &PillButton(card, "VideoButton", { 640, 240 }, { 340, 120 }, "FREE VIDEO", Violet, {}, 40);

@@ -13,6 +13,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
 #include "engine/Slider.h"
+#include "scene/BoostScene.h"
 #include "scene/ClosetScene.h"
 #include "scene/EconomyScene.h"
 #include "scene/FlowScene.h"
@@ -439,6 +440,7 @@ void Build(const Options& options, GameObject& root)
     ServicesScene::Build(options, controllers);
     FlowScene::Build(options, root, controllers, overlay);
     ClosetScene::Build(options, { controllers, hud, overlay });
+    BoostScene::Build(root);
     BuildSaveWarning(root);
 }
 

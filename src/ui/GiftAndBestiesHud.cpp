@@ -100,4 +100,6 @@ void UIManager::ShowPanelJewels(int jewls)
 {
     if (jewelsNumbBestiesPanel)
         jewelsNumbBestiesPanel->SetText(FormatNumbers(static_cast<float>(jewls), 0));
+    if (jewelsNumbBoostPanel)
+        jewelsNumbBoostPanel->SetText(FormatNumbers(static_cast<float>(jewls), 0));
 }

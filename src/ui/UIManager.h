@@ -173,6 +173,20 @@ public:
     void ChangeFavoriteBestieImage();
     int LastFavoriteBestie() const { return lastFavoriteBestie; }
 
+    // Boosts and the helpers at the sides of the table (src/ui/BoostsHud.cpp).
+    engine::Text* jewelsNumbBoostPanel = nullptr;
+    std::array<engine::GameObject*, 5> helpingSquadsLeft {}, helpingSquadsRight {}; // by SquadMember
+    engine::Animator* leftHelperAnim = nullptr;
+    engine::Animator* rightHelperAnim = nullptr;
+    int leftHelpingSquadNumb = 5, rightHelpingSquadNumb = 5; // 5: none
+    int squadNumb = 0;                                       // the member in use, as last reported
+    void BoostPanel(int panel);
+    void HungryPets();
+    void HelpingSquadImage(int currentSquad, bool on);
+    void UpdateSquadHelper(int squadInUse);
+    void ExitHelpers();
+    void ChangeHelper(bool left);
+
 private:
     // The Jewel counters inside the panels; the besties' cards at their saved levels.
     void ShowPanelJewels(int jewls);

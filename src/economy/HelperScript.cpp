@@ -1,0 +1,19 @@
+#include "economy/HelperScript.h"
+
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "ui/UIManager.h"
+
+void HelperScript::OnEnable()
+{
+    if (!anim)
+        anim = gameObject().GetComponent<engine::Animator>();
+}
+
+void HelperScript::EnterTheScreen()
+{
+    if (anim)
+        anim->SetTrigger("In");
+    if (auto* ui = UIManager::Instance)
+        ui->ChangeHelper(left);
+}

@@ -1,0 +1,421 @@
+#include "core/FlowFixture.h"
+
+#include "core/save/SaveFile.h"
+#include "economy/BoostButtonScript.h"
+#include "economy/SquadButtonScript.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Platform.h"
+#include "engine/Text.h"
+#include "services/AdManager.h"
+#include "services/ScriptedAdService.h"
+
+#include <set>
+
+namespace {
+
+constexpr std::int64_t Second = engine::DateTime::TicksPerSecond;
+constexpr std::int64_t Minute = 60 * Second;
+
+// A player past the first start, with a scripted ad service and a network, who
+// works the boosts through the HUD's buttons and the boost panel.
+class Boosts : public FlowFixture {
+protected:
+    void SetUp() override
+    {
+        FlowFixture::SetUp();
+        engine::Platform::SetNetworkReachable(true);
+        Begin();
+        UseScriptedAds();
+    }
+    void TearDown() override
+    {
+        engine::Platform::SetNetworkReachable(std::nullopt);
+        engine::Time::SetTimeScale(1);
+        FlowFixture::TearDown();
+    }
+    void UseScriptedAds()
+    {
+        auto scripted = std::make_unique<ScriptedAdService>();
+        ads = scripted.get();
+        AdManager::Instance->SetService(std::move(scripted));
+        AdManager::Instance->Initialize();
+        ads->available = true;
+    }
+
+    BoostButtonScript& Button(int slot) { return *player()->boostButtonsScripts[static_cast<std::size_t>(slot)]; }
+    bool Running(int slot) { return record().boostsActivated[static_cast<std::size_t>(slot)]; }
+    // The HUD's boost button, as a finger taps it.
+    void TapBoostButton(int slot)
+    {
+        auto* button = Button(slot).btn;
+        ASSERT_TRUE(button && button->gameObject().ActiveInHierarchy()) << "boost button " << slot << " is not there to tap";
+        scene->Tap(button->gameObject());
+    }
+    void TapInPanel(const char* path)
+    {
+        auto* object = p()->boostPanel->Find(path);
+        ASSERT_TRUE(object && object->ActiveInHierarchy()) << path << " is not there to tap";
+        scene->Tap(*object);
+    }
+    void BuyWithJewels(int slot)
+    {
+        TapBoostButton(slot);
+        TapInPanel("Card/BuyButton");
+    }
+    // Opens the boost's panel and watches its video; `toTheEnd` false closes it early.
+    void WatchVideo(int slot, bool toTheEnd)
+    {
+        TapBoostButton(slot);
+        TapInPanel("Card/VideoButton");
+        ASSERT_TRUE(ads->showing) << "no video for boost " << slot;
+        Seconds(1); // the video plays with the game clock stopped
+        ads->Finish(toTheEnd);
+        Seconds(0.1f);
+    }
+    static bool Shows(engine::GameObject* object) { return object && object->ActiveInHierarchy(); }
+    std::string RemainingText(int slot) { return Button(slot).remainingNumberText->text(); }
+
+    ScriptedAdService* ads = nullptr;
+};
+
+TEST_F(Boosts, JewelsStartABoostAndThePriceRisesUntilTheCooldownHasPassed)
+{
+    record().jewls = 200;
+    ui()->UpdateJewls(record().jewls, record().jewls, false);
+    TapBoostButton(2);
+    ASSERT_TRUE(Shown(p()->boostPanel));
+    EXPECT_EQ(p()->boostPriceText->text(), "25");
+    EXPECT_EQ(ui()->jewelsNumbBoostPanel->text(), "200");
+    EXPECT_FALSE(player()->Playing());
+
+    TapInPanel("Card/BuyButton");
+    EXPECT_FALSE(Shown(p()->boostPanel));
+    EXPECT_TRUE(player()->Playing());
+    EXPECT_EQ(record().jewls, 175);
+    EXPECT_EQ(ui()->jewlsNumbText->text(), "175");
+    EXPECT_EQ(ui()->jewelsNumbBoostPanel->text(), "175");
+    EXPECT_EQ(record().boostCosts[2], 50);
+    EXPECT_TRUE(Running(2));
+    EXPECT_FLOAT_EQ(enemy()->goldMultiplier, 2);
+    // The running look: no button to tap, the outline, the time left, the particles.
+    EXPECT_FALSE(Shows(&Button(2).btn->gameObject()));
+    EXPECT_TRUE(Shows(Button(2).inUseOutline));
+    EXPECT_TRUE(Shows(player()->boostParticles[2]));
+    EXPECT_EQ(Button(2).boostNameActive->text(), Button(2).boostName->text());
+    Seconds(0.5f);
+    EXPECT_EQ(RemainingText(2), "14 : 59");
+
+    // A meal eaten now pays twice its drop.
+    Seconds(3); // the last meal's coins have landed
+    const float drop = enemy()->GetGoldEarning()[0];
+    const float before = record().coins;
+    EatMeal();
+    Seconds(4);
+    EXPECT_NEAR(record().coins - before, 2 * drop, 0.01f);
+
+    // The end, 15 minutes on: the cooldown starts and the price stays up.
+    Seconds(896);
+    EXPECT_FALSE(Running(2));
+    EXPECT_FLOAT_EQ(enemy()->goldMultiplier, 1);
+    EXPECT_TRUE(Shows(&Button(2).btn->gameObject()));
+    EXPECT_FALSE(Shows(player()->boostParticles[2]));
+    const auto ended = record().boostsCooldownsStarts[2];
+    EXPECT_EQ(ended, Now());
+
+    // During the cooldown the video rests and Jewels pay the risen price.
+    engine::Clock::Advance(10 * Minute);
+    TapBoostButton(2);
+    EXPECT_FALSE(Shows(p()->boostVideoButton));
+    EXPECT_TRUE(Shows(&p()->boostCountdownText->gameObject()));
+    EXPECT_EQ(p()->boostPriceText->text(), "50");
+    TapInPanel("Card/BuyButton");
+    EXPECT_EQ(record().jewls, 125);
+    EXPECT_EQ(record().boostCosts[2], 75);
+
+    // Fifteen minutes after the last end the price is back at its start.
+    Seconds(901);
+    engine::Clock::Advance(15 * Minute);
+    TapBoostButton(2);
+    EXPECT_TRUE(Shows(p()->boostVideoButton));
+    EXPECT_EQ(record().boostCosts[2], 25);
+    EXPECT_EQ(p()->boostPriceText->text(), "25");
+}
+
+TEST_F(Boosts, TooFewJewelsStartNothing)
+{
+    struct Case {
+        int jewels;
+        int price;
+        bool starts;
+    };
+    const Case cases[] = { { 24, 25, false }, { 0, 25, false }, { 25, 25, true }, { 49, 50, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.jewels);
+        record().jewls = c.jewels;
+        record().boostCosts[0] = c.price;
+        record().boostsCooldownsStarts[0] = Now(); // a running cooldown keeps the price
+        TapBoostButton(0);
+        TapInPanel("Card/BuyButton");
+        EXPECT_EQ(Running(0), c.starts);
+        EXPECT_EQ(Shown(p()->boostPanel), !c.starts) << "the panel stays open when nothing is bought";
+        EXPECT_EQ(record().jewls, c.starts ? c.jewels - c.price : c.jewels);
+        EXPECT_EQ(record().boostCosts[0], c.starts ? c.price + 25 : c.price);
+        if (Shown(p()->boostPanel))
+            TapInPanel("Card/CloseButton");
+        Seconds(36); // a started boost ends
+        ASSERT_FALSE(Running(0));
+    }
+}
+
+TEST_F(Boosts, APriceTheGameCannotHaveSetStartsAgainAtTwentyFive)
+{
+    for (int bad : { -100, 0, 24, std::numeric_limits<int>::max() }) {
+        SCOPED_TRACE(bad);
+        record().jewls = 30;
+        record().boostCosts[1] = bad;
+        record().boostsCooldownsStarts[1] = Now();
+        TapBoostButton(1);
+        TapInPanel("Card/BuyButton");
+        EXPECT_EQ(record().jewls, 5) << "a repaired price of 25 is paid";
+        EXPECT_EQ(record().boostCosts[1], 50);
+        Seconds(301);
+        ASSERT_FALSE(Running(1));
+    }
+}
+
+TEST_F(Boosts, AWatchedVideoStartsTheBoostForFreeAndAVideoClosedEarlyNothing)
+{
+    for (int slot = 0; slot < 3; ++slot) {
+        SCOPED_TRACE(slot);
+        const int jewels = record().jewls;
+        WatchVideo(slot, false);
+        EXPECT_EQ(player()->currentReward, static_cast<RewardType>(slot + 3));
+        EXPECT_FALSE(Running(slot));
+        EXPECT_TRUE(Shown(p()->boostPanel)) << "the panel waits for another try";
+        EXPECT_TRUE(Shows(&Button(slot).btn->gameObject()));
+
+        ads->available = true;
+        TapInPanel("Card/VideoButton");
+        Seconds(1);
+        ads->Finish(true);
+        Seconds(0.1f);
+        EXPECT_TRUE(Running(slot));
+        EXPECT_FALSE(Shown(p()->boostPanel));
+        EXPECT_TRUE(player()->Playing());
+        EXPECT_EQ(record().jewls, jewels);
+        EXPECT_EQ(record().boostCosts[static_cast<std::size_t>(slot)], 25);
+        ads->available = true;
+    }
+}
+
+TEST_F(Boosts, TheBpsBoostDoublesTheTotalForFiveMinutes)
+{
+    // Pets that eat slowly enough never reach the Mega Meal, whose panel would stop the clock.
+    record().petsLevels[0] = 2;
+    Reopen();
+    FinishStartUp();
+    UseScriptedAds();
+    const float single = player()->petsDPSTotal;
+    const float pet = player()->petDPS[0];
+    ASSERT_GT(single, 0);
+    const bool auraBefore = ui()->favoritePetAura->ActiveSelf();
+
+    WatchVideo(1, true);
+    EXPECT_EQ(player()->petsBoostBonus, 2);
+    EXPECT_FLOAT_EQ(player()->petDPS[0], 2 * pet);
+    EXPECT_FLOAT_EQ(player()->petsDPSTotal, 2 * single);
+    EXPECT_EQ(ui()->dpsDmgTotalText->text(), ui()->FormatNumbers(player()->petsDPSTotal, player()->petsDPSTotalDecimals));
+    EXPECT_NE(ui()->favoritePetAura->ActiveSelf(), auraBefore);
+    EXPECT_EQ(RemainingText(1), "04 : 59");
+    Seconds(54.5f);
+    EXPECT_EQ(RemainingText(1), "04 : 05");
+
+    Seconds(245.5f);
+    EXPECT_FALSE(Running(1));
+    EXPECT_EQ(player()->petsBoostBonus, 1);
+    EXPECT_FLOAT_EQ(player()->petDPS[0], pet);
+    EXPECT_FLOAT_EQ(player()->petsDPSTotal, single);
+    EXPECT_EQ(ui()->dpsDmgTotalText->text(), ui()->FormatNumbers(single, player()->petsDPSTotalDecimals));
+    EXPECT_EQ(ui()->favoritePetAura->ActiveSelf(), auraBefore);
+    EXPECT_FLOAT_EQ(player()->bpsBoostTimer, 300);
+}
+
+TEST_F(Boosts, ABoostsTimeStandsStillWhileAPanelPausesTheGame)
+{
+    WatchVideo(0, true);
+    const float left = player()->helpersBoostTimer;
+    p()->SettingsPanel(true);
+    Seconds(60);
+    EXPECT_FLOAT_EQ(player()->helpersBoostTimer, left);
+    EXPECT_TRUE(Running(0));
+    p()->SettingsPanel(false);
+    Seconds(36);
+    EXPECT_FALSE(Running(0));
+}
+
+// Closing the game saves the running boosts' time; opening it later, each runs on
+// for what is left of it, and one that ran out meanwhile is forgotten.
+TEST_F(Boosts, ARunningBoostOutlivesARestartThroughTheSaveFile)
+{
+    record().jewls = 100;
+    const auto longAgo = record().boostsCooldownsStarts[0];
+    WatchVideo(0, true); // helpers: 35 s
+    WatchVideo(1, true); // BPS: 300 s
+    BuyWithJewels(2);    // gold: 900 s
+    Seconds(10);
+    player()->OnApplicationPause(true);
+    {
+        SaveFile file((folder / "player.SaveGameFile").string());
+        const auto saved = file.Load().record;
+        EXPECT_EQ(saved.boostsActivated, (std::vector<bool> { true, true, true }));
+        EXPECT_EQ(saved.boostSecondsLeft, (std::vector<int> { 24, 289, 889 }));
+        EXPECT_EQ(saved.boostOnExit, Now());
+    }
+    Reopen(2 * Minute);
+    FinishStartUp();
+
+    EXPECT_FALSE(Running(0)) << "24 s left, 120 s away";
+    EXPECT_FALSE(player()->boostHelpersActivated);
+    EXPECT_EQ(record().boostsCooldownsStarts[0], longAgo) << "a boost that ran out while closed starts no cooldown";
+    EXPECT_TRUE(Shows(&Button(0).btn->gameObject()));
+    for (int slot : { 1, 2 }) {
+        EXPECT_TRUE(Running(slot)) << slot;
+        EXPECT_FALSE(Shows(&Button(slot).btn->gameObject())) << slot;
+        EXPECT_TRUE(Shows(player()->boostParticles[static_cast<std::size_t>(slot)])) << slot;
+    }
+    EXPECT_NEAR(player()->bpsBoostTimer, 169, 0.1f);
+    EXPECT_NEAR(player()->goldBoostTimer, 769, 0.1f);
+    EXPECT_EQ(player()->petsBoostBonus, 2);
+    EXPECT_FLOAT_EQ(enemy()->goldMultiplier, 2) << "the meal of a restored gold boost pays double";
+    Seconds(170);
+    EXPECT_FALSE(Running(1));
+    EXPECT_TRUE(Running(2));
+}
+
+TEST_F(Boosts, TheSecondsAwayDecideWhetherABoostRunsOn)
+{
+    struct Case {
+        int left;
+        std::int64_t awayTicks;
+        bool runs;
+        float timer;
+    };
+    const Case cases[] = {
+        { 20, 20 * Second, false, 35 },
+        { 20, 19 * Second + 999 * engine::DateTime::TicksPerMillisecond, true, 1 },
+        { 30, 10 * Second, true, 20 },
+        { 30, -100 * Second, true, 130 }, // the clock was set back meanwhile
+        { 5000, 0, true, 35 },           // no boost has more left than all of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        record().boostsActivated[0] = true;
+        record().boostSecondsLeft[0] = c.left;
+        record().boostOnExit = { Now().ticks - c.awayTicks, engine::DateTime::Kind::Local };
+        SaveManager::Instance->SaveGame(true);
+        scene.reset();
+        engine::Time::SetTimeScale(1);
+        Open();
+        FinishStartUp();
+        EXPECT_EQ(Running(0), c.runs);
+        EXPECT_EQ(player()->boostHelpersActivated, c.runs);
+        EXPECT_NEAR(player()->helpersBoostTimer, c.timer, 0.05f);
+        if (c.runs) {
+            // They eat at the rate of the meal they find, not of the meal that is not served yet.
+            const auto max = enemy()->GetEnemyMaxHealth();
+            ASSERT_GT(max[0], 0);
+            EXPECT_FLOAT_EQ(player()->helpingSquadDamage, 0.15f * max[0]);
+            EXPECT_EQ(player()->helpingSquadDamageDecimals, static_cast<int>(max[1]));
+            EXPECT_NE(ui()->leftHelpingSquadNumb, static_cast<int>(player()->currentSquad));
+            EXPECT_NE(ui()->rightHelpingSquadNumb, static_cast<int>(player()->currentSquad));
+        }
+        record().boostsActivated[0] = false;
+        Seconds(c.timer + 0.1f);
+    }
+}
+
+TEST_F(Boosts, TheHelpersJoinEatAndLeaveBeforeTheEnd)
+{
+    ASSERT_EQ(enemy()->maxHealth, 10);
+    WatchVideo(0, true);
+    const int left = ui()->leftHelpingSquadNumb;
+    const int right = ui()->rightHelpingSquadNumb;
+    const int atTable = static_cast<int>(player()->currentSquad);
+    EXPECT_NE(left, atTable);
+    EXPECT_NE(right, atTable);
+    EXPECT_NE(left, right);
+    for (int m = 0; m < 5; ++m) {
+        EXPECT_EQ(ui()->helpingSquadsLeft[static_cast<std::size_t>(m)]->ActiveSelf(), m == left);
+        EXPECT_EQ(ui()->helpingSquadsRight[static_cast<std::size_t>(m)]->ActiveSelf(), m == right);
+    }
+    EXPECT_FLOAT_EQ(player()->helpingSquadDamage, 1.5f);
+    EXPECT_EQ(player()->helpingSquadDamageDecimals, 0);
+
+    // With no pets, the helpers alone eat 1.5 a second of meal 1.
+    const float health = enemy()->health;
+    Seconds(2);
+    EXPECT_NEAR(health - enemy()->health, 3, 0.16f);
+    // Their crumbs fly every 0.2 s.
+    EXPECT_TRUE(ui()->crumbsParticles->isPlaying());
+
+    Seconds(player()->helpersBoostTimer - 0.2f);
+    EXPECT_FALSE(player()->helpersExited);
+    EXPECT_FALSE(ui()->leftHelperAnim->WasTriggered("End"));
+    Seconds(0.1f);
+    EXPECT_TRUE(player()->helpersExited) << player()->helpersBoostTimer;
+    EXPECT_TRUE(ui()->leftHelperAnim->WasTriggered("End"));
+    EXPECT_TRUE(ui()->rightHelperAnim->WasTriggered("End"));
+    EXPECT_TRUE(Running(0));
+
+    Seconds(0.2f);
+    EXPECT_FALSE(Running(0));
+    EXPECT_EQ(player()->helpingSquadDamage, 0);
+    for (auto* figure : ui()->helpingSquadsLeft)
+        EXPECT_FALSE(figure->ActiveSelf());
+    for (auto* figure : ui()->helpingSquadsRight)
+        EXPECT_FALSE(figure->ActiveSelf());
+    EXPECT_TRUE(Shows(&Button(0).btn->gameObject()));
+}
+
+TEST_F(Boosts, SwitchingToAHelpersMemberSendsThatHelperOutAndBringsAnother)
+{
+    WatchVideo(0, true);
+    auto* squadTab = scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab1");
+    ASSERT_NE(squadTab, nullptr);
+    scene->Tap(*squadTab);
+    for (bool leftSide : { true, false, true }) {
+        SCOPED_TRACE(leftSide);
+        int& side = leftSide ? ui()->leftHelpingSquadNumb : ui()->rightHelpingSquadNumb;
+        const int other = leftSide ? ui()->rightHelpingSquadNumb : ui()->leftHelpingSquadNumb;
+        const int chosen = side;
+        scene->Tap(*ui()->squadButtonScripts[static_cast<std::size_t>(chosen)]->selectButton);
+        Seconds(1); // the switch, and the helper going out and coming back
+        ASSERT_EQ(static_cast<int>(player()->currentSquad), chosen);
+        EXPECT_NE(side, chosen) << "the helper came back as another member";
+        EXPECT_NE(side, other);
+        EXPECT_EQ(leftSide ? ui()->rightHelpingSquadNumb : ui()->leftHelpingSquadNumb, other) << "the other side stays";
+        auto& figures = leftSide ? ui()->helpingSquadsLeft : ui()->helpingSquadsRight;
+        for (int m = 0; m < 5; ++m)
+            EXPECT_EQ(figures[static_cast<std::size_t>(m)]->ActiveSelf(), m == side) << m;
+    }
+}
+
+TEST_F(Boosts, SwitchingWithoutHelpersBringsNoFigure)
+{
+    auto* squadTab = scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab1");
+    ASSERT_NE(squadTab, nullptr);
+    WatchVideo(0, true);
+    const int left = ui()->leftHelpingSquadNumb;
+    Seconds(36);
+    ASSERT_FALSE(Running(0));
+    scene->Tap(*squadTab);
+    scene->Tap(*ui()->squadButtonScripts[static_cast<std::size_t>(left)]->selectButton);
+    Seconds(1);
+    ASSERT_EQ(static_cast<int>(player()->currentSquad), left);
+    for (auto* figure : ui()->helpingSquadsLeft)
+        EXPECT_FALSE(figure->ActiveSelf());
+    for (auto* figure : ui()->helpingSquadsRight)
+        EXPECT_FALSE(figure->ActiveSelf());
+}
+
+} // namespace
