@@ -74,7 +74,7 @@ const char* CommandLine::Usage()
 {
     return "usage: munch-squad [--data DIR]\n"
            "       munch-squad --headless [--seconds N] [--taps K] [--seed S] [--start YYYY-MM-DDTHH:MM:SS]\n"
-           "                   [--data DIR] [--screenshot FILE.png] [--no-json]\n"
+           "                   [--data DIR] [--screenshot FILE.png] [--no-json] [--boosts]\n"
            "  --headless        play without a window, at 60 fixed frames a second\n"
            "  --seconds N       seconds of game time to play (default 120)\n"
            "  --taps K          automatic taps on the meal per second, 0 to 30 (default 10)\n"
@@ -82,7 +82,8 @@ const char* CommandLine::Usage()
            "  --start DATE      the local date and time the run starts at (default now)\n"
            "  --data DIR        the folder of the save file (default the player's data folder)\n"
            "  --screenshot FILE write the last frame as a PNG\n"
-           "  --no-json         do not print the final state\n";
+           "  --no-json         do not print the final state\n"
+           "  --boosts          start boosts: with a video when one is offered, else with Jewels\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
@@ -149,6 +150,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             headlessOption = arg;
         } else if (arg == "--no-json") {
             result.json = false;
+        } else if (arg == "--boosts") {
+            result.boosts = true;
+            headlessOnly = true;
+            headlessOption = arg;
         } else {
             error = "unknown option '" + arg + "' (see --help)";
             return false;

@@ -19,6 +19,7 @@ struct CommandLine {
     std::string dataFolder;                // empty: the player's own data folder
     std::string screenshot;                // a PNG written at the end, headless
     bool json = true;                      // print the final state, headless
+    bool boosts = false;                   // the automatic player starts boosts, headless
 
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

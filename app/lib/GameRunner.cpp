@@ -8,6 +8,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -107,7 +108,9 @@ std::string StateJson()
     for (std::size_t i = 0; i < record.petsLevels.size(); ++i)
         out << (i ? "," : "") << record.petsLevels[i];
     out << "],\"mealsEatenThisSession\":" << enemy->levelsThisSession << ",\"taps\":" << player->tapsNumb
-        << ",\"playing\":" << (player->Playing() ? "true" : "false") << '}';
+        << ",\"playing\":" << (player->Playing() ? "true" : "false") << ",\"boostsRunning\":["
+        << (player->boostHelpersActivated ? "true" : "false") << ',' << (player->boostBPSActivated ? "true" : "false") << ','
+        << (player->boostGoldActivated ? "true" : "false") << "]}";
     return out.str();
 }
 
@@ -145,6 +148,18 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     struct RestoreAudio {
         ~RestoreAudio() { engine::AudioDevice::SetCurrent(nullptr); }
     } restoreAudio;
+    // The built-in video needs no connection: a run that watches videos gets the
+    // same answer on every machine.
+    if (options.boosts)
+        engine::Platform::SetNetworkReachable(true);
+    struct RestoreNetwork {
+        bool forced;
+        ~RestoreNetwork()
+        {
+            if (forced)
+                engine::Platform::SetNetworkReachable(std::nullopt);
+        }
+    } restoreNetwork { options.boosts };
     engine::Engine engine;
     engine::Random::Seed(options.seed);
     const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());
@@ -163,7 +178,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     };
     // The seconds asked for are seconds of play: first the game starts (the loading
     // screen, and the prompts of the start-up, which the player answers).
-    HeadlessPlayer bot(options.tapsPerSecond);
+    HeadlessPlayer bot(options.tapsPerSecond, true, options.boosts);
     constexpr int MaxStartFrames = 600;
     for (int i = 0; i < MaxStartFrames && !(PlayerScript::Instance && PlayerScript::Instance->alreadyInGame); ++i) {
         bot.BeforeFrame(engine);

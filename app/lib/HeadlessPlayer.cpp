@@ -3,11 +3,14 @@
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "economy/BoostButtonScript.h"
 #include "engine/Button.h"
+#include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "onboarding/StoryScript.h"
+#include "services/AdManager.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -34,6 +37,8 @@ bool Press(engine::GameObject* panel, const char* path)
 
 void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
 {
+    // Every frame counts, whatever the player does in it, so the times it reports are game time.
+    seconds_ += 1.0 / 60;
     tapCredit_ += tapsPerSecond_ / 60.0;
     // A tap is down for one frame and up the next, so taps come at most every other frame.
     if (fingerDown_) {
@@ -55,7 +60,8 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
             return;
     }
     auto* player = PlayerScript::Instance;
-    seconds_ += 1.0 / 60;
+    if (boosts_ && player && StartBoosts(engine, *player))
+        return;
     if (player && player->Playing()) {
         Shop(*player);
         ReportProgress();
@@ -110,6 +116,63 @@ void HeadlessPlayer::Shop(PlayerScript& player)
         else
             player.UpgradeDPSDamage(cheapest - 1);
     }
+}
+
+bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
+{
+    // A video on screen is watched to its reward, then closed.
+    if (auto* video = engine.Find("RewardedVideo")) {
+        if (auto* ads = AdManager::Instance; ads && ads->rewardedAdWatched)
+            Press(video, "CloseButton");
+        return true;
+    }
+    auto* panels = PanelsScript::Instance;
+    auto* save = SaveManager::Instance;
+    if (!panels || !save)
+        return false;
+    if (Press(panels->noInternetPanel, "Card/OkButton") || Press(panels->noAdsPanel, "Card/ExitButton")) {
+        videoRefused_ = true;
+        return true;
+    }
+    if (panels->noAdsPanel && panels->noAdsPanel->ActiveInHierarchy())
+        return true; // the video is loading
+    auto& record = save->State();
+    const int slot = player.boostPanelOpen;
+    if (panels->boostPanel && panels->boostPanel->ActiveInHierarchy()) {
+        if (!videoRefused_ && Press(panels->boostPanel, "Card/VideoButton"))
+            return true;
+        const bool affordable = slot >= 0 && static_cast<std::size_t>(slot) < record.boostCosts.size()
+            && record.jewls >= record.boostCosts[static_cast<std::size_t>(slot)];
+        if (!(affordable && Press(panels->boostPanel, "Card/BuyButton")))
+            Press(panels->boostPanel, "Card/CloseButton");
+        return true;
+    }
+    // Once a second, the first resting boost that a video or the Jewels can start.
+    if (!player.Playing() || seconds_ < nextBoostLook_)
+        return false;
+    nextBoostLook_ = seconds_ + 1;
+    const auto now = engine::Clock::Now();
+    for (int n = 0; n < PlayerScript::BoostCount; ++n) {
+        auto* button = player.boostButtonsScripts[static_cast<std::size_t>(n)];
+        const auto i = static_cast<std::size_t>(n);
+        if (!button || !button->btn || !button->btn->gameObject().ActiveInHierarchy() || i >= record.boostCosts.size()
+            || i >= record.boostsCooldownsStarts.size())
+            continue;
+        const bool video = PanelsScript::BoostVideoReady(now, record.boostsCooldownsStarts[i]);
+        // The panel sets the price back to the start when the video is offered again.
+        const int price = video ? 25 : record.boostCosts[i];
+        if (!video && record.jewls < price)
+            continue;
+        videoRefused_ = false;
+        button->btn->Click();
+        if (reportProgress_) {
+            char line[96];
+            std::snprintf(line, sizeof line, "Headless: boost %d asked for after %.0f s", n, seconds_);
+            engine::Debug::Log(line);
+        }
+        return true;
+    }
+    return false;
 }
 
 void HeadlessPlayer::ReportProgress()

@@ -13,14 +13,17 @@ class PlayerScript;
 class HeadlessPlayer {
 public:
     // `reportProgress`: a log line each time a location's Mega Meal is eaten.
-    explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true)
-        : tapsPerSecond_(tapsPerSecond), reportProgress_(reportProgress) { }
+    // `boosts`: starts each boost when it can, with a video when one is offered, else with Jewels.
+    explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true, bool boosts = false)
+        : tapsPerSecond_(tapsPerSecond), reportProgress_(reportProgress), boosts_(boosts) { }
 
     // Before each frame.
     void BeforeFrame(engine::Engine& engine);
 
 private:
     void Shop(PlayerScript& player);
+    // One step towards a boost; true when it used this frame.
+    bool StartBoosts(engine::Engine& engine, PlayerScript& player);
     void ReportProgress();
 
     double seconds_ = 0;
@@ -31,4 +34,7 @@ private:
     double tapCredit_ = 0;
     bool fingerDown_ = false;
     bool reportProgress_ = true;
+    bool boosts_ = false;
+    bool videoRefused_ = false; // the open boost panel's video could not be had
+    double nextBoostLook_ = 0;
 };

@@ -27,6 +27,7 @@ TEST(CommandLine, RefusesBadValuesWithOneLine)
             "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold" },
         { { "--headless", "--start", "9999-12-31T23:58:30" },
             "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold" },
+        { { "--boosts" }, "--boosts is for headless runs: add --headless" },
     };
     for (const auto& c : cases) {
         CommandLine options;
@@ -42,7 +43,8 @@ TEST(CommandLine, ReadsAHeadlessRun)
     CommandLine options;
     std::string error;
     ASSERT_TRUE(CommandLine::Parse({ "--headless", "--seconds", "90.5", "--taps", "12", "--seed", "42", "--start",
-                                       "2026-12-23T08:30:00.250", "--data", "/tmp/x", "--screenshot", "/tmp/x.png", "--no-json" },
+                                       "2026-12-23T08:30:00.250", "--data", "/tmp/x", "--screenshot", "/tmp/x.png", "--no-json",
+                                       "--boosts" },
         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -52,6 +54,7 @@ TEST(CommandLine, ReadsAHeadlessRun)
     EXPECT_EQ(options.dataFolder, "/tmp/x");
     EXPECT_EQ(options.screenshot, "/tmp/x.png");
     EXPECT_FALSE(options.json);
+    EXPECT_TRUE(options.boosts);
     ASSERT_TRUE(options.start);
     EXPECT_EQ(options.start->kind, engine::DateTime::Kind::Local);
     EXPECT_EQ(options.start->Millisecond(), 250);

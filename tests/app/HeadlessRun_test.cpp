@@ -21,7 +21,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    nlohmann::json Run(double seconds, const std::string& start, const std::string& screenshot = {}, int status = 0)
+    nlohmann::json Run(double seconds, const std::string& start, const std::string& screenshot = {}, int status = 0,
+        bool boosts = false)
     {
         CommandLine options;
         std::string error;
@@ -31,6 +32,8 @@ protected:
             args.push_back("--screenshot");
             args.push_back(screenshot);
         }
+        if (boosts)
+            args.push_back("--boosts");
         EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
         std::ostringstream out, errors;
         EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), status) << errors.str();
@@ -68,6 +71,19 @@ TEST_F(HeadlessRun, ASaveIsPlayedOnByTheNextRun)
     EXPECT_EQ(second["koins"], first["koins"]);
     auto third = Run(30, "2026-12-23T12:00:00");
     EXPECT_GT(third["meal"].get<int>(), first["meal"].get<int>());
+}
+
+TEST_F(HeadlessRun, AskedForBoostsThePlayerStartsThemWithVideosAndJewels)
+{
+    auto plain = Run(30, "2026-12-23T10:00:00");
+    EXPECT_EQ(plain["boostsRunning"], nlohmann::json::parse("[false,false,false]"));
+    std::filesystem::remove_all(folder);
+    // The first three videos start all three; the helpers' 35 s are over after a minute.
+    auto boosted = Run(30, "2026-12-23T10:00:00", {}, 0, true);
+    EXPECT_EQ(boosted["boostsRunning"], nlohmann::json::parse("[true,true,true]"));
+    auto later = Run(60, "2026-12-23T10:01:00", {}, 0, true);
+    EXPECT_EQ(later["boostsRunning"], nlohmann::json::parse("[false,true,true]"));
+    EXPECT_GE(later["jewels"].get<int>(), boosted["jewels"].get<int>()) << "the videos cost nothing";
 }
 
 TEST_F(HeadlessRun, TheSameSeedAndStartPlayTheSameGame)
