@@ -130,12 +130,19 @@ bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
     auto* save = SaveManager::Instance;
     if (!panels || !save)
         return false;
-    if (Press(panels->noInternetPanel, "Card/OkButton") || Press(panels->noAdsPanel, "Card/ExitButton")) {
+    if (Press(panels->noInternetPanel, "Card/OkButton")) {
         videoRefused_ = true;
         return true;
     }
-    if (panels->noAdsPanel && panels->noAdsPanel->ActiveInHierarchy())
-        return true; // the video is loading
+    // A video still loading is waited for, though not for ever.
+    if (panels->noAdsPanel && panels->noAdsPanel->ActiveInHierarchy()) {
+        if (videoWaitUntil_ < 0)
+            videoWaitUntil_ = seconds_ + 10;
+        if (seconds_ >= videoWaitUntil_ && Press(panels->noAdsPanel, "Card/ExitButton"))
+            videoRefused_ = true;
+        return true;
+    }
+    videoWaitUntil_ = -1;
     auto& record = save->State();
     const int slot = player.boostPanelOpen;
     if (panels->boostPanel && panels->boostPanel->ActiveInHierarchy()) {

@@ -37,4 +37,5 @@ private:
     bool boosts_ = false;
     bool videoRefused_ = false; // the open boost panel's video could not be had
     double nextBoostLook_ = 0;
+    double videoWaitUntil_ = -1;
 };

@@ -1,4 +1,5 @@
 #include "core/FlowFixture.h"
+#include "core/TapOnScreen.h"
 
 #include "core/save/SaveFile.h"
 #include "economy/BoostButtonScript.h"
@@ -7,6 +8,7 @@
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "services/AdManager.h"
+#include "services/BuiltInAdService.h"
 #include "services/ScriptedAdService.h"
 
 #include <set>
@@ -48,14 +50,12 @@ protected:
     void TapBoostButton(int slot)
     {
         auto* button = Button(slot).btn;
-        ASSERT_TRUE(button && button->gameObject().ActiveInHierarchy()) << "boost button " << slot << " is not there to tap";
-        scene->Tap(button->gameObject());
+        ASSERT_NE(button, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &button->gameObject()));
     }
     void TapInPanel(const char* path)
     {
-        auto* object = p()->boostPanel->Find(path);
-        ASSERT_TRUE(object && object->ActiveInHierarchy()) << path << " is not there to tap";
-        scene->Tap(*object);
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->boostPanel->Find(path)));
     }
     void BuyWithJewels(int slot)
     {
@@ -206,6 +206,35 @@ TEST_F(Boosts, AWatchedVideoStartsTheBoostForFreeAndAVideoClosedEarlyNothing)
         EXPECT_EQ(record().boostCosts[static_cast<std::size_t>(slot)], 25);
         ads->available = true;
     }
+}
+
+// The desktop's own video, watched or skipped as a player does.
+TEST_F(Boosts, TheBuiltInVideoStartsABoostOnlyWhenWatchedToTheEnd)
+{
+    auto builtIn = std::make_unique<BuiltInAdService>(AdManager::Instance->gameObject());
+    auto* service = builtIn.get();
+    AdManager::Instance->SetService(std::move(builtIn));
+    AdManager::Instance->Initialize();
+    Seconds(BuiltInAdService::LoadSeconds + 0.1f);
+    ASSERT_TRUE(service->IsRewardedVideoAvailable());
+    for (bool toTheEnd : { false, true }) {
+        SCOPED_TRACE(toTheEnd);
+        if (!Shown(p()->boostPanel))
+            TapBoostButton(1);
+        TapInPanel("Card/VideoButton");
+        RunUntil([this] { return scene->engine().Find("RewardedVideo") != nullptr; });
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        const float before = player()->bpsBoostTimer;
+        Seconds(toTheEnd ? BuiltInAdService::VideoSeconds + 0.5f : 1.0f);
+        EXPECT_FLOAT_EQ(player()->bpsBoostTimer, before) << "no boost time passes while the video plays";
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("RewardedVideo/CloseButton")));
+        EXPECT_EQ(Running(1), toTheEnd);
+        EXPECT_EQ(Shown(p()->boostPanel), !toTheEnd);
+        EXPECT_FALSE(player()->inAds);
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        Seconds(BuiltInAdService::LoadSeconds + 0.1f); // the next video loads
+    }
+    EXPECT_TRUE(player()->Playing());
 }
 
 TEST_F(Boosts, TheBpsBoostDoublesTheTotalForFiveMinutes)
@@ -382,13 +411,13 @@ TEST_F(Boosts, SwitchingToAHelpersMemberSendsThatHelperOutAndBringsAnother)
     WatchVideo(0, true);
     auto* squadTab = scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab1");
     ASSERT_NE(squadTab, nullptr);
-    scene->Tap(*squadTab);
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, squadTab));
     for (bool leftSide : { true, false, true }) {
         SCOPED_TRACE(leftSide);
         int& side = leftSide ? ui()->leftHelpingSquadNumb : ui()->rightHelpingSquadNumb;
         const int other = leftSide ? ui()->rightHelpingSquadNumb : ui()->leftHelpingSquadNumb;
         const int chosen = side;
-        scene->Tap(*ui()->squadButtonScripts[static_cast<std::size_t>(chosen)]->selectButton);
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->squadButtonScripts[static_cast<std::size_t>(chosen)]->selectButton));
         Seconds(1); // the switch, and the helper going out and coming back
         ASSERT_EQ(static_cast<int>(player()->currentSquad), chosen);
         EXPECT_NE(side, chosen) << "the helper came back as another member";
@@ -408,8 +437,8 @@ TEST_F(Boosts, SwitchingWithoutHelpersBringsNoFigure)
     const int left = ui()->leftHelpingSquadNumb;
     Seconds(36);
     ASSERT_FALSE(Running(0));
-    scene->Tap(*squadTab);
-    scene->Tap(*ui()->squadButtonScripts[static_cast<std::size_t>(left)]->selectButton);
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, squadTab));
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->squadButtonScripts[static_cast<std::size_t>(left)]->selectButton));
     Seconds(1);
     ASSERT_EQ(static_cast<int>(player()->currentSquad), left);
     for (auto* figure : ui()->helpingSquadsLeft)
