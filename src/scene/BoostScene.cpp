@@ -25,17 +25,17 @@ using namespace SceneArt;
 namespace BoostScene {
 namespace {
 
-constexpr Vector2 ButtonSize { 170, 130 };
+constexpr Vector2 ButtonSize { 180, 130 };
 constexpr std::array<const char*, PlayerScript::BoostCount> ButtonNames = { "HELPERS", "2X BPS", "2X KOINS" };
 constexpr std::array<const char*, PlayerScript::BoostCount> ButtonIcons = { "🤝", "⚡", "💰" };
 constexpr std::array<Color, PlayerScript::BoostCount> ButtonColors = { Color { 66, 165, 245, 255 }, Color { 255, 152, 0, 255 },
     Color { 255, 196, 0, 255 } };
 
-// A boost's button on the HUD's left edge: the button while the boost rests,
-// an outline with the time left while it runs.
-void BuildBoostButton(GameObject& hud, int slot, PlayerScript& player)
+// A boost's button in the row along the table's front: the button while the
+// boost rests, an outline with the time left while it runs.
+void BuildBoostButton(GameObject& row, int slot, PlayerScript& player)
 {
-    auto& spot = Box(hud, "BoostButton" + std::to_string(slot), { 100, 1280 - 150.0f * static_cast<float>(slot) }, ButtonSize);
+    auto& spot = Box(row, "BoostButton" + std::to_string(slot), { 330 + 210.0f * static_cast<float>(slot), 250 }, ButtonSize);
     auto& script = spot.AddComponent<BoostButtonScript>();
 
     auto& tap = Fill(spot, "Button");
@@ -85,7 +85,7 @@ void BuildBoostParticles(GameObject& table, int slot, PlayerScript& player)
 // and slides out for good when the boost ends ("End").
 void BuildHelperSide(GameObject& table, bool left, UIManager& ui)
 {
-    auto& side = Box(table, left ? "HelperLeft" : "HelperRight", { left ? 130.0f : 950.0f, 560 }, { 220, 220 });
+    auto& side = Box(table, left ? "HelperLeft" : "HelperRight", { left ? 120.0f : 960.0f, 400 }, { 200, 200 });
     auto& figures = left ? ui.helpingSquadsLeft : ui.helpingSquadsRight;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         auto& figure = Picture(side, "Squad" + std::to_string(i), { 110, 110 }, 200, SquadFaces[i]);
@@ -167,8 +167,11 @@ void Build(GameObject& root)
         engine::Debug::LogWarning("BoostScene needs the HUD, the table, the player logic, the HUD controller and the panels");
         return;
     }
+    // Under the rest of the HUD, so the open bottom menu covers the row.
+    auto& row = Stretch(hud->AddChild("BoostButtons"));
+    row.SetAsFirstSibling();
     for (int slot = 0; slot < PlayerScript::BoostCount; ++slot) {
-        BuildBoostButton(*hud, slot, *player);
+        BuildBoostButton(row, slot, *player);
         BuildBoostParticles(*table, slot, *player);
     }
     BuildHelperSide(*table, true, *ui);

@@ -4,7 +4,7 @@ namespace engine {
 class GameObject;
 }
 
-// The boosts' part of the game screen: the three boost buttons on the HUD, the
+// The boosts' part of the game screen: the row of three boost buttons, the
 // boosts' sparkles over the table, the two helper figures at the table's sides,
 // and the controls of the boost panel that start a boost.
 namespace BoostScene {
