@@ -119,28 +119,34 @@ void BuildSquad(GameObject& table, PlayerScript& player)
 
 GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enemy, AnimationEventsScript& events)
 {
-    // The meal is cut by the bite mask: the mask slides down over the picture and
-    // covers what has been eaten in the location's own colour.
+    // The bite mask is the eaten part: it slides down from above the meal, and the
+    // picture shows only below it, cut out rather than painted over, so the meal
+    // can fade and scale with nothing drawn where it has been eaten.
     auto& frame = Box(gameplay, "MealFrame", MealCenter, { MealSize, MealSize });
     frame.AddComponent<engine::Mask>();
     // Both are placed from their parent's centre, which is what the bite stages move.
     auto& mask = Box(frame, "BiteMask", { 0, MealSize }, { MealSize, MealSize });
-    auto& food = Box(mask, "Food", { 0, -MealSize }, { MealSize, MealSize });
     mask.Rect().anchorMin = mask.Rect().anchorMax = { 0.5f, 0.5f };
-    food.Rect().anchorMin = food.Rect().anchorMax = { 0.5f, 0.5f };
+    // What is left of the meal: everything below the mask's lower edge.
+    auto& uneaten = Box(mask, "Uneaten", { 0, 0 }, { MealSize, MealSize });
+    uneaten.Rect().anchorMin = uneaten.Rect().anchorMax = { 0.5f, 0 };
+    uneaten.Rect().pivot = { 0.5f, 1 };
+    uneaten.AddComponent<engine::Mask>();
+    // Anchored at the mask's centre, so the picture's position is the one the stages set.
+    auto& food = Box(uneaten, "Food", { 0, -MealSize }, { MealSize, MealSize });
+    food.Rect().anchorMin = food.Rect().anchorMax = { 0.5f, 1.5f };
     auto& picture = food.AddComponent<engine::Image>("🍖");
     picture.raycastTarget = false;
-    auto& bite = Fill(mask, "Bite");
-    auto& biteFill = bite.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 0);
-    biteFill.raycastTarget = false;
-    ui.biteMaskParts.push_back(&biteFill);
-    // Tooth marks along the lower edge of the eaten part.
+    // Tooth marks along the edge of the eaten part, in the location's colour.
+    auto& teeth = Fill(mask, "Teeth");
     for (int i = 0; i < 5; ++i) {
-        auto& scallop = Box(bite, "Tooth" + std::to_string(i), { 52.0f + 104.0f * i, 0 }, { 120, 120 });
+        auto& scallop = Box(teeth, "Tooth" + std::to_string(i), { 52.0f + 104.0f * i, 0 }, { 120, 120 });
         auto& scallopImage = scallop.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 60);
         scallopImage.raycastTarget = false;
         ui.biteMaskParts.push_back(&scallopImage);
     }
+    teeth.SetActive(false);
+    ui.biteTeeth = &teeth;
 
     BuildMealAnimator(frame, enemy, events);
     enemy.anim = frame.GetComponent<Animator>();

@@ -278,6 +278,7 @@ void UIManager::UpdateBiteTexture(int stage)
         biteTextureTrans->Rect().anchoredPosition = { 0, static_cast<float>(a) };
     if (foodImageTrans)
         foodImageTrans->Rect().anchoredPosition = { 0, static_cast<float>(-a) };
+    SetActive(biteTeeth, stage != 0);
 }
 
 void UIManager::SpawnEatParticles()

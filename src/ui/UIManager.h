@@ -74,8 +74,10 @@ public:
     engine::Animator* favoritePetAnim = nullptr;
     LocationArt art; // ZoneNames, the location pictures and the meal pictures
     int foodImageHeight = 520;
-    // The parts of the bite mask, drawn in the location's colour over what is eaten.
+    // The tooth marks of the bite mask, drawn in the location's colour.
     std::vector<engine::Image*> biteMaskParts;
+    // The tooth marks on the bite mask's edge: nothing is bitten before the first stage.
+    engine::GameObject* biteTeeth = nullptr;
     engine::GameObject* bossTimerObject = nullptr;
     // The closet screen and its Jewel counter.
     engine::GameObject* customizeCanvas = nullptr;

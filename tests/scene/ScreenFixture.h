@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/Picture.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+// The game screen as a player sees it: a headless screenshot of the frame drawn
+// last, read back pixel by pixel. With MUNCH_SHOTS set to a folder, every shot is
+// kept there too, for a person to look at.
+class ScreenFixture : public GameFixture {
+protected:
+    std::unique_ptr<engine::test::Picture> Shot(const std::string& name)
+    {
+        const std::string path = (folder / (name + ".png")).string();
+        std::string error;
+        EXPECT_TRUE(backend.SaveScreenshot(scene->Draw(), path, error)) << error;
+        if (const char* keep = std::getenv("MUNCH_SHOTS"); keep && *keep) {
+            std::error_code ignored;
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+                std::filesystem::copy_options::overwrite_existing, ignored);
+        }
+        return std::make_unique<engine::test::Picture>(path);
+    }
+
+    // Where an object lies on the screenshot (origin top-left, y downwards).
+    static engine::ScreenRect OnScreen(const engine::GameObject& object)
+    {
+        const auto r = object.Rect().WorldRect();
+        return { r.x, engine::CanvasHeight - r.y - r.height, r.width, r.height };
+    }
+
+    // Whether two rectangles of the layout share any area.
+    static bool Overlap(const engine::CanvasRect& a, const engine::CanvasRect& b)
+    {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+
+    engine::HeadlessBackend backend;
+};
