@@ -208,6 +208,7 @@ void EnemyScript::DestroyEnemy()
         zoneNumb = mealNumb / MealFormulas::MealsPerLocation + 1;
         if (mealNumb / MealFormulas::MealsPerLocation >= record.farthesLocation)
             record.farthesLocation = mealNumb / MealFormulas::MealsPerLocation + 1;
+        player->megaMealRewardDue = true;
         uiManager->DefeatMegaMeal(true, goldDrop, goldDropDecimals);
         if (auto* insight = InsightManager::Instance)
             insight->MMEaten((zoneNumb - 1) + record.ascentionNumb * (record.ascentionNumb + 6));
@@ -237,7 +238,7 @@ void EnemyScript::DestroyEnemy()
     spawned = false;
     destroyed = true;
     SaveMealToRecord();
-    saveManager->SaveGame(true);
+    player->SaveWithRewardsOnTheWay();
     if (record.vibrations)
         engine::Platform::Vibrate();
     // Before the first Wish the tenth meal sends the first gift at once; meals 4, 20,

@@ -181,6 +181,9 @@ void GameManager::RateUs()
 
 void GameManager::AfterMegaMeal()
 {
+    // Collected, or, before a Wish, its Jewels are on their way (the Wish pays no Koins).
+    if (player)
+        player->megaMealRewardDue = false;
     zone = saveManager->State().zoneNumber;
     gameObject().StartSequence(AfterMegaMealSequence());
 }

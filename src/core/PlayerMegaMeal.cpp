@@ -9,6 +9,7 @@
 
 void PlayerScript::CollectBossEarnings(float multiplier)
 {
+    megaMealRewardDue = false;
     if (auto* audio = AudioManager::Instance)
         audio->PlaySound(audio->claimCoins);
     uiManager->DefeatMegaMeal(false, enemy->GoldDrop() * multiplier, enemy->GoldDropDecimals());

@@ -231,8 +231,7 @@ void PlayerScript::OnApplicationPause(bool pause)
             record.boostOnExit = engine::Clock::Now();
             record.lastTime = record.boostOnExit;
         }
-        if (saveManager)
-            saveManager->SaveGame(true);
+        SaveWithRewardsOnTheWay();
         // Services: the session's meals to analytics, and the reminder while pets eat on.
         if (alreadyInGame && enemy)
             if (auto* insight = InsightManager::Instance)

@@ -47,6 +47,10 @@ public:
     // The Mega Meal reward (PlayerMegaMeal.cpp).
     void CollectBossEarnings(float multiplier);
     void DoubleCollectBoosEarning();
+    // A won Mega Meal's reward, from the win until it is collected or the Wish takes over.
+    bool megaMealRewardDue = false;
+    // Saves the record with the rewards still on their way (PlayerSave.cpp).
+    void SaveWithRewardsOnTheWay();
 
     // Big-number operations with this object's result pair.
     BigNumberCalculator numbers;

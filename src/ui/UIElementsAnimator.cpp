@@ -338,3 +338,18 @@ int UIElementsAnimator::CoinsInFlight() const
         count += coin.phaze <= 4 ? 1 : 0;
     return count;
 }
+
+void UIElementsAnimator::Uncredited(BigNumberCalculator& numbers, float& koins, int& koinsDecimals, int& jewels) const
+{
+    // A coin is credited as it leaves the table (phase 3 to 4), a Jewel as it arrives.
+    for (const auto& coin : coins)
+        if (coin.phaze <= 3) {
+            auto sum = numbers.AddOrSubtractNumbers(koins, static_cast<float>(koinsDecimals), coin.value,
+                static_cast<float>(coin.valueDecimals), true, true);
+            koins = sum[0];
+            koinsDecimals = static_cast<int>(sum[1]);
+        }
+    for (const auto& diamond : diamonds)
+        if (diamond.phaze <= 4)
+            jewels += diamond.value;
+}

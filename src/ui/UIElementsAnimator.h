@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/numbers/BigNumber.h"
 #include "engine/Component.h"
 #include "engine/Vector2.h"
 #include "ui/FifoRing.h"
@@ -74,6 +75,9 @@ public:
     const std::vector<Diamond>& diamondRecords() const { return diamonds; }
     const std::vector<DamageNumber>& damageNumbs() const { return damageNumbers; }
     int CoinsInFlight() const;
+    // The Koins of the coins not yet off the table and the Jewels not yet at their
+    // counter, added to `koins`/`koinsDecimals` and `jewels`.
+    void Uncredited(BigNumberCalculator& numbers, float& koins, int& koinsDecimals, int& jewels) const;
 
     engine::Vector2 screenMiddle { 540, 960 };
     float screenWidth = 1080, screenHeight = 1920;

@@ -1,5 +1,6 @@
 #include "app/lib/GameRunner.h"
 
+#include "core/save/SaveFile.h"
 #include "engine/Debug.h"
 
 #include <gtest/gtest.h>
@@ -66,9 +67,13 @@ TEST_F(HeadlessRun, PlaysPrintsItsStateAndWritesAScreenshot)
 TEST_F(HeadlessRun, ASaveIsPlayedOnByTheNextRun)
 {
     auto first = Run(30, "2026-12-23T10:00:00");
+    // The file also holds the Koins of the coins still on their way when the run ended.
+    const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load().record;
     auto second = Run(0, "2026-12-23T11:00:00");
     EXPECT_EQ(second["meal"], first["meal"]);
-    EXPECT_EQ(second["koins"], first["koins"]);
+    EXPECT_EQ(second["koins"]["mantissa"].get<float>(), saved.coins);
+    EXPECT_EQ(second["koins"]["exponent"].get<int>(), saved.coinsDecimals);
+    EXPECT_GE(saved.coins, first["koins"]["mantissa"].get<float>());
     auto third = Run(30, "2026-12-23T12:00:00");
     EXPECT_GT(third["meal"].get<int>(), first["meal"].get<int>());
 }
