@@ -53,7 +53,7 @@ struct Game {
         std::filesystem::remove_all(folder);
     }
     // Keeps coins and damage numbers in the air: a drop every half second, a bite every frame.
-    void Frame(int frame)
+    void Frame(int frame, bool helpersOnBoard = false)
     {
         // One meal that never ends, so every frame is the same steady work: 25 pets biting,
         // coins in the air, damage numbers; the meal's own turnover is the other benchmark's.
@@ -62,7 +62,7 @@ struct Game {
         enemy->healthDecimals = enemy->maxHealthDecimals = 30;
         if (frame % 30 == 0)
             UIManager::Instance->DeployCoins(7, 0, false, false);
-        UIManager::Instance->TapDamage(frame % 7 == 0, 12, 0, false);
+        UIManager::Instance->TapDamage(frame % 7 == 0, 12, 0, helpersOnBoard);
         scene->Tick();
     }
 };
@@ -126,6 +126,42 @@ void BM_EconomyFrameWithAGift(benchmark::State& state)
         state.SkipWithError("the gift was not in the air for most frames");
 }
 BENCHMARK(BM_EconomyFrameWithAGift)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+
+// The same frame with all three boosts running: the helpers at the table with their
+// crumbs and their share of the damage, the BPS doubled, the gold doubled, and the
+// three buttons counting down. The timers are wound back before they run out.
+void BM_EconomyFrameWithBoosts(benchmark::State& state)
+{
+    Game game;
+    auto* player = PlayerScript::Instance;
+    for (int slot = 0; slot < PlayerScript::BoostCount; ++slot)
+        player->Boost(slot);
+    auto keepThemRunning = [&](int frame) {
+        if (player->helpersBoostTimer < 1)
+            player->helpersBoostTimer = 35;
+        if (player->bpsBoostTimer < 1)
+            player->bpsBoostTimer = 300;
+        if (player->goldBoostTimer < 1)
+            player->goldBoostTimer = 900;
+        game.Frame(frame, true);
+    };
+    int frame = 0;
+    for (int i = 0; i < 600; ++i)
+        keepThemRunning(frame++);
+    SteadyPlay::Tally tally;
+    long long boostedFrames = 0;
+    for (auto _ : state) {
+        tally.Run([&] { keepThemRunning(frame++); });
+        const bool all = player->boostHelpersActivated && player->boostBPSActivated && player->boostGoldActivated
+            && player->helpingSquadDamage > 0;
+        boostedFrames += all ? 1 : 0;
+    }
+    state.counters["frames_with_all_boosts"] = static_cast<double>(boostedFrames);
+    Report(state, tally);
+    if (boostedFrames != static_cast<long long>(state.iterations()))
+        state.SkipWithError("a boost was not running in every frame");
+}
+BENCHMARK(BM_EconomyFrameWithBoosts)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateButtons(benchmark::State& state)
 {

@@ -190,4 +190,6 @@ private:
     void RestoreBoosts();
     // The seconds left of each running boost, for the record, before the game is left.
     void StoreBoostSecondsLeft();
+    // Every pet's BPS and the total again, for the BPS boost's start or end.
+    void RebuildBpsWithBoost();
 };

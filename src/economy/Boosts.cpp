@@ -129,12 +129,7 @@ void PlayerScript::Boost(int boostNumb)
     case Bps:
         petsBoostBonus = 2;
         boostBPSActivated = true;
-        petsDPSTotal = 0;
-        petsDPSTotalDecimals = 0;
-        for (int i = 0; i < PetCount; ++i)
-            CalculateDPSDamage(i, true);
-        uiManager->UpdateTotalDPSDamage(petsDPSTotal, petsDPSTotalDecimals);
-        uiManager->HungryPets();
+        RebuildBpsWithBoost();
         break;
     case Helpers:
         boostHelpersActivated = true;
@@ -197,12 +192,7 @@ void PlayerScript::ApplyBoosts()
             if (buttons[Bps])
                 buttons[Bps]->UpdateButton(true);
             petsBoostBonus = 1;
-            petsDPSTotal = 0;
-            petsDPSTotalDecimals = 0;
-            for (int i = 0; i < PetCount; ++i)
-                CalculateDPSDamage(i, true);
-            uiManager->UpdateTotalDPSDamage(petsDPSTotal, petsDPSTotalDecimals);
-            uiManager->HungryPets();
+            RebuildBpsWithBoost();
             ShowObject(boostParticles[Bps], false);
             ended(Bps);
         }
@@ -224,6 +214,17 @@ void PlayerScript::ApplyBoosts()
         if (buttons[Gold])
             buttons[Gold]->UpdateRemainingText(goldBoostTimer);
     }
+}
+
+void PlayerScript::RebuildBpsWithBoost()
+{
+    petsDPSTotal = 0;
+    petsDPSTotalDecimals = 0;
+    for (int i = 0; i < PetCount; ++i)
+        CalculateDPSDamage(i, true);
+    uiManager->UpdateTotalDPSDamage(petsDPSTotal, petsDPSTotalDecimals);
+    // The favourite pet's aura shows while BPS is doubled.
+    uiManager->HungryPets();
 }
 
 void PlayerScript::StoreBoostSecondsLeft()
