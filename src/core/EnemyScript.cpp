@@ -238,7 +238,8 @@ void EnemyScript::DestroyEnemy()
     spawned = false;
     destroyed = true;
     SaveMealToRecord();
-    player->SaveWithRewardsOnTheWay();
+    // Saved after every meal, so the frame does not wait for the disk.
+    player->SaveWithRewardsOnTheWay(true);
     if (record.vibrations)
         engine::Platform::Vibrate();
     // Before the first Wish the tenth meal sends the first gift at once; meals 4, 20,

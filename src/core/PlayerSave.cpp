@@ -12,13 +12,21 @@ constexpr int MealsPerLocation = 50;
 
 } // namespace
 
-void PlayerScript::SaveWithRewardsOnTheWay()
+void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
 {
     if (!saveManager)
         saveManager = SaveManager::Instance;
     if (!saveManager)
         return;
     auto& record = saveManager->State();
+    // Either way the record is encoded before the call returns, so it may be put
+    // back at once.
+    auto save = [&] {
+        if (inBackground)
+            saveManager->SaveGameInBackground();
+        else
+            saveManager->SaveGame(true);
+    };
 
     // Koins are credited as a coin leaves the table and Jewels as they arrive, and a
     // won Mega Meal pays when its panel is closed: a save written before then (the game
@@ -41,7 +49,7 @@ void PlayerScript::SaveWithRewardsOnTheWay()
         jewels += MegaMealJewels;
     }
     if (koins <= 0 && jewels == 0) {
-        saveManager->SaveGame(true);
+        save();
         return;
     }
 
@@ -55,7 +63,7 @@ void PlayerScript::SaveWithRewardsOnTheWay()
         record.coinsDecimals = static_cast<int>(total[1]);
     }
     record.jewls += jewels;
-    saveManager->SaveGame(true);
+    save();
     record.coins = heldKoins;
     record.coinsDecimals = heldKoinsDecimals;
     record.jewls = heldJewels;

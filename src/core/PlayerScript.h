@@ -49,8 +49,9 @@ public:
     void DoubleCollectBoosEarning();
     // A won Mega Meal's reward, from the win until it is collected or the Wish takes over.
     bool megaMealRewardDue = false;
-    // Saves the record with the rewards still on their way (PlayerSave.cpp).
-    void SaveWithRewardsOnTheWay();
+    // Saves the record with the rewards still on their way (PlayerSave.cpp);
+    // `inBackground` (a meal's save) leaves the disk to the writer thread.
+    void SaveWithRewardsOnTheWay(bool inBackground = false);
 
     // Big-number operations with this object's result pair.
     BigNumberCalculator numbers;

@@ -15,6 +15,8 @@ protected:
         const int meal = record().mealNumb;
         for (int i = 0; i < 200 && record().mealNumb == meal; ++i)
             TapMeal();
+        // The meal's save runs on the writer thread; the banner follows its result.
+        SaveManager::Instance->WaitForSaves();
         Seconds(0.3f);
     }
     std::filesystem::path Blocker() { return folder / "player.SaveGameFile.tmp"; }

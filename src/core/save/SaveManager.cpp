@@ -1,5 +1,6 @@
 #include "core/save/SaveManager.h"
 
+#include "core/save/PlayerDataFormat.h"
 #include "core/save/RecordRepair.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -61,20 +62,49 @@ SaveFile& SaveManager::File()
     // The path is fixed by LoadGame; a save before any load uses the same path.
     if (path.empty())
         path = m_dataFolder + "/" + saveFileName;
-    if (!m_file || m_file->Path() != path)
+    if (!m_file || m_file->Path() != path) {
+        m_writer.reset();
         m_file = std::make_unique<SaveFile>(path, m_fs);
+    }
     return *m_file;
+}
+
+SaveWriter& SaveManager::Writer()
+{
+    SaveFile& file = File();
+    if (!m_writer)
+        m_writer = std::make_unique<SaveWriter>(file);
+    return *m_writer;
+}
+
+bool SaveManager::WaitForSaves()
+{
+    return m_writer ? m_writer->Wait() : LastSaveSucceeded();
+}
+
+bool SaveManager::WriteNow()
+{
+    PlayerDataFormat::SerializeInto(state, m_encoded);
+    Writer().Submit(m_encoded);
+    return Writer().Wait();
+}
+
+void SaveManager::SaveGameInBackground()
+{
+    PlayerDataFormat::SerializeInto(state, m_encoded);
+    Writer().Submit(m_encoded);
 }
 
 void SaveManager::LoadGame()
 {
     // The name already begins with a separator; the doubled one is harmless.
     path = m_dataFolder + "/" + saveFileName;
+    WaitForSaves(); // the file is the writer's while it writes
     SaveFile::Loaded loaded = File().Load();
     if (loaded.source != SaveFile::Source::None) {
         state = std::move(loaded.record);
     } else {
-        File().Write(state);
+        WriteNow();
         BecomeNewPlayer();
     }
     SetDefaultValues();
@@ -147,17 +177,12 @@ void SaveManager::SaveGame(bool pause)
 {
     if (!pause)
         return;
-    m_lastSaveSucceeded = File().Write(state);
-}
-
-const std::string& SaveManager::LastSaveError() const
-{
-    static const std::string none;
-    return m_file ? m_file->LastError() : none;
+    WriteNow();
 }
 
 void SaveManager::DeleSaveData()
 {
+    WaitForSaves(); // or a write still under way would bring the file back
     File().Delete();
     // A restart is a new player: the record in memory goes too, or the next save
     // would write the old one back. The new record is what a first start makes; it

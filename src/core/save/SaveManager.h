@@ -3,6 +3,7 @@
 #include "core/save/FileSystem.h"
 #include "core/save/PlayerData.h"
 #include "core/save/SaveFile.h"
+#include "core/save/SaveWriter.h"
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 
@@ -39,8 +40,16 @@ public:
     void SetState(PlayerData record) { state = std::move(record); }
 
     // Writes the record only when `pause` is true; callers that pass false rely on
-    // the next real save. A failed write is logged and the game goes on.
+    // the next real save. A failed write is logged and the game goes on. The record
+    // is on disk when this returns (going to the background and quitting rely on
+    // it); the disk work itself runs on the writer thread.
     void SaveGame(bool pause);
+    // The save after an eaten meal: encodes the record and returns, and the writer
+    // thread makes it durable, so the frame never waits for the disk. A newer save
+    // replaces one still waiting for its turn.
+    void SaveGameInBackground();
+    // Returns once every save handed over is written: the last one's result.
+    bool WaitForSaves();
     void LoadGame();
     void SetDefaultValues();
     // Deletes the save and starts a new player in memory; the next save writes it.
@@ -52,14 +61,18 @@ public:
     // The record has been read (or made), completed and written back: the game may start.
     bool isLoaded = false;
 
-    // Whether the last write reached the disk (for tests and the debug panel).
-    bool LastSaveSucceeded() const { return m_lastSaveSucceeded; }
+    // Whether the last finished write reached the disk (false before any).
+    bool LastSaveSucceeded() const { return m_writer && m_writer->LastSucceeded(); }
     // Why the last write failed, in a few words ("No space left on device"); empty
     // after a write that succeeded.
-    const std::string& LastSaveError() const;
+    std::string LastSaveError() const { return m_writer ? m_writer->LastError() : std::string(); }
+    // The thread that writes the save file (for tests).
+    std::thread::id WriterThread() { return Writer().WriterThread(); }
 
 private:
     SaveFile& File();
+    SaveWriter& Writer();
+    bool WriteNow();
     // Brings the loaded record's values into range, keeping the file they came from.
     void RepairLoaded(SaveFile::Source source);
     void BecomeNewPlayer();
@@ -68,5 +81,7 @@ private:
     std::string m_dataFolder;
     FileSystem& m_fs;
     std::unique_ptr<SaveFile> m_file;
-    bool m_lastSaveSucceeded = false;
+    std::vector<std::uint8_t> m_encoded; // the record's bytes, reused by every save
+    // After m_file: it is stopped, its last write finished, before the file goes.
+    std::unique_ptr<SaveWriter> m_writer;
 };

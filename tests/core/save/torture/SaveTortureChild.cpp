@@ -30,10 +30,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "child: %s\n", why.c_str());
         return 1;
     }
+    // Saves as the game does after a meal, on the writer thread, and confirms an
+    // iteration only once the writer reports it on disk.
     for (;;) {
-        if (manager.LastSaveSucceeded() && write(confirm, &k, sizeof k) != static_cast<ssize_t>(sizeof k))
+        if (manager.WaitForSaves() && write(confirm, &k, sizeof k) != static_cast<ssize_t>(sizeof k))
             return 1;
         TortureRecord::Encode(manager.State(), ++k);
-        manager.SaveGame(true);
+        manager.SaveGameInBackground();
     }
 }
