@@ -32,6 +32,9 @@ protected:
     }
     PlayerData Saved()
     {
+        // A meal's save is finished by the writer thread while play goes on.
+        if (auto* save = SaveManager::Instance)
+            save->WaitForSaves();
         auto loaded = SaveFile((folder / "player.SaveGameFile").string()).Load();
         EXPECT_EQ(loaded.source, SaveFile::Source::Save);
         return loaded.record;
