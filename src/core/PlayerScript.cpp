@@ -41,6 +41,12 @@ void PlayerScript::OnDestroy()
 {
     if (Instance == this)
         Instance = nullptr;
+    // A Wish loads the scene again without going to the background: the running
+    // boosts keep what is left of them for the next player logic to restore.
+    if (alreadyInGame && saveManager && saveManager == SaveManager::Instance) {
+        StoreBoostSecondsLeft();
+        saveManager->State().boostOnExit = engine::Clock::Now();
+    }
 }
 
 void PlayerScript::Start()

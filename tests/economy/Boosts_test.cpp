@@ -321,6 +321,36 @@ TEST_F(Boosts, ARunningBoostOutlivesARestartThroughTheSaveFile)
     EXPECT_TRUE(Running(2));
 }
 
+// A Wish loads the game scene again; a boost bought before it is not lost on the way.
+TEST_F(Boosts, ABoostRunsOnAfterAWish)
+{
+    record().lastStorrySeen = 8;
+    PlaceAt(399);
+    UseScriptedAds();
+    record().jewls = 100;
+    BuyWithJewels(2);
+    ASSERT_TRUE(Running(2));
+    EatUntilMegaMealWon();
+    ASSERT_TRUE(RunUntil([this] { return story()->Showing(); }));
+    story()->ChangeStage(true);
+    scene->Tick(2);
+    ASSERT_TRUE(Shown(p()->ascendPanel));
+    const float left = player()->goldBoostTimer;
+    Click(p()->ascendPanel, "Card/WishButton");
+    ASSERT_TRUE(RunUntil([this] { return Shown(p()->trainedPetPanel); }));
+    Click(p()->trainedPetPanel, "Card/ContinueButton");
+    Click(p()->trainedPetPanel, "Card/ContinueButton");
+    scene->RunSeconds(1.05f);
+    // The map rewinds, the screen goes black and the scene loads again, with the after-Wish story.
+    ASSERT_TRUE(RunUntil([this] { return story() && story()->Showing() && story()->storyNumb == 21; }));
+    FinishStartUp();
+    EXPECT_TRUE(Running(2));
+    EXPECT_TRUE(player()->boostGoldActivated);
+    EXPECT_NEAR(player()->goldBoostTimer, static_cast<float>(static_cast<int>(left)), 1.0f);
+    EXPECT_FLOAT_EQ(enemy()->goldMultiplier, 2);
+    EXPECT_FALSE(Shows(&Button(2).btn->gameObject()));
+}
+
 TEST_F(Boosts, TheSecondsAwayDecideWhetherABoostRunsOn)
 {
     struct Case {
