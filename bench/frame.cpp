@@ -2,67 +2,17 @@
 // eats meal after meal (each eaten meal is saved, as in the game). Reports the
 // time per frame and counts heap allocations per frame with a replaced global
 // allocator; steady play must not allocate.
-#include "SteadyPlay.h"
-#include "app/lib/HeadlessPlayer.h"
-#include "core/EnemyScript.h"
-#include "core/PlayerScript.h"
+#include "FrameGame.h"
 #include "core/save/SaveManager.h"
-#include "engine/AudioDevice.h"
-#include "engine/Clock.h"
-#include "engine/Debug.h"
-#include "engine/Random.h"
-#include "engine/TestScene.h"
-#include "engine/Time.h"
-#include "scene/GameScene.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
-
 
 namespace {
 
-struct RunningGame {
-    RunningGame()
-    {
-        engine::AudioDevice::SetCurrent(&silence);
-        engine::Debug::SetEcho(false);
-        engine::Time::Reset();
-        engine::Clock::Fix({ 639'000'000'000'000'000, engine::DateTime::Kind::Local });
-        engine::Random::Seed(11);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        GameScene::Build({ folder.string(), MS_DATA_DIR });
-        for (int i = 0; i < 600 && !PlayerScript::Instance->Playing(); ++i)
-            scene.Tick();
-    }
-    ~RunningGame()
-    {
-        engine::AudioDevice::SetCurrent(nullptr);
-        std::filesystem::remove_all(folder);
-    }
-
-    // One frame of a player tapping 10 times a second and taking every Mega Meal reward.
-    void Frame()
-    {
-        // Bites of a twentieth of the meal's health: a meal every two seconds, so the
-        // run stays within the first locations (the Wish reloads the scene, which is
-        // not a steady frame).
-        auto* player = PlayerScript::Instance;
-        auto* enemy = EnemyScript::Instance;
-        player->tapDamage = enemy->maxHealth / 20.0f + 0.01f;
-        player->tapDamageDecimals = enemy->maxHealthDecimals;
-        bot.BeforeFrame(scene.engine());
-        scene.Tick();
-    }
-
-    engine::SilentAudioDevice silence;
-    std::filesystem::path folder = SteadyPlay::DataFolder("munch-bench");
-    engine::TestScene scene;
-    HeadlessPlayer bot { 10, false };
-};
+using FrameGame::RunningGame;
 
 void BM_GameFrame(benchmark::State& state)
 {
