@@ -13,8 +13,13 @@ struct Affine {
 
     static Affine TranslateRotateScale(Vector2 t, float degreesCcw, Vector2 s)
     {
-        float r = degreesCcw * 3.14159265358979f / 180.0f;
-        float cs = std::cos(r), sn = std::sin(r);
+        // Most objects are not turned: skip the sine and cosine (exactly 1 and 0 there).
+        float cs = 1, sn = 0;
+        if (degreesCcw != 0) {
+            float r = degreesCcw * 3.14159265358979f / 180.0f;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
         return { cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y };
     }
     Vector2 Apply(Vector2 p) const { return { a * p.x + c * p.y + tx, b * p.x + d * p.y + ty }; }

@@ -73,6 +73,7 @@ Animator::Animator(const Animator& other)
     , parameters_(other.parameters_)
     , bindings_(other.bindings_)
     , animated_(other.animated_)
+    , transitionListsStale_(other.transitionListsStale_)
 {
     // A copy starts afresh in each layer's first state.
     for (auto& layer : layers_)
@@ -102,6 +103,8 @@ void Animator::AddState(std::string name, AnimationClip clip, int layer)
         animated_[static_cast<std::size_t>(track.property)] = true;
     Layer& target = layers_[static_cast<std::size_t>(layer)];
     target.states.push_back({ std::move(name), std::move(clip) });
+    transitionListsStale_ = true;
+    target.sampledState = -1;
     if (target.current < 0)
         Enter(target, 0);
 }
@@ -111,6 +114,7 @@ Animator::Transition& Animator::AddTransition(std::string_view to, int layer)
     int target = StateIndex(layer, to);
     assert(target >= 0 && "transition to a state the animator does not have");
     Transition& transition = transitions_.emplace_back();
+    transitionListsStale_ = true;
     transition.owner = this;
     transition.layer = layer;
     transition.to = target;
@@ -288,33 +292,60 @@ bool Animator::Conditions(const Transition& transition, const Layer& layer) cons
     return true;
 }
 
+void Animator::BuildTransitionLists()
+{
+    for (auto& layer : layers_) {
+        layer.fromAny.clear();
+        layer.fromState.assign(layer.states.size(), {});
+    }
+    for (std::size_t i = 0; i < transitions_.size(); ++i) {
+        const Transition& transition = transitions_[i];
+        if (transition.layer < 0 || transition.layer >= static_cast<int>(layers_.size()))
+            continue;
+        if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
+            continue; // nothing to wait for: never taken
+        Layer& layer = layers_[static_cast<std::size_t>(transition.layer)];
+        if (transition.from == AnyState)
+            layer.fromAny.push_back(static_cast<int>(i));
+        else if (transition.from >= 0 && transition.from < static_cast<int>(layer.fromState.size()))
+            layer.fromState[static_cast<std::size_t>(transition.from)].push_back(static_cast<int>(i));
+    }
+    transitionListsStale_ = false;
+}
+
+bool Animator::TakeTransition(int layerIndex, int transitionIndex)
+{
+    const Transition& transition = transitions_[static_cast<std::size_t>(transitionIndex)];
+    const Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
+    if (transition.from == AnyState && transition.to == layer.current && transition.trigger.empty())
+        return false;
+    if (!Conditions(transition, layer))
+        return false;
+    if (transition.triggerParameter >= 0)
+        parameters_[static_cast<std::size_t>(transition.triggerParameter)].value = false;
+    else if (!transition.trigger.empty())
+        FindOrAddParameter(transition.trigger, true).value = false;
+    if (transition.hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
+        return true; // an event's callback changed the state itself
+    Enter(layers_[static_cast<std::size_t>(layerIndex)], transition.to);
+    return true;
+}
+
 bool Animator::TryTransition(int layerIndex)
 {
-    Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
+    if (transitionListsStale_)
+        BuildTransitionLists();
+    const Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
     if (layer.current < 0)
         return false;
     // Transitions from any state go first, then the current state's, each in the order added.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Transition& transition : transitions_) {
-            if (transition.layer != layerIndex)
-                continue;
-            bool fromAny = transition.from == AnyState;
-            if (fromAny != (pass == 0) || (!fromAny && transition.from != layer.current))
-                continue;
-            if (fromAny && transition.to == layer.current && transition.trigger.empty())
-                continue;
-            if (!Conditions(transition, layer))
-                continue;
-            if (transition.triggerParameter >= 0)
-                parameters_[static_cast<std::size_t>(transition.triggerParameter)].value = false;
-            else if (!transition.trigger.empty())
-                FindOrAddParameter(transition.trigger, true).value = false;
-            if (transition.hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
-                return true; // an event's callback changed the state itself
-            Enter(layers_[static_cast<std::size_t>(layerIndex)], transition.to);
+    // Taking one ends the search, so the lists are not read after a callback.
+    for (int index : layer.fromAny)
+        if (TakeTransition(layerIndex, index))
             return true;
-        }
-    }
+    for (int index : layer.fromState[static_cast<std::size_t>(layer.current)])
+        if (TakeTransition(layerIndex, index))
+            return true;
     return false;
 }
 
@@ -393,15 +424,31 @@ void Animator::Advance(int layerIndex, float dt)
 
 void Animator::Apply()
 {
-    // Layout values, then each layer blended over the ones below by its weight.
-    float values[AnimatedPropertyCount] = { 0, 0, 1, 1, 0, 1, 1 };
-    int active = -1;
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
+    // Layers that stand still (a clip that has ended, a state held) give what they gave.
+    bool still = true;
+    for (std::size_t i = 0; i < layers_.size() && still; ++i) {
         const Layer& layer = layers_[i];
-        if (layer.current < 0)
-            continue;
+        const float weight = i == 0 ? 1.0f : layer.weight;
+        still = layer.sampledState == layer.current && layer.sampledSerial == layer.serial && layer.sampledTime == layer.time
+            && layer.sampledWeight == weight;
+    }
+    // Layout values, then each layer blended over the ones below by its weight.
+    std::array<float, AnimatedPropertyCount> values = { 0, 0, 1, 1, 0, 1, 1 };
+    int active = -1;
+    if (still) {
+        values = sampled_;
+        active = sampledActive_;
+    }
+    for (std::size_t i = 0; i < layers_.size() && !still; ++i) {
+        Layer& layer = layers_[i];
         // The base layer always counts in full, as in the engine we model.
         float weight = i == 0 ? 1.0f : layer.weight;
+        layer.sampledState = layer.current;
+        layer.sampledSerial = layer.serial;
+        layer.sampledTime = layer.time;
+        layer.sampledWeight = weight;
+        if (layer.current < 0)
+            continue;
         if (weight <= 0)
             continue;
         const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
@@ -417,6 +464,8 @@ void Animator::Apply()
             }
         }
     }
+    sampled_ = values;
+    sampledActive_ = active;
     GameObject& object = gameObject();
     auto& offset = object.Rect().animation;
     auto animated = [&](AnimatedProperty p) { return animated_[static_cast<std::size_t>(p)]; };

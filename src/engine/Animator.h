@@ -111,6 +111,14 @@ private:
         int passes = 0;        // loops completed
         std::size_t nextEvent = 0; // the first event of the pass not fired yet
         std::uint32_t serial = 0; // changes on every state change
+        // The transitions that can leave each state (from any state first), by
+        // index, so a frame looks only at those; built again when the graph grows.
+        std::vector<int> fromAny;
+        std::vector<std::vector<int>> fromState;
+        // What the last Apply sampled, so a layer that stands still is not sampled again.
+        int sampledState = -1;
+        std::uint32_t sampledSerial = 0;
+        float sampledTime = -1, sampledWeight = -1;
     };
     struct Parameter {
         std::string name;
@@ -129,6 +137,8 @@ private:
     void Fire(const AnimationClip::Event& event);
     bool FireEventsBeforeExit(int layerIndex, const Transition& transition);
     void Apply();
+    void BuildTransitionLists();
+    bool TakeTransition(int layerIndex, int transitionIndex);
 
     std::vector<Layer> layers_;
     std::deque<Transition> transitions_; // a deque so that builders' references stay valid
@@ -141,6 +151,10 @@ private:
     std::size_t triggerLogCount_ = 0; // all received; the ring holds the last TriggerLogSize
 
     int registryIndex_ = -1;
+    bool transitionListsStale_ = true;
+    // The last sampled values and active flag (-1: none), for layers that stand still.
+    std::array<float, AnimatedPropertyCount> sampled_ { 0, 0, 1, 1, 0, 1, 1 };
+    int sampledActive_ = -1;
 };
 
 } // namespace engine

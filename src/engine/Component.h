@@ -57,6 +57,9 @@ public:
     virtual bool ClipsChildren() const { return false; }
 
 protected:
+    // Once its object owns it (the owner is set).
+    virtual void Attached() { }
+
     template <class T>
     static std::unique_ptr<Component> CloneOf(const T& self) { return std::make_unique<T>(self); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Application.h"
+#include "engine/BoxCollider.h"
 #include "engine/Debug.h"
 #include "engine/Input.h"
 #include "engine/ParticleSystem.h"
@@ -53,6 +54,10 @@ Engine::~Engine()
     // Behaviours leave the registry as they go, so the tree goes first.
     sceneRoot_->TearDown();
     sceneRoot_.reset();
+    // Colliders of objects outside the tree outlive the engine: they leave a list that is gone.
+    for (BoxCollider* collider : colliders_)
+        collider->slot_ = -1;
+    colliders_.clear();
     Sequences::StopEverything();
     SceneManager::Reset();
     Input::Reset();
@@ -168,6 +173,22 @@ void Engine::Tick(float dt)
         quit_ = true;
 }
 
+void Engine::AddCollider(BoxCollider& collider)
+{
+    collider.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&collider);
+}
+
+void Engine::RemoveCollider(BoxCollider& collider)
+{
+    const auto slot = static_cast<std::size_t>(collider.slot_);
+    assert(slot < colliders_.size() && colliders_[slot] == &collider);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = static_cast<int>(slot);
+    colliders_.pop_back();
+    collider.slot_ = -1;
+}
+
 void Engine::QueueDestroy(GameObject& object) { destroyQueue_.push_back(&object); }
 
 void Engine::FlushDestroyQueue()
@@ -212,29 +233,22 @@ void Engine::DestroySceneRoots()
     std::erase_if(roots, [](const auto& root) { return root->dying_; });
 }
 
-void Engine::DrawObject(const GameObject& object, const Affine& parentToWorld, float parentAlpha)
+void Engine::DrawObject(const GameObject& object, float parentAlpha)
 {
     if (!object.active_)
         return;
     float alpha = parentAlpha * object.alpha_;
     if (alpha <= 0)
         return;
-    const RectTransform& rect = object.rect_;
-    Affine toWorld = parentToWorld * rect.LocalToParent();
-    float det = toWorld.Determinant();
-    if (det == 0)
+    // Parents are drawn first, so the parent's rectangle is already worked out.
+    const auto& placed = object.rect_.ResolvedBelowFreshParent();
+    if (placed.determinant == 0)
         return; // scaled to nothing, with everything under it
 
-    CanvasRect local = rect.LocalRect();
-    Vector2 center = toWorld.Apply(local.center());
-    float w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
-    float h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
-    ScreenRect screen { center.x - w / 2, CanvasHeight - center.y - h / 2, w, h };
-    bool mirrored = det < 0;
-    float ccw = mirrored ? std::atan2(-toWorld.b, -toWorld.a) : std::atan2(toWorld.b, toWorld.a);
-    float clockwise = -ccw * 180.0f / 3.14159265358979f;
-    if (std::abs(clockwise) < 1e-4f)
-        clockwise = 0;
+    object.rect_.PlaceOnScreen(placed);
+    const ScreenRect& screen = placed.screen;
+    const float clockwise = placed.clockwise;
+    const bool mirrored = placed.mirrored;
 
     bool clips = false;
     for (const auto& component : object.components_) {
@@ -247,7 +261,7 @@ void Engine::DrawObject(const GameObject& object, const Affine& parentToWorld, f
     if (clips)
         drawList_.PushClip(screen);
     for (const auto& child : object.children_)
-        DrawObject(*child, toWorld, alpha);
+        DrawObject(*child, alpha);
     if (clips)
         drawList_.PopClip();
 }
@@ -256,7 +270,7 @@ const std::vector<DrawCommand>& Engine::DrawList()
 {
     drawList_.Clear();
     for (const auto& root : sceneRoot_->children_)
-        DrawObject(*root, Affine {}, 1.0f);
+        DrawObject(*root, 1.0f);
     return drawList_.Commands();
 }
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class BoxCollider;
+
 // Owns the object tree and runs the frame. One engine lives at a time; the
 // static parts of the engine (Input, Physics, SceneManager, behaviours) work on
 // the current one.
@@ -61,13 +63,17 @@ public:
     void FlushDestroyQueue();
     void ForgetTouches(const GameObject& object) { touches_.Forget(object); }
     GameObject& SceneRoot() { return *sceneRoot_; }
+    // Every collider of a live component, in no particular order (Physics sorts out which is on top).
+    const std::vector<BoxCollider*>& Colliders() const { return colliders_; }
+    void AddCollider(BoxCollider& collider);
+    void RemoveCollider(BoxCollider& collider);
     // Destroys every root that is not kept on load, at once.
     void DestroySceneRoots();
 
 private:
     void HandleEvent(const InputEvent& event);
     void DropDyingFromQueue();
-    void DrawObject(const GameObject& object, const Affine& parentToWorld, float parentAlpha);
+    void DrawObject(const GameObject& object, float parentAlpha);
 
     struct LateStep {
         int id;
@@ -81,6 +87,7 @@ private:
     std::vector<InputEvent> events_, handling_, nextFrameEvents_;
     std::vector<GameObject*> destroyQueue_, destroyBatch_;
     std::vector<LateStep> lateSteps_;
+    std::vector<BoxCollider*> colliders_;
     int nextLateStepId_ = 1;
     bool quit_ = false;
 };

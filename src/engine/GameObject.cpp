@@ -17,12 +17,14 @@ GameObject::~GameObject()
         TearDown();
 }
 
-bool GameObject::ActiveInHierarchy() const
+void GameObject::RefreshActiveInHierarchy()
 {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_)
-            return false;
-    return true;
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_)
+        return;
+    activeInHierarchy_ = now;
+    for (const auto& child : children_)
+        child->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active)
@@ -31,6 +33,7 @@ void GameObject::SetActive(bool active)
         return;
     bool wasActive = ActiveInHierarchy();
     active_ = active;
+    RefreshActiveInHierarchy();
     if (wasActive && !active)
         StopSequencesInSubtree();
     else if (!wasActive && ActiveInHierarchy())
@@ -43,6 +46,7 @@ GameObject& GameObject::AddChild(std::string name)
 {
     auto child = std::make_unique<GameObject>(std::move(name));
     child->parent_ = this;
+    child->activeInHierarchy_ = activeInHierarchy_;
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -83,11 +87,61 @@ void GameObject::SetParent(GameObject& parent)
     siblings.erase(it);
     parent_ = &parent;
     parent.children_.push_back(std::move(self));
+    RefreshActiveInHierarchy();
     bool isActive = ActiveInHierarchy();
     if (wasActive && !isActive)
         StopSequencesInSubtree();
     else if (!wasActive && isActive)
         WakeSubtree();
+}
+
+bool GameObject::InLiveScene() const
+{
+    const GameObject* o = this;
+    for (; o->parent_; o = o->parent_)
+        if (o->destroyQueued_)
+            return false;
+    return o->isSceneRoot_ && Engine::HasCurrent() && o == &Engine::Current().SceneRoot();
+}
+
+namespace {
+
+int Depth(const GameObject* o)
+{
+    int depth = 0;
+    for (; o->Parent(); o = o->Parent())
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+bool GameObject::DrawnAfter(const GameObject& other) const
+{
+    // Climb both to the same depth; a descendant of the other is drawn after it.
+    const GameObject* a = this;
+    const GameObject* b = &other;
+    int da = Depth(a), db = Depth(b);
+    for (; da > db; --da)
+        if (a->parent_ == b)
+            return true;
+        else
+            a = a->parent_;
+    for (; db > da; --db)
+        if (b->parent_ == a)
+            return false;
+        else
+            b = b->parent_;
+    if (a == b)
+        return false;
+    // Then to the children of the common parent, whose sibling order decides.
+    while (a->parent_ != b->parent_) {
+        a = a->parent_;
+        b = b->parent_;
+        if (!a || !b)
+            return false;
+    }
+    return a->GetSiblingIndex() > b->GetSiblingIndex();
 }
 
 int GameObject::GetSiblingIndex() const
@@ -122,6 +176,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    added.Attached();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) {
         if (Engine::HasCurrent())
             Engine::Current().Behaviours().Add(*behaviour);
@@ -211,6 +266,7 @@ std::unique_ptr<GameObject> GameObject::CopyTree(const GameObject& templ, GameOb
     auto copy = std::make_unique<GameObject>(templ.name_);
     copy->parent_ = &parent;
     copy->active_ = templ.active_;
+    copy->activeInHierarchy_ = templ.active_ && parent.activeInHierarchy_;
     copy->alpha_ = templ.alpha_;
     copy->rect_.CopyLayoutFrom(templ.rect_);
     copy->rect_.animation = templ.rect_.animation;

@@ -28,7 +28,8 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
 
     bool ActiveSelf() const { return active_; }
-    bool ActiveInHierarchy() const;
+    // Its own flag and every parent's; kept up to date as flags and parents change.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Deactivating stops the sequences of this object and of everything under it.
     void SetActive(bool active);
 
@@ -48,6 +49,12 @@ public:
     GameObject* Find(std::string_view path) const;
     // Moves this object under another parent, keeping its layout values.
     void SetParent(GameObject& parent);
+
+    // Under the running engine's scene, with nothing on the way up queued for destruction.
+    bool InLiveScene() const;
+    // Drawn after `other`, so on top of it: later in tree order (a child after its parent).
+    // False for the same object, and for objects of different trees.
+    bool DrawnAfter(const GameObject& other) const;
 
     int GetSiblingIndex() const;
     // Clamped to the siblings' range; the last sibling is drawn on top.
@@ -101,12 +108,15 @@ public:
 
 private:
     friend class Engine;
+    friend class RectTransform; // reads parent_ on every layout check
 
     void Attach(std::unique_ptr<Component> component);
     void WakeSubtree();
     void StopSequencesInSubtree();
     static std::unique_ptr<GameObject> CopyTree(const GameObject& templ, GameObject& parent);
     void TearDown();
+    // Works out activeInHierarchy_ again for this object and, where it changed, below.
+    void RefreshActiveInHierarchy();
 
     template <class T>
     static T* FindInSubtree(const GameObject& object)
@@ -127,6 +137,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
     float alpha_ = 1;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
     bool isSceneRoot_ = false;
     bool destroyQueued_ = false;
     bool dying_ = false;

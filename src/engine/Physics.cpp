@@ -7,19 +7,21 @@
 namespace engine {
 namespace {
 
-BoxCollider* Topmost(const GameObject& object, Vector2 p)
+int ComponentIndex(const Component& component)
 {
-    if (!object.ActiveSelf() || object.IsDestroyQueued())
-        return nullptr;
-    const auto& children = object.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (BoxCollider* hit = Topmost(**it, p))
-            return hit;
-    const auto& components = object.Components();
-    for (auto it = components.rbegin(); it != components.rend(); ++it)
-        if (auto* collider = dynamic_cast<BoxCollider*>(it->get()); collider && collider->enabled && collider->Contains(p))
-            return collider;
-    return nullptr;
+    const auto& components = component.gameObject().Components();
+    for (std::size_t i = 0; i < components.size(); ++i)
+        if (components[i].get() == &component)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// The later drawn is on top; on one object, the later added.
+bool Above(const BoxCollider& a, const BoxCollider& b)
+{
+    if (&a.gameObject() == &b.gameObject())
+        return ComponentIndex(a) > ComponentIndex(b);
+    return a.gameObject().DrawnAfter(b.gameObject());
 }
 
 } // namespace
@@ -31,14 +33,20 @@ bool Physics::Raycast(Vector2 canvasPoint, RaycastHit& hit)
     hit = {};
     if (!Engine::HasCurrent())
         return false;
-    const auto& roots = Engine::Current().Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (BoxCollider* collider = Topmost(**it, canvasPoint)) {
-            hit.collider = collider;
-            hit.point = canvasPoint;
-            return true;
-        }
-    return false;
+    BoxCollider* top = nullptr;
+    for (BoxCollider* collider : Engine::Current().Colliders()) {
+        if (!collider->enabled || !collider->gameObject().ActiveInHierarchy() || !collider->Contains(canvasPoint))
+            continue;
+        // Rare checks last: only colliders under the point get this far.
+        if (!collider->gameObject().InLiveScene() || (top && !Above(*collider, *top)))
+            continue;
+        top = collider;
+    }
+    if (!top)
+        return false;
+    hit.collider = top;
+    hit.point = canvasPoint;
+    return true;
 }
 
 } // namespace engine

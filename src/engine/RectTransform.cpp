@@ -3,96 +3,204 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
 
-// The space an object's anchors refer to: its parent's own rectangle, or the
-// canvas for an object with no parent (the scene root).
-CanvasRect ParentSpaceRect(const GameObject& owner)
+// Stamps are never reused, so a parent that is replaced by another never passes
+// for the one a child was worked out under.
+unsigned long long nextStamp = 0;
+// The walk going on (0: none), and the last one started.
+unsigned long long currentWalk = 0, lastWalk = 0;
+
+// A root lives under the scene root, whose own space is the canvas.
+constexpr CanvasRect CanvasSpace { 0, 0, CanvasWidth, CanvasHeight };
+
+// Bit for bit: a NaN that stays put counts as unchanged; -0 and 0 only cost a recompute.
+// Every transform above an object is checked on each question, so this is the
+// engine's hottest comparison.
+bool SameLayout(const RectLayout& a, const RectLayout& b)
 {
-    if (const GameObject* parent = owner.Rect().gameObject().Parent())
-        return parent->Rect().LocalRect();
-    // A root lives under the scene root, whose own space is the canvas.
-    return { 0, 0, CanvasWidth, CanvasHeight };
+    static_assert(sizeof(RectLayout) == 72);
+    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+    std::uint64_t ta, tb;
+    std::memcpy(&ta, pa + 64, 8);
+    std::memcpy(&tb, pb + 64, 8);
+    if (ta != tb)
+        return false;
+#if defined(__SSE2__)
+    auto same = [&](int at) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + at)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + at)));
+    };
+    const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(48)));
+    return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+    return std::memcmp(pa, pb, 64) == 0;
+#endif
 }
 
 } // namespace
 
-Vector2 RectTransform::Size() const
+RectTransform::Walk::Walk() { currentWalk = ++lastWalk; }
+RectTransform::Walk::~Walk() { currentWalk = 0; }
+
+const RectTransform* RectTransform::ParentTransform() const
 {
-    CanvasRect p = ParentSpaceRect(*owner_);
-    return { (anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y };
+    const GameObject* parent = owner_->parent_;
+    return parent && !parent->isSceneRoot_ ? &parent->rect_ : nullptr;
+}
+
+bool RectTransform::Fresh(const RectTransform* parent) const
+{
+    return derived_.stamp != 0 && derived_.parent == parent && (parent ? parent->derived_.stamp : 0) == derived_.parentStamp
+        && SameLayout(derived_.layout, *this);
+}
+
+const RectTransform::Derived& RectTransform::Resolved() const
+{
+    if (currentWalk != 0 && derived_.walk == currentWalk)
+        return derived_;
+    const RectTransform* parent = ParentTransform();
+    if (parent)
+        parent->Resolved();
+    if (!Fresh(parent))
+        Recompute(parent);
+    derived_.walk = currentWalk;
+    return derived_;
+}
+
+const RectTransform::Derived& RectTransform::ResolvedBelowFreshParent() const
+{
+    const RectTransform* parent = ParentTransform();
+    if (!Fresh(parent))
+        Recompute(parent);
+    return derived_;
+}
+
+RectTransform::Placement RectTransform::PlaceIn(const CanvasRect& p) const
+{
+    Placement at;
+    at.size = { (anchorMax.x - anchorMin.x) * p.width + sizeDelta.x, (anchorMax.y - anchorMin.y) * p.height + sizeDelta.y };
+    Vector2 lo { p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height };
+    Vector2 hi { p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height };
+    Vector2 pivotAt = Vector2 { lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y } + anchoredPosition;
+    at.inParent = { pivotAt.x - pivot.x * at.size.x, pivotAt.y - pivot.y * at.size.y, at.size.x, at.size.y };
+    const CanvasRect& r = at.inParent;
+    at.pivotInParent = { r.x + pivot.x * r.width, r.y + pivot.y * r.height };
+    return at;
+}
+
+void RectTransform::Recompute(const RectTransform* parent) const
+{
+    Derived& d = derived_;
+    d.layout = *this;
+    d.parent = parent;
+    d.parentStamp = parent ? parent->derived_.stamp : 0;
+    d.stamp = ++nextStamp;
+    d.hasWorldRect = d.hasWorldToLocal = d.hasScreen = false;
+
+    // The space the anchors refer to: the parent's own rectangle, or the canvas.
+    const Placement at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace);
+    d.size = at.size;
+    d.localRect = { -pivot.x * d.size.x, -pivot.y * d.size.y, d.size.x, d.size.y };
+    d.localRectInParent = at.inParent;
+    d.localToParent = Affine::TranslateRotateScale(at.pivotInParent + animation.position, rotation + animation.rotation, localScale * animation.scale);
+    d.localToWorld = parent ? parent->derived_.localToWorld * d.localToParent : d.localToParent;
+    d.determinant = d.localToWorld.Determinant();
+}
+
+const Affine& RectTransform::WorldToLocal() const { return WorldToLocalOf(Resolved()); }
+
+const Affine& RectTransform::WorldToLocalOf(const Derived& d) const
+{
+    if (!d.hasWorldToLocal) {
+        derived_.worldToLocal = d.localToWorld.Inverse();
+        derived_.hasWorldToLocal = true;
+    }
+    return d.worldToLocal;
+}
+
+void RectTransform::PlaceOnScreen(const Derived& d) const
+{
+    if (d.hasScreen)
+        return;
+    const Affine& toWorld = d.localToWorld;
+    const CanvasRect& local = d.localRect;
+    Vector2 center = toWorld.Apply(local.center());
+    float w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
+    float h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
+    derived_.screen = { center.x - w / 2, CanvasHeight - center.y - h / 2, w, h };
+    derived_.mirrored = d.determinant < 0;
+    const float x = d.mirrored ? -toWorld.a : toWorld.a;
+    const float y = d.mirrored ? -toWorld.b : toWorld.b;
+    // Most objects are upright: no arc tangent for them.
+    float ccw = y == 0 && x > 0 ? 0.0f : std::atan2(y, x);
+    float clockwise = -ccw * 180.0f / 3.14159265358979f;
+    if (std::abs(clockwise) < 1e-4f)
+        clockwise = 0;
+    derived_.clockwise = clockwise;
+    derived_.hasScreen = true;
+}
+
+CanvasRect RectTransform::WorldRect() const
+{
+    const Derived& d = Resolved();
+    if (!d.hasWorldRect) {
+        const Affine& m = d.localToWorld;
+        const CanvasRect& own = d.localRect;
+        Vector2 corners[4] = { m.Apply(own.min()), m.Apply(own.max()), m.Apply({ own.x, own.y + own.height }), m.Apply({ own.x + own.width, own.y }) };
+        Vector2 lo = corners[0], hi = corners[0];
+        for (Vector2 c : corners) {
+            lo = { std::min(lo.x, c.x), std::min(lo.y, c.y) };
+            hi = { std::max(hi.x, c.x), std::max(hi.y, c.y) };
+        }
+        derived_.worldRect = { lo.x, lo.y, hi.x - lo.x, hi.y - lo.y };
+        derived_.hasWorldRect = true;
+    }
+    return d.worldRect;
 }
 
 void RectTransform::SetWidth(float width)
 {
-    CanvasRect p = ParentSpaceRect(*owner_);
+    const RectTransform* parent = ParentTransform();
+    const CanvasRect p = parent ? parent->LocalRect() : CanvasSpace;
     sizeDelta.x = width - (anchorMax.x - anchorMin.x) * p.width;
 }
 
 void RectTransform::SetHeight(float height)
 {
-    CanvasRect p = ParentSpaceRect(*owner_);
+    const RectTransform* parent = ParentTransform();
+    const CanvasRect p = parent ? parent->LocalRect() : CanvasSpace;
     sizeDelta.y = height - (anchorMax.y - anchorMin.y) * p.height;
 }
 
-CanvasRect RectTransform::LocalRectInParent() const
-{
-    CanvasRect p = ParentSpaceRect(*owner_);
-    Vector2 size = Size();
-    Vector2 lo { p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height };
-    Vector2 hi { p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height };
-    Vector2 pivotAt = Vector2 { lo.x + (hi.x - lo.x) * pivot.x, lo.y + (hi.y - lo.y) * pivot.y } + anchoredPosition;
-    return { pivotAt.x - pivot.x * size.x, pivotAt.y - pivot.y * size.y, size.x, size.y };
-}
+Vector2 RectTransform::position() const { return Resolved().localToWorld.Apply({ 0, 0 }); }
 
-CanvasRect RectTransform::LocalRect() const
+bool RectTransform::ContainsInLocal(const CanvasRect& box, Vector2 canvasPoint) const
 {
-    Vector2 size = Size();
-    return { -pivot.x * size.x, -pivot.y * size.y, size.x, size.y };
+    const Derived& d = Resolved();
+    return d.determinant != 0 && box.Contains(WorldToLocalOf(d).Apply(canvasPoint));
 }
-
-Affine RectTransform::LocalToParent() const
-{
-    CanvasRect r = LocalRectInParent();
-    Vector2 pivotAt { r.x + pivot.x * r.width, r.y + pivot.y * r.height };
-    return Affine::TranslateRotateScale(pivotAt + animation.position, rotation + animation.rotation, localScale * animation.scale);
-}
-
-Affine RectTransform::LocalToWorld() const
-{
-    Affine local = LocalToParent();
-    if (const GameObject* parent = owner_->Parent())
-        return parent->Rect().LocalToWorld() * local;
-    return local;
-}
-
-CanvasRect RectTransform::WorldRect() const
-{
-    Affine m = LocalToWorld();
-    CanvasRect r = LocalRect();
-    Vector2 corners[4] = { m.Apply(r.min()), m.Apply(r.max()), m.Apply({ r.x, r.y + r.height }), m.Apply({ r.x + r.width, r.y }) };
-    Vector2 lo = corners[0], hi = corners[0];
-    for (Vector2 p : corners) {
-        lo = { std::min(lo.x, p.x), std::min(lo.y, p.y) };
-        hi = { std::max(hi.x, p.x), std::max(hi.y, p.y) };
-    }
-    return { lo.x, lo.y, hi.x - lo.x, hi.y - lo.y };
-}
-
-Vector2 RectTransform::position() const { return LocalToWorld().Apply({ 0, 0 }); }
 
 void RectTransform::SetPosition(Vector2 canvasPoint)
 {
-    Affine parentToWorld;
-    if (const GameObject* parent = owner_->Parent())
-        parentToWorld = parent->Rect().LocalToWorld();
-    if (parentToWorld.Determinant() == 0)
-        return; // a parent scaled to nothing has no point to move to
-    Vector2 target = parentToWorld.Inverse().Apply(canvasPoint);
-    Affine local = LocalToParent();
-    anchoredPosition += target - Vector2 { local.tx, local.ty };
+    // Only the parent's map is needed: this object is about to move anyway.
+    const RectTransform* parent = ParentTransform();
+    if (parent) {
+        const Derived& above = parent->Resolved();
+        if (above.determinant == 0)
+            return; // a parent scaled to nothing has no point to move to
+        canvasPoint = parent->WorldToLocalOf(above).Apply(canvasPoint);
+    }
+    const Vector2 at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace).pivotInParent + animation.position;
+    anchoredPosition += canvasPoint - at;
 }
 
 void RectTransform::CopyLayoutFrom(const RectTransform& other)

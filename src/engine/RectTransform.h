@@ -18,13 +18,8 @@ struct CanvasRect {
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
-// Where an object sits inside its parent's rectangle. The anchors are fractions
-// of the parent's rectangle; with both anchors at one point, sizeDelta is the
-// size, otherwise it is added to the stretched size. anchoredPosition moves the
-// pivot from the point between the anchors that the pivot picks out.
-// Root objects are laid out on the whole canvas.
-class RectTransform {
-public:
+// The values that place an object: what a scene sets and an animation moves.
+struct RectLayout {
     Vector2 anchorMin { 0.5f, 0.5f };
     Vector2 anchorMax { 0.5f, 0.5f };
     Vector2 anchoredPosition;
@@ -40,7 +35,19 @@ public:
         Vector2 scale { 1, 1 }; // multiplies localScale
         float rotation = 0;   // degrees, added to rotation
     } animation;
+};
 
+// Where an object sits inside its parent's rectangle. The anchors are fractions
+// of the parent's rectangle; with both anchors at one point, sizeDelta is the
+// size, otherwise it is added to the stretched size. anchoredPosition moves the
+// pivot from the point between the anchors that the pivot picks out.
+// Root objects are laid out on the whole canvas.
+//
+// What follows from the layout (sizes, rectangles, the maps to the parent and to
+// the canvas) is kept and worked out again only when this object's layout, the
+// layout of something above it, or its parent has changed since.
+class RectTransform : public RectLayout {
+public:
     explicit RectTransform(GameObject& owner) : owner_(&owner) { }
     RectTransform(const RectTransform&) = delete;
     RectTransform& operator=(const RectTransform&) = delete;
@@ -48,7 +55,7 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     // The unscaled size, from the anchors, sizeDelta and the parent's size.
-    Vector2 Size() const;
+    Vector2 Size() const { return Resolved().size; }
     void SetWidth(float width);   // keeps the anchors; changes sizeDelta.x
     void SetHeight(float height); // keeps the anchors; changes sizeDelta.y
     // The rectangle in canvas space, with every scale and offset above it applied
@@ -59,19 +66,74 @@ public:
     // Moves the object (through anchoredPosition) so its pivot lands on `canvasPoint`.
     void SetPosition(Vector2 canvasPoint);
     // The rectangle in the parent's own space (origin at the parent's pivot).
-    CanvasRect LocalRectInParent() const;
+    CanvasRect LocalRectInParent() const { return Resolved().localRectInParent; }
     // The rectangle in this object's own space: origin at the pivot, unscaled.
-    CanvasRect LocalRect() const;
+    CanvasRect LocalRect() const { return Resolved().localRect; }
 
     // From this object's own space to its parent's, and to the canvas.
-    Affine LocalToParent() const;
-    Affine LocalToWorld() const;
+    Affine LocalToParent() const { return Resolved().localToParent; }
+    Affine LocalToWorld() const { return Resolved().localToWorld; }
+    // Whether a canvas point falls inside `box`, a rectangle in this object's own
+    // space; never for an object scaled to nothing.
+    bool ContainsInLocal(const CanvasRect& box, Vector2 canvasPoint) const;
 
     // Copies the layout (not the animation offset) from another transform.
     void CopyLayoutFrom(const RectTransform& other);
 
 private:
+    friend class Engine;
+    friend class TouchDispatcher;
+
+    struct Derived {
+        RectLayout layout;                  // the values these were worked out from
+        const RectTransform* parent = nullptr; // null: laid out on the canvas
+        unsigned long long parentStamp = 0;
+        unsigned long long stamp = 0;       // 0: never worked out
+        unsigned long long walk = 0;        // the last walk that checked it
+        Vector2 size;
+        CanvasRect localRect, localRectInParent;
+        Affine localToParent, localToWorld;
+        float determinant = 1;
+        // Worked out when first asked for.
+        bool hasWorldRect = false, hasWorldToLocal = false, hasScreen = false;
+        CanvasRect worldRect;
+        Affine worldToLocal;
+        // How the object is drawn: its rectangle on the screen (y down, scale
+        // applied), turned clockwise by `clockwise` degrees, maybe mirrored.
+        ScreenRect screen;
+        float clockwise = 0;
+        bool mirrored = false;
+    };
+    struct Placement {
+        Vector2 size;
+        CanvasRect inParent;
+        Vector2 pivotInParent;
+    };
+
+    // While an engine walk reads the tree (a hit test), no layout changes: what
+    // was checked once in the walk needs no second check.
+    class Walk {
+    public:
+        Walk();
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+    };
+
+    // Checks every transform above, then this one.
+    const Derived& Resolved() const;
+    // For walks down the tree that have just resolved the parent.
+    const Derived& ResolvedBelowFreshParent() const;
+    const Affine& WorldToLocal() const;
+    const Affine& WorldToLocalOf(const Derived& resolved) const;
+    void PlaceOnScreen(const Derived& resolved) const;
+    const RectTransform* ParentTransform() const;
+    bool Fresh(const RectTransform* parent) const;
+    void Recompute(const RectTransform* parent) const;
+    Placement PlaceIn(const CanvasRect& parentSpace) const;
+
     GameObject* owner_;
+    mutable Derived derived_;
 };
 
 } // namespace engine

@@ -9,38 +9,6 @@
 namespace engine {
 namespace {
 
-bool InsideLocal(const Affine& toWorld, const CanvasRect& local, Vector2 canvasPoint)
-{
-    if (toWorld.Determinant() == 0)
-        return false;
-    return local.Contains(toWorld.Inverse().Apply(canvasPoint));
-}
-
-// Children are above their parent and later siblings above earlier ones, so
-// search children last to first, then the object itself.
-GameObject* Hit(GameObject& object, const Affine& parentToWorld, Vector2 p)
-{
-    if (!object.ActiveSelf())
-        return nullptr;
-    Affine toWorld = parentToWorld * object.Rect().LocalToParent();
-    bool blocks = false, clips = false;
-    for (const auto& c : object.Components())
-        if (c->enabled) {
-            blocks = blocks || c->BlocksTouches();
-            clips = clips || c->ClipsChildren();
-        }
-    // Most objects only hold others: they need no test of their own rectangle.
-    const bool inside = (blocks || clips) && InsideLocal(toWorld, object.Rect().LocalRect(), p);
-    if (!clips || inside) {
-        const auto& children = object.Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (!(*it)->IsDestroyQueued())
-                if (GameObject* hit = Hit(**it, toWorld, p))
-                    return hit;
-    }
-    return blocks && inside ? &object : nullptr;
-}
-
 template <class Wants>
 Component* FirstUp(GameObject* from, Wants wants)
 {
@@ -68,12 +36,42 @@ bool Within(const Component* c, const GameObject& object)
 
 TouchDispatcher::TouchDispatcher() { fingers_.reserve(16); }
 
+// Children are above their parent and later siblings above earlier ones, so
+// search children last to first, then the object itself.
+GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
+{
+    if (!object.ActiveSelf())
+        return nullptr;
+    bool blocks = false, clips = false;
+    for (const auto& c : object.Components())
+        if (c->enabled) {
+            blocks = blocks || c->BlocksTouches();
+            clips = clips || c->ClipsChildren();
+        }
+    // Most objects only hold others: they need no test of their own rectangle.
+    bool inside = false;
+    if (blocks || clips) {
+        const RectTransform& rect = object.Rect();
+        const auto& placed = rect.Resolved();
+        inside = placed.determinant != 0 && placed.localRect.Contains(rect.WorldToLocalOf(placed).Apply(p));
+    }
+    if (!clips || inside) {
+        const auto& children = object.Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (!(*it)->IsDestroyQueued())
+                if (GameObject* hit = Hit(**it, p))
+                    return hit;
+    }
+    return blocks && inside ? &object : nullptr;
+}
+
 GameObject* TouchDispatcher::HitTest(GameObject& sceneRoot, Vector2 canvasPoint)
 {
+    const RectTransform::Walk walk;
     const auto& roots = sceneRoot.Children();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (!(*it)->IsDestroyQueued())
-            if (GameObject* hit = Hit(**it, Affine {}, canvasPoint))
+            if (GameObject* hit = Hit(**it, canvasPoint))
                 return hit;
     return nullptr;
 }

@@ -37,6 +37,7 @@ private:
         bool dragging = false;
     };
     Finger* Find(int id);
+    static GameObject* Hit(GameObject& object, Vector2 canvasPoint);
 
     std::vector<Finger> fingers_;
 };

@@ -1,0 +1,200 @@
+// The engine keeps what it works out from the tree (world rectangles, whether an
+// object is active in the hierarchy, the list of colliders). These cases change
+// the tree after a first question, so an answer kept from before would show.
+#include "engine/BoxCollider.h"
+#include "engine/Engine.h"
+#include "engine/Physics.h"
+#include "engine/TestScene.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace engine {
+namespace {
+
+void ExpectRect(const CanvasRect& r, CanvasRect expected)
+{
+    EXPECT_NEAR(r.x, expected.x, 1e-3f);
+    EXPECT_NEAR(r.y, expected.y, 1e-3f);
+    EXPECT_NEAR(r.width, expected.width, 1e-3f);
+    EXPECT_NEAR(r.height, expected.height, 1e-3f);
+}
+
+// Root at the canvas origin > Parent (100, 100, 400 x 400) > Child (10, 20, 50 x 30),
+// and Other (600, 600, 200 x 200) beside Parent.
+struct Tree {
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    GameObject& parent = TestScene::AddBox(root, "Parent", { 100, 100, 400, 400 });
+    GameObject& child = TestScene::AddBox(parent, "Child", { 10, 20, 50, 30 });
+    GameObject& other = TestScene::AddBox(root, "Other", { 600, 600, 200, 200 });
+    Tree()
+    {
+        RectTransform& r = root.Rect();
+        r.anchorMin = r.anchorMax = r.pivot = { 0, 0 };
+        r.sizeDelta = { 1080, 1920 };
+    }
+};
+
+TEST(LayoutCache, ChildWorldRectFollowsEveryChangeAbove)
+{
+    struct Case {
+        const char* change;
+        std::function<void(Tree&)> apply;
+        CanvasRect expected; // the child's world rectangle afterwards
+    };
+    const Case cases[] = {
+        { "parent moved", [](Tree& t) { t.parent.Rect().anchoredPosition = { 300, 100 }; }, { 310, 120, 50, 30 } },
+        { "parent moved by one coordinate", [](Tree& t) { t.parent.Rect().anchoredPosition.y += 50; }, { 110, 170, 50, 30 } },
+        { "parent moved by SetPosition", [](Tree& t) { t.parent.Rect().SetPosition({ 0, 0 }); }, { 10, 20, 50, 30 } },
+        { "root moved", [](Tree& t) { t.root.Rect().anchoredPosition = { 5, 7 }; }, { 115, 127, 50, 30 } },
+        { "parent scaled", [](Tree& t) { t.parent.Rect().localScale = { 2, 2 }; }, { 120, 140, 100, 60 } },
+        { "parent's animation moves it", [](Tree& t) { t.parent.Rect().animation.position = { -100, 0 }; }, { 10, 120, 50, 30 } },
+        { "parent turned half round about its corner", [](Tree& t) { t.parent.Rect().rotation = 180; }, { 40, 50, 50, 30 } },
+        { "parent resized, child stretched",
+            [](Tree& t) {
+                RectTransform& c = t.child.Rect();
+                c.anchorMin = { 0, 0 };
+                c.anchorMax = { 1, 1 };
+                c.sizeDelta = { 0, 0 };
+                c.anchoredPosition = { 0, 0 };
+                (void)c.WorldRect(); // kept at the old size ...
+                t.parent.Rect().sizeDelta = { 200, 100 }; // ... then the parent shrinks
+            },
+            { 100, 100, 200, 100 } },
+        { "child re-parented", [](Tree& t) { t.child.SetParent(t.other); }, { 610, 620, 50, 30 } },
+    };
+    for (const Case& c : cases) {
+        Tree t;
+        ExpectRect(t.child.Rect().WorldRect(), { 110, 120, 50, 30 });
+        c.apply(t);
+        SCOPED_TRACE(c.change);
+        ExpectRect(t.child.Rect().WorldRect(), c.expected);
+        // Ray casts follow too.
+        t.child.AddComponent<BoxCollider>();
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(c.expected.center(), hit));
+        EXPECT_EQ(hit.gameObject(), &t.child);
+    }
+}
+
+TEST(LayoutCache, DrawingAndTouchesSeeAMoveMadeBetweenFrames)
+{
+    Tree t;
+    t.child.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({ 120, 130 }, hit));
+    t.scene.Draw();
+    t.parent.Rect().anchoredPosition = { 500, 900 };
+    t.scene.Tick();
+    EXPECT_FALSE(Physics::Raycast({ 120, 130 }, hit));
+    EXPECT_TRUE(Physics::Raycast({ 520, 930 }, hit));
+}
+
+TEST(LayoutCache, ActiveInHierarchyAndHitsFollowAGrandparent)
+{
+    Tree t;
+    GameObject& grandchild = TestScene::AddBox(t.child, "Grandchild", { 0, 0, 50, 30 });
+    grandchild.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    const Vector2 at { 120, 130 };
+    ASSERT_TRUE(grandchild.ActiveInHierarchy());
+    ASSERT_TRUE(Physics::Raycast(at, hit));
+
+    t.parent.SetActive(false);
+    EXPECT_FALSE(t.child.ActiveInHierarchy());
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    EXPECT_TRUE(grandchild.ActiveSelf());
+    EXPECT_FALSE(Physics::Raycast(at, hit));
+
+    // Switching the child off and the grandparent back on leaves the child's branch off.
+    t.child.SetActive(false);
+    t.parent.SetActive(true);
+    EXPECT_TRUE(t.parent.ActiveInHierarchy());
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    EXPECT_FALSE(Physics::Raycast(at, hit));
+    t.child.SetActive(true);
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+    EXPECT_TRUE(Physics::Raycast(at, hit));
+
+    // Moved under an inactive object, then back out.
+    t.other.SetActive(false);
+    t.child.SetParent(t.other);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    EXPECT_FALSE(Physics::Raycast({ 620, 630 }, hit));
+    t.child.SetParent(t.root);
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+    EXPECT_TRUE(Physics::Raycast({ 20, 30 }, hit));
+
+    // A copy made under an inactive parent is inactive in the hierarchy, and wakes with it.
+    GameObject& copy = GameObject::Instantiate(t.child, t.other);
+    EXPECT_TRUE(copy.ActiveSelf());
+    EXPECT_FALSE(copy.Child(0).ActiveInHierarchy());
+    t.other.SetActive(true);
+    EXPECT_TRUE(copy.Child(0).ActiveInHierarchy());
+}
+
+TEST(LayoutCache, DestroyedAndCopiedCollidersComeAndGo)
+{
+    Tree t;
+    t.child.AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({ 120, 130 }, hit));
+
+    GameObject& copy = GameObject::Instantiate(t.child, t.other);
+    ASSERT_TRUE(Physics::Raycast({ 620, 630 }, hit));
+    EXPECT_EQ(hit.gameObject(), &copy);
+
+    // Queued for the end of the frame: from that moment it is no longer hit.
+    GameObject::Destroy(&t.child);
+    EXPECT_FALSE(Physics::Raycast({ 120, 130 }, hit));
+    t.scene.Tick();
+    EXPECT_FALSE(Physics::Raycast({ 120, 130 }, hit));
+    EXPECT_TRUE(Physics::Raycast({ 620, 630 }, hit));
+    GameObject::Destroy(&t.other);
+    t.scene.Tick();
+    EXPECT_FALSE(Physics::Raycast({ 620, 630 }, hit));
+    EXPECT_TRUE(t.scene.engine().Colliders().empty());
+
+    // A template outside the tree is never hit, though its collider exists.
+    GameObject templ("Template");
+    TestScene::AddBox(templ, "Area", { 0, 0, 1080, 1920 }).AddComponent<BoxCollider>();
+    EXPECT_FALSE(Physics::Raycast({ 500, 500 }, hit));
+}
+
+TEST(LayoutCache, TheTopmostColliderWinsAsTheOrderChanges)
+{
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    root.Rect().anchorMin = root.Rect().anchorMax = root.Rect().pivot = { 0, 0 };
+    GameObject& back = TestScene::AddBox(root, "Back", { 0, 0, 500, 500 });
+    GameObject& front = TestScene::AddBox(root, "Front", { 0, 0, 500, 500 });
+    GameObject& onBack = TestScene::AddBox(back, "OnBack", { 0, 0, 100, 100 });
+    BoxCollider& backArea = back.AddComponent<BoxCollider>();
+    BoxCollider& frontArea = front.AddComponent<BoxCollider>();
+    // Added before the parent's own collider, still drawn over it.
+    onBack.AddComponent<BoxCollider>();
+    GameObject& later = scene.AddRoot("Later");
+    later.Rect().anchorMin = later.Rect().anchorMax = later.Rect().pivot = { 0, 0 };
+    later.Rect().sizeDelta = { 50, 50 };
+    BoxCollider& laterArea = later.AddComponent<BoxCollider>();
+
+    RaycastHit hit;
+    auto hitAt = [&](Vector2 p) { return Physics::Raycast(p, hit) ? hit.collider : nullptr; };
+    EXPECT_EQ(hitAt({ 200, 200 }), &frontArea);
+    EXPECT_EQ(hitAt({ 20, 20 }), &laterArea); // a later root is over everything before it
+    front.SetAsFirstSibling();
+    EXPECT_EQ(hitAt({ 200, 200 }), &backArea);
+    EXPECT_EQ(hitAt({ 70, 70 }), onBack.GetComponent<BoxCollider>());
+    later.SetActive(false);
+    EXPECT_EQ(hitAt({ 20, 20 }), onBack.GetComponent<BoxCollider>());
+    // Two colliders on one object: the one added last is on top.
+    BoxCollider& second = back.AddComponent<BoxCollider>();
+    EXPECT_EQ(hitAt({ 200, 200 }), &second);
+    front.SetSiblingIndex(5);
+    EXPECT_EQ(hitAt({ 200, 200 }), &frontArea);
+}
+
+} // namespace
+} // namespace engine
