@@ -91,6 +91,7 @@ Animator::~Animator()
 int Animator::AddLayer(std::string name, float weight)
 {
     Layer& layer = layers_.emplace_back();
+    ++changes_;
     layer.name = std::move(name);
     layer.weight = std::clamp(weight, 0.0f, 1.0f);
     return static_cast<int>(layers_.size()) - 1;
@@ -104,6 +105,7 @@ void Animator::AddState(std::string name, AnimationClip clip, int layer)
     Layer& target = layers_[static_cast<std::size_t>(layer)];
     target.states.push_back({ std::move(name), std::move(clip) });
     transitionListsStale_ = true;
+    ++changes_;
     target.sampledState = -1;
     if (target.current < 0)
         Enter(target, 0);
@@ -115,6 +117,7 @@ Animator::Transition& Animator::AddTransition(std::string_view to, int layer)
     assert(target >= 0 && "transition to a state the animator does not have");
     Transition& transition = transitions_.emplace_back();
     transitionListsStale_ = true;
+    ++changes_;
     transition.owner = this;
     transition.layer = layer;
     transition.to = target;
@@ -164,12 +167,21 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name) const
 
 void Animator::SetTrigger(std::string_view name)
 {
-    FindOrAddParameter(name, true).value = true;
+    SetParameter(FindOrAddParameter(name, true), true);
     triggerLog_[triggerLogCount_ % TriggerLogSize].assign(name);
     ++triggerLogCount_;
 }
 
-void Animator::ResetTrigger(std::string_view name) { FindOrAddParameter(name, true).value = false; }
+void Animator::ResetTrigger(std::string_view name) { SetParameter(FindOrAddParameter(name, true), false); }
+
+void Animator::SetParameter(Parameter& parameter, bool value)
+{
+    // Scripts set the same value frame after frame; only a change can wake a settled animator.
+    if (parameter.value != value) {
+        parameter.value = value;
+        ++changes_;
+    }
+}
 
 bool Animator::GetTrigger(std::string_view name) const
 {
@@ -177,7 +189,7 @@ bool Animator::GetTrigger(std::string_view name) const
     return parameter && parameter->trigger && parameter->value;
 }
 
-void Animator::SetBool(std::string_view name, bool value) { FindOrAddParameter(name, false).value = value; }
+void Animator::SetBool(std::string_view name, bool value) { SetParameter(FindOrAddParameter(name, false), value); }
 
 bool Animator::GetBool(std::string_view name) const
 {
@@ -257,6 +269,7 @@ int Animator::StateIndex(int layer, std::string_view name) const
 
 void Animator::Enter(Layer& layer, int state)
 {
+    ++changes_;
     layer.current = state;
     layer.time = 0;
     layer.passes = 0;
@@ -310,6 +323,20 @@ void Animator::BuildTransitionLists()
         else if (transition.from >= 0 && transition.from < static_cast<int>(layer.fromState.size()))
             layer.fromState[static_cast<std::size_t>(transition.from)].push_back(static_cast<int>(i));
     }
+    auto waitsForTime = [&](const std::vector<int>& list) {
+        return std::any_of(list.begin(), list.end(), [&](int i) { return transitions_[static_cast<std::size_t>(i)].hasExitTime; });
+    };
+    auto holdsOneValue = [](const AnimationClip::Track& track) {
+        return track.keys.empty()
+            || (track.keys.front().time <= 0
+                && std::all_of(track.keys.begin(), track.keys.end(), [&](const AnimationClip::Keyframe& k) { return k.value == track.keys.front().value; }));
+    };
+    for (auto& layer : layers_)
+        for (std::size_t s = 0; s < layer.states.size(); ++s) {
+            const AnimationClip& clip = layer.states[s].clip;
+            layer.states[s].timeless = clip.Events().empty() && std::all_of(clip.Tracks().begin(), clip.Tracks().end(), holdsOneValue)
+                && !waitsForTime(layer.fromAny) && !waitsForTime(layer.fromState[s]);
+        }
     transitionListsStale_ = false;
 }
 
@@ -429,8 +456,9 @@ void Animator::Apply()
     for (std::size_t i = 0; i < layers_.size() && still; ++i) {
         const Layer& layer = layers_[i];
         const float weight = i == 0 ? 1.0f : layer.weight;
-        still = layer.sampledState == layer.current && layer.sampledSerial == layer.serial && layer.sampledTime == layer.time
-            && layer.sampledWeight == weight;
+        const bool timeless = !transitionListsStale_ && layer.current >= 0 && layer.states[static_cast<std::size_t>(layer.current)].timeless;
+        still = layer.sampledState == layer.current && layer.sampledSerial == layer.serial
+            && (layer.sampledTime == layer.time || timeless) && layer.sampledWeight == weight;
     }
     // Layout values, then each layer blended over the ones below by its weight.
     std::array<float, AnimatedPropertyCount> values = { 0, 0, 1, 1, 0, 1, 1 };
@@ -486,13 +514,45 @@ void Animator::Apply()
         object.SetActive(active == 1);
 }
 
+// Each layer's clip has ended, or its state does not depend on time.
+bool Animator::AllLayersStill() const
+{
+    if (transitionListsStale_)
+        return false;
+    for (const Layer& layer : layers_) {
+        if (layer.current < 0)
+            continue;
+        const State& state = layer.states[static_cast<std::size_t>(layer.current)];
+        const AnimationClip& clip = state.clip;
+        const bool ended = !(clip.loop && clip.duration > 0) && layer.time >= clip.duration && layer.nextEvent >= clip.Events().size();
+        if (!ended && !state.timeless)
+            return false;
+    }
+    return true;
+}
+
 void Animator::Step(float dt)
 {
+    // Nothing has changed since a step that changed nothing: no transition can be
+    // taken. Time still runs (a held loop goes on counting), and the values are
+    // still written, over anything the game set meanwhile.
+    if (settled_ && settledAt_ == changes_) {
+        for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
+            Advance(i, dt);
+        Apply();
+        return;
+    }
+    // Still before the step too: the transitions then looked at what they will see
+    // again (an exit time may be reached only now).
+    const std::uint64_t before = changes_;
+    const bool stillBefore = AllLayersStill();
     for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
         TryTransition(i);
         Advance(i, dt);
     }
     Apply();
+    settled_ = stillBefore && changes_ == before && AllLayersStill();
+    settledAt_ = changes_;
 }
 
 void Animator::UpdateAll()

@@ -101,6 +101,10 @@ private:
     struct State {
         std::string name;
         AnimationClip clip;
+        // Nothing in this state depends on its time: no events, tracks that hold one
+        // value from the start, no transition that waits for an exit time. Set with
+        // the transition lists.
+        bool timeless = false;
     };
     struct Layer {
         std::string name;
@@ -127,6 +131,7 @@ private:
     };
 
     Parameter& FindOrAddParameter(std::string_view name, bool trigger);
+    void SetParameter(Parameter& parameter, bool value);
     int ParameterIndex(std::string_view name, bool trigger);
     const Parameter* FindParameter(std::string_view name) const;
     int StateIndex(int layer, std::string_view name) const;
@@ -138,6 +143,7 @@ private:
     bool FireEventsBeforeExit(int layerIndex, const Transition& transition);
     void Apply();
     void BuildTransitionLists();
+    bool AllLayersStill() const;
     bool TakeTransition(int layerIndex, int transitionIndex);
 
     std::vector<Layer> layers_;
@@ -152,6 +158,10 @@ private:
 
     int registryIndex_ = -1;
     bool transitionListsStale_ = true;
+    // Bumped by every change of parameters, states or the graph. An animator whose
+    // clips have all ended and that took no transition stays as it is until then.
+    std::uint64_t changes_ = 0, settledAt_ = 0;
+    bool settled_ = false;
     // The last sampled values and active flag (-1: none), for layers that stand still.
     std::array<float, AnimatedPropertyCount> sampled_ { 0, 0, 1, 1, 0, 1, 1 };
     int sampledActive_ = -1;
