@@ -11,6 +11,16 @@
 // file writes an empty array or list as null, which is how older saves and a
 // record that has not been completed look. SaveManager::SetDefaultValues fills them.
 
+// The lengths of the record's arrays.
+namespace PlayerDataShape {
+inline constexpr int PetCount = 25;
+inline constexpr int BoostCount = 3;
+inline constexpr int CategoryCount = 4;
+inline constexpr int SquadCount = 5;
+inline constexpr int ItemsPerCharacter = 4;
+inline constexpr int PromotionItems = 3;
+} // namespace PlayerDataShape
+
 // Owned closet items of one category.
 struct Category {
     std::vector<int> itemsOwned; // a List<int> in the file

@@ -11,12 +11,7 @@
 namespace RecordRepair {
 namespace {
 
-constexpr int PetCount = 25;
-constexpr int SquadCount = 5;
-constexpr int CategoryCount = 4;
-constexpr int ItemsPerCharacter = 4;
-constexpr int BoostCount = 3;
-constexpr int PromotionItems = 3;
+using namespace PlayerDataShape;
 constexpr std::array<int, BoostCount> BoostSeconds { 35, 300, 900 };
 constexpr int FirstBoostCost = 25;
 constexpr int FirstWishLocation = 8;

@@ -9,15 +9,7 @@
 
 SaveManager* SaveManager::Instance = nullptr;
 
-namespace {
-
-constexpr int PetCount = 25;
-constexpr int BoostCount = 3;
-constexpr int CategoryCount = 4;
-constexpr int SquadCount = 5;
-constexpr int ItemsPerCharacter = 4;
-
-} // namespace
+using namespace PlayerDataShape;
 
 SaveManager::SaveManager(std::string dataFolder, FileSystem& fileSystem)
     : m_dataFolder(std::move(dataFolder))
@@ -136,7 +128,7 @@ void SaveManager::SetDefaultValues()
     if (s.trainedPets.empty())
         s.trainedPets.assign(PetCount, false);
     if (s.promoBudleItemsSelected.empty())
-        s.promoBudleItemsSelected.assign(3, 0);
+        s.promoBudleItemsSelected.assign(PromotionItems, 0);
     if (s.bestiesLevels.empty())
         s.bestiesLevels = { 1, 1 };
 
