@@ -216,5 +216,5 @@ void SoundSynth::RegisterAll()
     if (engine::AudioClipBank::Contains("musicLoop"))
         return;
     for (const auto& name : ClipNames())
-        engine::AudioClipBank::Register(name, Make(name));
+        engine::AudioClipBank::RegisterMaker(name, [name] { return Make(name); });
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-// Every clip of the game, made from short envelopes of tones and noise when the
-// game starts (there are no sound files). Clip names are the ones AudioManager
+// Every clip of the game, made from short envelopes of tones and noise when it
+// first plays (there are no sound files). Clip names are the ones AudioManager
 // and its scene use; the squad members' voice lines are blips at each member's
 // own pitch.
 class SoundSynth {
@@ -17,6 +17,7 @@ public:
     static std::vector<std::string> ClipNames();
     // Null samples (empty) for a name it does not know.
     static std::vector<std::int16_t> Make(const std::string& name);
-    // Makes every clip and registers it with the engine's clip bank (once per run).
+    // Registers every clip with the engine's clip bank (once per run), each made the
+    // first time a sound device asks for it: a headless run makes none.
     static void RegisterAll();
 };

@@ -1,6 +1,7 @@
 #include "core/GameFixture.h"
 
 #include "engine/AudioClipBank.h"
+#include "engine/AudioDevice.h"
 #include "engine/AudioSource.h"
 #include "services/AudioManager.h"
 #include "services/SoundSynth.h"
@@ -126,4 +127,33 @@ TEST(SoundSynthTest, EveryClipIsMadeShortAndDistinct)
         EXPECT_TRUE(seen.insert(*samples).second) << name << " sounds like another clip";
     }
     EXPECT_TRUE(SoundSynth::Make("noSuchClip").empty());
+}
+
+// Clips are recipes until a device that really plays asks for one: a run whose
+// device only records what is played (as headless runs) makes none.
+class ClipsOnDemand : public GameFixture { };
+
+TEST_F(ClipsOnDemand, ARunThatOnlyRecordsPlaysEveryClipWithoutMakingIt)
+{
+    engine::AudioClipBank::Clear();
+    auto& device = engine::RecordingAudioDevice::Default();
+    device.Clear();
+    Start();
+    for (int i = 0; i < 20; ++i)
+        TapMeal();
+    Seconds(3);
+    const auto played = device.PlayedClips();
+    ASSERT_FALSE(played.empty());
+    EXPECT_GT(device.PlayCount("musicLoop"), 0);
+    for (const auto& name : SoundSynth::ClipNames()) {
+        EXPECT_TRUE(engine::AudioClipBank::Contains(name)) << name;
+        EXPECT_FALSE(engine::AudioClipBank::IsMade(name)) << name;
+    }
+    // Asked for, a clip is made once, and is what the synthesiser makes.
+    const auto* samples = engine::AudioClipBank::Find("musicLoop");
+    ASSERT_NE(samples, nullptr);
+    EXPECT_TRUE(engine::AudioClipBank::IsMade("musicLoop"));
+    EXPECT_EQ(*samples, SoundSynth::Make("musicLoop"));
+    EXPECT_EQ(engine::AudioClipBank::Find("musicLoop"), samples);
+    EXPECT_FALSE(engine::AudioClipBank::IsMade("coinCollection"));
 }

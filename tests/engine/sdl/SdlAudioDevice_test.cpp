@@ -63,6 +63,25 @@ protected:
     std::unique_ptr<SdlAudioDevice> m_device;
 };
 
+TEST_F(SdlAudio, AClipGivenAsARecipeIsMadeTheFirstTimeItPlays)
+{
+    int made = 0;
+    AudioClipBank::RegisterMaker("sdlTestRecipe", [&made] {
+        ++made;
+        return Tone(0.05f);
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_FALSE(AudioClipBank::IsMade("sdlTestRecipe"));
+    m_device->PlayOneShot(Source, "sdlTestRecipe", 1, 1);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(AudioClipBank::IsMade("sdlTestRecipe"));
+    EXPECT_GT(m_device->ClipFrames("sdlTestRecipe", 1), 0u);
+    // Another pitch is converted from the clip already made.
+    m_device->PlayOneShot(Source, "sdlTestRecipe", 1, 1.5f);
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(Debug::Contains("no sound for clip"));
+}
+
 TEST_F(SdlAudio, ClipPlaysUntilItEndsOrIsStopped)
 {
     EXPECT_FALSE(m_device->IsPlaying(Source));
