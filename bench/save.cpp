@@ -92,7 +92,8 @@ void BM_Deserialize(benchmark::State& state)
 }
 BENCHMARK(BM_Deserialize)->Unit(benchmark::kMicrosecond);
 
-// The whole save as the game makes it after every eaten meal, with its flushes to disk.
+// A save that is on disk when it returns (going to the background, quitting), with
+// its flushes to disk on the writer thread.
 void BM_SaveGame(benchmark::State& state)
 {
     engine::Debug::SetEcho(false);
@@ -102,7 +103,10 @@ void BM_SaveGame(benchmark::State& state)
         SaveManager owner(folder.string());
         owner.LoadGame();
         owner.SetState(PlayedRecord());
-        owner.SaveGame(true); // sizes the buffers: the saves after it are the steady state
+        // Two saves size the buffers (the writer keeps two, one for the record being
+        // written and one for the next): the saves after them are the steady state.
+        owner.SaveGame(true);
+        owner.SaveGame(true);
         long long saves = 0;
         const long long before = AllocationCounter::Now();
         for (auto _ : state) {
@@ -120,5 +124,27 @@ void BM_SaveGame(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMicrosecond);
+
+// What the frame pays for the save after every eaten meal: the record is encoded
+// and handed to the writer thread, which makes the newest one durable meanwhile.
+void BM_SaveGameInBackground(benchmark::State& state)
+{
+    engine::Debug::SetEcho(false);
+    const auto folder = std::filesystem::temp_directory_path() / ("munch-bench-save-bg-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        SaveManager owner(folder.string());
+        owner.LoadGame();
+        owner.SetState(PlayedRecord());
+        owner.SaveGame(true); // sizes the buffers
+        owner.SaveGame(true);
+        for (auto _ : state)
+            owner.SaveGameInBackground();
+        if (!owner.WaitForSaves())
+            state.SkipWithError("the save failed");
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveGameInBackground)->Unit(benchmark::kMicrosecond);
 
 } // namespace
