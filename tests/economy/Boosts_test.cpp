@@ -7,7 +7,11 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
+#include "engine/AudioDevice.h"
 #include "services/AdManager.h"
+#include "services/InsightManager.h"
+#include "services/RecordingAnalytics.h"
+#include "services/RecordingPush.h"
 #include "services/BuiltInAdService.h"
 #include "services/ScriptedAdService.h"
 
@@ -80,6 +84,18 @@ protected:
 
 TEST_F(Boosts, JewelsStartABoostAndThePriceRisesUntilTheCooldownHasPassed)
 {
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    InsightManager::Instance->SetServices(analytics, analytics, std::make_unique<RecordingPush>());
+    InsightManager::Instance->instatiated = true;
+    auto& sounds = engine::RecordingAudioDevice::Default();
+    sounds.Clear();
+    auto spent = [&analytics] {
+        std::vector<std::int64_t> amounts;
+        for (const auto& e : analytics->events)
+            if (e.service == "engine" && e.name == "Jewels_Spent")
+                amounts.push_back(e.parameters.at("Jewels"));
+        return amounts;
+    };
     record().jewls = 200;
     ui()->UpdateJewls(record().jewls, record().jewls, false);
     TapBoostButton(2);
@@ -95,6 +111,8 @@ TEST_F(Boosts, JewelsStartABoostAndThePriceRisesUntilTheCooldownHasPassed)
     EXPECT_EQ(ui()->jewlsNumbText->text(), "175");
     EXPECT_EQ(ui()->jewelsNumbBoostPanel->text(), "175");
     EXPECT_EQ(record().boostCosts[2], 50);
+    EXPECT_EQ(spent(), (std::vector<std::int64_t> { 25 }));
+    EXPECT_EQ(sounds.PlayCount("boostActivation"), 1);
     EXPECT_TRUE(Running(2));
     EXPECT_FLOAT_EQ(enemy()->goldMultiplier, 2);
     // The running look: no button to tap, the outline, the time left, the particles.
@@ -131,6 +149,7 @@ TEST_F(Boosts, JewelsStartABoostAndThePriceRisesUntilTheCooldownHasPassed)
     TapInPanel("Card/BuyButton");
     EXPECT_EQ(record().jewls, 125);
     EXPECT_EQ(record().boostCosts[2], 75);
+    EXPECT_EQ(spent(), (std::vector<std::int64_t> { 25, 50 }));
 
     // Fifteen minutes after the last end the price is back at its start.
     Seconds(901);
