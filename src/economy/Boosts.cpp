@@ -241,7 +241,9 @@ void PlayerScript::RestoreBoosts()
 {
     auto& record = saveManager->State();
     CompleteBoostRecord(record);
-    const std::int64_t elapsed = engine::Clock::Now().SecondsSince(record.boostOnExit);
+    // A clock set back while the game was closed counts as no time away, not as
+    // time to add to the boosts.
+    const std::int64_t elapsed = std::max<std::int64_t>(0, engine::Clock::Now().SecondsSince(record.boostOnExit));
     // The helpers keep away from the member at the table, who is taken from the
     // record right after; take it now so that they know who sits there.
     if (record.currentSquad >= 0 && record.currentSquad <= 4)

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 
@@ -106,6 +107,27 @@ TEST_F(SavedValues, ASaveWithAValueOutOfRangePlaysOn)
         EXPECT_TRUE(std::isfinite(now.ascensionBonus));
         EXPECT_TRUE(player()->Playing());
     }
+}
+
+// A clock set back while the game was closed leaves a last visit in the future:
+// a running boost goes on for the seconds it had, never for more than its length.
+TEST_F(SavedValues, AClockSetBackGivesARunningBoostNoExtraTime)
+{
+    PlayerData record = NearAMegaMeal();
+    record.boostsActivated = { false, false, true };
+    record.boostSecondsLeft = { 0, 0, 281 };
+    record.boostOnExit = { StartDate.ticks + 12 * 3600 * engine::DateTime::TicksPerSecond, StartDate.kind };
+    record.lastTime = record.boostOnExit;
+    PutOnDisk(record);
+    Start();
+    EXPECT_LE(player()->goldBoostTimer, 281.0f);
+    EXPECT_GT(player()->goldBoostTimer, 270.0f);
+    Seconds(3);
+    player()->OnApplicationPause(true);
+    std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
+    auto saved = PlayerDataFormat::Deserialize(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_LE(saved.record.boostSecondsLeft[2], 281);
 }
 
 } // namespace
