@@ -382,7 +382,7 @@ TEST_F(Boosts, TheSecondsAwayDecideWhetherABoostRunsOn)
         { 20, 20 * Second, false, 35 },
         { 20, 19 * Second + 999 * engine::DateTime::TicksPerMillisecond, true, 1 },
         { 30, 10 * Second, true, 20 },
-        { 30, -100 * Second, true, 130 }, // the clock was set back meanwhile
+        { 30, -100 * Second, true, 30 }, // the clock was set back meanwhile: no time away, none gained
         { 5000, 0, true, 35 },           // no boost has more left than all of it
     };
     for (const auto& c : cases) {
