@@ -17,6 +17,10 @@ public:
     bool richText = false;
     // Labels let touches through to what is under them unless this is set.
     bool raycastTarget = false;
+    // A rim in this colour around the letters, `outlineWidth` canvas units wide, so
+    // the text reads on any background; none while its alpha is 0.
+    Color outlineColor { 0, 0, 0, 0 };
+    float outlineWidth = 0;
 
     Text() = default;
     explicit Text(std::string_view text, float size = 48) : fontSize(size), text_(text) { }

@@ -400,6 +400,9 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
     damageText.color = White;
     damageText.bold = true;
     damageText.richText = true;
+    // Every location is light: a dark rim keeps the white number readable on all of them.
+    damageText.outlineColor = Ink;
+    damageText.outlineWidth = 4;
 
     auto& coin = Box(templates, "Coin", { 0, 0 }, { 110, 110 });
     coin.AddComponent<engine::Image>("🪙");
@@ -417,6 +420,8 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
     bigText.color = { 255, 87, 34, 255 };
     bigText.bold = true;
     bigText.richText = true;
+    bigText.outlineColor = Ink;
+    bigText.outlineWidth = 5;
     auto& bigAnim = big.AddComponent<Animator>();
     bigAnim.AddState("Idle", Still("Idle"));
     AnimationClip pop("Pop");
