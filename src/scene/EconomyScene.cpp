@@ -88,8 +88,10 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, PlayerScript& player, 
     auto& available = Fill(button, "Available");
     available.AddComponent<engine::Image>(Green, 30).raycastTarget = false;
     row.buttonAvailable = &available;
-    Picture(button, "KoinIcon", { 42, 46 }, 56, "🪙");
-    row.costToUpgrade = &Label(button, "Cost", { 150, 46 }, { 180, 80 }, "", 40, White);
+    // The cost starts just after the icon, so even the longest costs keep clear of it.
+    Picture(button, "KoinIcon", { 32, 46 }, 44, "🪙");
+    row.costToUpgrade = &Label(button, "Cost", { 157, 46 }, { 186, 80 }, "", 36, White);
+    row.costToUpgrade->align = engine::TextAlign::Left;
     row.btn = &button.AddComponent<engine::Button>();
     if (n == 0)
         row.btn->onClick = [&player] { player.UpgradeTapDamage(); };

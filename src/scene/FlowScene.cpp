@@ -315,10 +315,9 @@ void CompleteWonPanel(PanelsScript& panels, AnimationEventsScript* events)
         return;
     auto* collect = card->Find("CollectButton");
     auto* doubled = card->Find("DoubleButton");
+    // In a row between the trophy and the reward.
     for (int i = 0; i < 3; ++i)
-        panels.megaMealPets.push_back(&Picture(*card, "Pet" + std::to_string(i), { 150.0f + 280.0f * i, 360 }, 110, "🐾"));
-    if (auto* trophy = card->Find("Trophy"))
-        trophy->Rect().anchoredPosition.y = 490;
+        panels.megaMealPets.push_back(&Picture(*card, "Pet" + std::to_string(i), { 150.0f + 280.0f * i, 420 }, 110, "🐾"));
     auto& wishLabel = Label(*card, "WishLabel", { 430, 80 }, { 800, 90 }, "A WISH AWAITS...", 52, Violet);
     wishLabel.gameObject().SetActive(false);
 

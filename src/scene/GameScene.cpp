@@ -333,15 +333,18 @@ void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& play
 {
     auto& panel = Fill(overlay, "MegaMealPanel");
     Panel(panel, Dim, 0);
-    auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 820 });
+    // From the top: the title on one line, the location, the trophy, the pets (added
+    // with the flow), the reward, and the two buttons.
+    auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 900 });
     Panel(card, Cream, 60);
-    Label(card, "Title", { 430, 730 }, { 800, 100 }, "MEGA MEAL EATEN!", 72, { 76, 175, 80, 255 });
-    panels.megaMealZoneText = &Label(card, "Location", { 430, 630 }, { 800, 70 }, "", 52, Ink);
-    Picture(card, "Trophy", { 430, 450 }, 240, "🏆");
-    Picture(card, "KoinIcon", { 300, 270 }, 80, "🪙");
-    panels.megaMealEarningsText = &Label(card, "Earnings", { 470, 270 }, { 300, 90 }, "", 64, Ink);
-    Label(card, "Jewels", { 400, 190 }, { 200, 60 }, "+5", 48, Berry);
-    Picture(card, "JewelIcon", { 490, 190 }, 60, "💎");
+    Label(card, "Title", { 430, 835 }, { 800, 90 }, "MEGA MEAL EATEN!", 60, { 76, 175, 80, 255 });
+    panels.megaMealZoneText = &Label(card, "Location", { 430, 750 }, { 800, 70 }, "", 48, Ink);
+    Picture(card, "Trophy", { 430, 600 }, 200, "🏆");
+    Picture(card, "KoinIcon", { 250, 300 }, 80, "🪙");
+    panels.megaMealEarningsText = &Label(card, "Earnings", { 490, 300 }, { 380, 90 }, "", 64, Ink);
+    auto& jewels = Label(card, "Jewels", { 385, 200 }, { 150, 60 }, "+5", 48, Berry);
+    jewels.align = engine::TextAlign::Right;
+    Picture(card, "JewelIcon", { 510, 200 }, 60, "💎");
     auto& collect = Box(card, "CollectButton", { 220, 80 }, { 390, 110 });
     Panel(collect, Green, 55);
     collect.AddComponent<engine::Button>([&player] { player.CollectBossEarnings(1); });

@@ -40,5 +40,33 @@ protected:
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
     }
 
+    // The screen pixels an object draws: those that change when it is hidden, found
+    // within `near` of its rectangle. count 0 when it draws nothing there.
+    engine::test::Picture::Ink InkOf(engine::GameObject& object, float near = 60)
+    {
+        const bool was = object.ActiveSelf();
+        object.SetActive(true);
+        auto with = Shot("ink-with");
+        object.SetActive(false);
+        auto without = Shot("ink-without");
+        object.SetActive(was);
+        engine::test::Picture::Ink ink;
+        if (!with->Loaded() || !without->Loaded())
+            return ink;
+        const auto box = OnScreen(object);
+        const int x0 = std::max(0, static_cast<int>(box.x - near)), x1 = std::min(with->Width(), static_cast<int>(box.x + box.w + near));
+        const int y0 = std::max(0, static_cast<int>(box.y - near)), y1 = std::min(with->Height(), static_cast<int>(box.y + box.h + near));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!(with->At(x, y) == without->At(x, y))) {
+                    ++ink.count;
+                    ink.minX = std::min(ink.minX, x);
+                    ink.maxX = std::max(ink.maxX, x);
+                    ink.minY = std::min(ink.minY, y);
+                    ink.maxY = std::max(ink.maxY, y);
+                }
+        return ink;
+    }
+
     engine::HeadlessBackend backend;
 };
