@@ -133,7 +133,7 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
     engine::Random::Seed(options.seedGiven ? options.seed : static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks));
     if (options.start)
         engine::Clock::Fix(*options.start);
-    UIManager::graphicsDeviceName = "SDL2";
+    UIManager::graphicsDeviceName = "SDL2 " + backend->RendererName();
     GameScene::Register(SceneOptions(options));
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
     engine.RunWindow(*backend);

@@ -24,6 +24,10 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         return nullptr;
     }
     SDL_SetWindowMinimumSize(backend->m_window, 135, 240);
+    // OpenGL ES 2 first: the one renderer that desktops, phones and browsers all have,
+    // and here it kept the least memory and took the least time of the three. SDL
+    // tries the other accelerated renderers when it fails; SDL_RENDER_DRIVER overrides.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_DEFAULT);
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     backend->m_renderer = SDL_CreateRenderer(backend->m_window, -1, flags);
     if (!backend->m_renderer)
@@ -48,6 +52,14 @@ SdlWindowBackend::~SdlWindowBackend()
         SDL_DestroyWindow(m_window);
     if (m_videoStarted)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::string SdlWindowBackend::RendererName() const
+{
+    SDL_RendererInfo info {};
+    if (SDL_GetRendererInfo(m_renderer, &info) != 0 || !info.name)
+        return "unknown";
+    return info.name;
 }
 
 void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out)

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<SdlWindowBackend> Create(const Options& options, std::string& error);
     ~SdlWindowBackend() override;
 
+    // The SDL renderer drawing the window ("opengles2", "opengl", "software", ...).
+    std::string RendererName() const;
+
     void PollEvents(std::vector<InputEvent>& out) override;
     void Present(std::span<const DrawCommand> commands) override;
     // Renders at full canvas size in software, so a screenshot does not depend on the window.
