@@ -66,8 +66,6 @@ public:
     // Why the last write failed, in a few words ("No space left on device"); empty
     // after a write that succeeded.
     std::string LastSaveError() const { return m_writer ? m_writer->LastError() : std::string(); }
-    // The thread that writes the save file (for tests).
-    std::thread::id WriterThread() { return Writer().WriterThread(); }
 
 private:
     SaveFile& File();

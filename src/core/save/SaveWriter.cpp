@@ -46,12 +46,6 @@ std::string SaveWriter::LastError() const
     return m_lastError;
 }
 
-std::uint64_t SaveWriter::Finished() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_finished;
-}
-
 void SaveWriter::Run()
 {
     std::unique_lock lock(m_mutex);
@@ -73,7 +67,6 @@ void SaveWriter::Run()
             m_lastError.clear();
         else
             m_lastError = m_file.LastError();
-        ++m_finished;
         m_changed.notify_all();
     }
 }

@@ -34,11 +34,6 @@ public:
     // The result of the last finished write, and why it failed.
     bool LastSucceeded() const;
     std::string LastError() const;
-    // Writes finished since the start, for tests that wait for one.
-    std::uint64_t Finished() const;
-
-    // The thread the writes run on.
-    std::thread::id WriterThread() const { return m_thread.get_id(); }
 
 private:
     void Run();
@@ -53,6 +48,5 @@ private:
     bool m_stop = false;
     bool m_lastSucceeded = true;
     std::string m_lastError;
-    std::uint64_t m_finished = 0;
     std::thread m_thread; // last: starts once everything above is ready
 };
