@@ -10,11 +10,13 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "onboarding/StoryScript.h"
+#include "onboarding/TutorialsScript.h"
 #include "services/AdManager.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -56,9 +58,21 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
         }
         if (Press(panels->rateUsPanel, "Card/LaterButton") || Press(panels->offlineEarningsPanel, "Card/CollectButton")
             || Press(panels->megaMealPanel, "Card/CollectButton") || Press(panels->ascendPanel, "Card/WishButton")
-            || Press(panels->trainedPetPanel, "Card/ContinueButton"))
+            || Press(panels->trainedPetPanel, "Card/ContinueButton") || Press(panels->alienPanel, "Card/CollectButton"))
             return;
     }
+    // A lesson on screen: does what its line asks, on the overlay's copy of the control.
+    if (auto* lessons = TutorialsScript::Instance; lessons && lessons->ShownStep() != 0) {
+        const auto name = "Controls/Step" + std::to_string(lessons->ShownStep()) + "Control";
+        if (auto* control = lessons->gameObject().Find(name); control && control->ActiveInHierarchy()) {
+            engine.Tap(control->Rect().WorldRect().center());
+            fingerDown_ = true;
+        }
+        return;
+    }
+    // The closet lesson leaves the closet open: the player has a look and closes it.
+    if (auto* ui = UIManager::Instance; ui && Press(ui->customizeCanvas, "TopBar/CloseButton"))
+        return;
     auto* player = PlayerScript::Instance;
     if (boosts_ && player && StartBoosts(engine, *player))
         return;

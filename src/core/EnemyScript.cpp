@@ -10,6 +10,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "onboarding/TutorialsScript.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
@@ -242,10 +243,33 @@ void EnemyScript::DestroyEnemy()
     player->SaveWithRewardsOnTheWay(true);
     if (record.vibrations)
         engine::Platform::Vibrate();
-    // Before the first Wish the tenth meal sends the first gift at once; meals 4, 20,
-    // 30 and 40 call on the tutorial here, once it exists.
-    if (record.ascentionNumb == 0 && record.mealNumb == 10)
-        player->SpawnAlien();
+    // Before the first Wish the tenth meal sends the first gift at once, and the
+    // lessons come with the meal count.
+    if (record.ascentionNumb == 0) {
+        auto* lessons = TutorialsScript::Instance;
+        switch (record.mealNumb) {
+        case 4:
+            if (lessons)
+                lessons->CheckIfEnoughCouns();
+            break;
+        case 10:
+            player->SpawnAlien();
+            break;
+        case 20:
+            // The boosts lesson (step 20) joins here, unless the gold boost is running.
+            break;
+        case 30:
+            if (lessons && player->GetCurrentSquad() != SquadMember::EMBER)
+                lessons->StartTutorial(7);
+            break;
+        case 40:
+            if (lessons)
+                lessons->StartTutorial(23);
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void EnemyScript::SaveMealToRecord()
@@ -309,11 +333,18 @@ void EnemyScript::BossFailed()
 void EnemyScript::AfterMegaMealFail()
 {
     auto& record = saveManager->State();
-    // The first two failures are where the tutorial explains the Mega Meal; it resumes
-    // play when it closes. Until the tutorial is there, play resumes at once.
-    if (record.failedMegaMeal < 2)
+    // The first two failures are where the lessons explain the Mega Meal; a lesson
+    // resumes play when it is left. Later failures (and a saved count beyond two)
+    // resume play at once.
+    const int failed = record.failedMegaMeal;
+    if (failed < 2)
         record.failedMegaMeal += 1;
-    player->Pause(false);
+    auto* lessons = TutorialsScript::Instance;
+    if (lessons && failed == 0)
+        lessons->StartTutorial(14);
+    else
+        // The second failure's boosts lesson (step 19) joins here.
+        player->Pause(false);
     PanelsScript::Instance->EnterMegaMealPanel(false, false);
     StartAfterBoss();
 }

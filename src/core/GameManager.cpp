@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "onboarding/ProgressionMapScript.h"
 #include "onboarding/StoryScript.h"
+#include "onboarding/TutorialsScript.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
@@ -150,10 +151,13 @@ engine::Task GameManager::StartUp()
 
     // 12.
     saveManager->SaveGame(false);
-    // A pending Wish keeps the game paused behind its panel.
-    if (!WishPending(record))
+    // A pending Wish keeps the game paused behind its panel, and a lesson shown on the
+    // way (the first meal after the first Wish has one) behind its overlay.
+    auto* lessons = TutorialsScript::Instance;
+    if (!WishPending(record) && !(lessons && lessons->ShownStep() != 0))
         player->Pause(false);
-    // A brand-new player (meal 1, no Wish) gets tutorial step 1 here once the tutorial exists.
+    if (lessons && record.mealNumb == 1 && record.ascentionNumb == 0)
+        lessons->StartTutorial(1);
     startUpFinished = true;
 }
 
@@ -210,8 +214,9 @@ engine::Task GameManager::AfterMegaMealSequence()
     // The story's end resumes play when it was shown; a story already seen was not,
     // so play resumes here in every case.
     player->Pause(false);
-    // Before the first Wish, at the first location's Mega Meal, tutorial step 12
-    // starts here once the tutorial exists.
+    // The first location's Mega Meal of the first run opens the closet lesson.
+    if (auto* lessons = TutorialsScript::Instance; lessons && record.ascentionNumb == 0 && record.mealNumb < 100)
+        lessons->StartTutorial(12);
 }
 
 void GameManager::Ascend()

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "onboarding/TutorialsScript.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
@@ -85,7 +86,9 @@ void PlayerScript::SpawnAlien()
         alienRewardNumb = 1;
         amountGift = FirstGiftKoins;
         amountGiftDecimals = 0;
-        // The tutorial's gift lesson joins here: it waits for this gift to arrive.
+        // The gift lesson waits for this gift to arrive.
+        if (auto* lessons = TutorialsScript::Instance)
+            lessons->WaitForAlienToArrive();
     }
 
     alienInPlay = true;

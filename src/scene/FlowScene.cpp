@@ -242,6 +242,8 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
 {
     auto& storyObject = Fill(root, "Story");
     auto& anim = storyObject.AddComponent<Animator>();
+    // A dialogue left just before the closet opens (which stops game time) still goes.
+    anim.updateUnscaled = true;
     auto& story = storyObject.AddComponent<StoryScript>();
     story.anim = &anim;
     std::string error;

@@ -20,6 +20,7 @@
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
 #include "scene/ServicesScene.h"
+#include "scene/TutorialScene.h"
 #include "services/AnimationEventsScript.h"
 #include "ui/SaveWarningBanner.h"
 #include "ui/UIElementsAnimator.h"
@@ -450,6 +451,8 @@ void Build(const Options& options, GameObject& root)
     FlowScene::Build(options, root, controllers, overlay);
     ClosetScene::Build(options, { controllers, hud, overlay });
     BoostScene::Build(root);
+    if (options.tutorial)
+        TutorialScene::Build(root, controllers);
     BuildSaveWarning(root);
 }
 

@@ -12,6 +12,7 @@ inline constexpr int GameSceneIndex = 1;
 struct Options {
     std::string dataFolder;  // the player's data folder (save file)
     std::string designFolder; // data/: locations, names
+    bool tutorial = true;     // the lessons' overlay; tests of other screens leave it out
 };
 
 // Registers the scenes with the scene manager; the caller loads the first one.

@@ -11,6 +11,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "onboarding/TutorialsScript.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Slider.h"
@@ -259,6 +260,9 @@ void UIManager::SetEnemyImage(bool isBoss)
     if (foodImageTrans)
         foodImageTrans->Rect().SetHeight(static_cast<float>(foodImageHeight));
     UpdateBiteTexture(0);
+    // The first meal after the first Wish explains the Wish bonus.
+    if (auto* lessons = TutorialsScript::Instance; lessons && record.ascentionNumb == 1 && record.mealNumb == 1)
+        lessons->StartTutorial(18);
 }
 
 void UIManager::UpdateBiteTexture(int stage)

@@ -46,7 +46,7 @@ protected:
     void Start()
     {
         scene = std::make_unique<engine::TestScene>();
-        GameScene::Build({ folder.string(), MS_DATA_DIR });
+        GameScene::Build({ folder.string(), MS_DATA_DIR, lessons });
         for (int i = 0; i < 1200 && !(player() && player()->Playing()); ++i) {
             AnswerStartPrompts();
             scene->Tick();
@@ -97,4 +97,6 @@ protected:
 
     std::filesystem::path folder;
     std::unique_ptr<engine::TestScene> scene;
+    // The lessons' overlay pauses a new player's game; only the tests of the lessons want it.
+    bool lessons = false;
 };

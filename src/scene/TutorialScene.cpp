@@ -1,0 +1,258 @@
+#include "scene/TutorialScene.h"
+
+#include "core/PanelsScript.h"
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "onboarding/TutorialsScript.h"
+#include "scene/Layout.h"
+#include "scene/SceneArt.h"
+#include "ui/UIManager.h"
+#include "ui/UpgradeButtonScript.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using engine::AnimationClip;
+using engine::Animator;
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace Layout;
+using namespace SceneArt;
+
+namespace TutorialScene {
+namespace {
+
+constexpr float PointerSize = 130;
+constexpr float FadeSeconds = 0.25f;
+constexpr int LastStep = 24;
+
+// What a step shows: the control its line names (copied into the overlay) and where
+// the hand points. A step whose line says "tap anywhere" takes a tap on the whole
+// screen; so does one whose control is not on screen, so no player is ever stuck.
+struct StepLook {
+    std::function<GameObject*()> control;
+    std::function<GameObject*()> pointAt; // defaults to the control
+};
+
+GameObject* Shown(GameObject* object) { return object && object->ActiveInHierarchy() ? object : nullptr; }
+
+// Keeps the overlay in step with the game: the copy sits where its control is and
+// shows what it shows (a price that changes, a gift that flies).
+class TutorialOverlay : public engine::Behaviour {
+public:
+    TutorialsScript* script = nullptr;
+    GameObject* background = nullptr;
+    GameObject* controls = nullptr;
+    GameObject* lineCard = nullptr;
+    engine::Image* pointer = nullptr;
+    std::vector<StepLook> looks = std::vector<StepLook>(LastStep + 1);
+
+    void Show(int step)
+    {
+        Clear();
+        background->SetActive(true);
+        lineCard->SetActive(true);
+        const auto& look = looks[static_cast<std::size_t>(step)];
+        source = look.control ? Shown(look.control()) : nullptr;
+        pointed = look.pointAt ? Shown(look.pointAt()) : source;
+        if (source) {
+            copy = &controls->AddChild("Step" + std::to_string(step) + "Control");
+            auto& ring = Fill(*copy, "Ring");
+            ring.Rect().sizeDelta = { 24, 24 };
+            ring.AddComponent<engine::Image>(Color { 255, 214, 64, 255 }, 30).raycastTarget = false;
+            Mirror(*source, *copy);
+        } else {
+            copy = &Fill(*controls, "Step" + std::to_string(step) + "Control");
+        }
+        copy->AddComponent<engine::Button>([this, step] { script->ExitTutorial(step); });
+        Follow();
+    }
+
+    void HideControls()
+    {
+        Clear();
+        pointer->gameObject().SetActive(false);
+    }
+
+    void Hide()
+    {
+        HideControls();
+        background->SetActive(false);
+        lineCard->SetActive(false);
+    }
+
+    void Update() override
+    {
+        if (copy)
+            Follow();
+    }
+
+private:
+    struct Pair {
+        const GameObject* from;
+        GameObject* to;
+    };
+
+    void Clear()
+    {
+        GameObject::Destroy(copy);
+        copy = nullptr;
+        source = pointed = nullptr;
+        pairs.clear();
+    }
+
+    // The control's look, drawn by the overlay: its pictures and texts, child by child.
+    void Mirror(const GameObject& from, GameObject& to)
+    {
+        pairs.push_back({ &from, &to });
+        if (auto* image = from.GetComponent<engine::Image>())
+            to.AddComponent<engine::Image>(*image).raycastTarget = false;
+        if (auto* text = from.GetComponent<engine::Text>())
+            to.AddComponent<engine::Text>(*text);
+        for (const auto& child : from.Children()) {
+            if (!child->ActiveSelf())
+                continue;
+            auto& mirrored = to.AddChild(child->Name());
+            mirrored.Rect().CopyLayoutFrom(child->Rect());
+            Mirror(*child, mirrored);
+        }
+    }
+
+    void Follow()
+    {
+        if (source) {
+            const auto rect = source->Rect().WorldRect();
+            auto& r = copy->Rect();
+            r.anchorMin = r.anchorMax = { 0, 0 };
+            r.pivot = { 0.5f, 0.5f };
+            r.anchoredPosition = rect.center();
+            r.sizeDelta = { rect.width, rect.height };
+            for (auto [from, to] : pairs) {
+                to->SetAlpha(from->alpha());
+                if (auto* text = from->GetComponent<engine::Text>())
+                    if (auto* shown = to->GetComponent<engine::Text>(); shown && shown->text() != text->text())
+                        shown->SetText(text->text());
+                if (auto* image = from->GetComponent<engine::Image>())
+                    if (auto* shown = to->GetComponent<engine::Image>()) {
+                        shown->emoji = image->emoji;
+                        shown->color = image->color;
+                    }
+            }
+        }
+        PlacePointerAndLine();
+    }
+
+    void PlacePointerAndLine()
+    {
+        auto& hand = pointer->gameObject();
+        float lineY = 1450;
+        if (!pointed) {
+            hand.SetActive(false);
+        } else {
+            const auto rect = pointed->Rect().WorldRect();
+            const bool below = rect.y - PointerSize > 40;
+            pointer->emoji = below ? "👆" : "👇";
+            hand.Rect().anchoredPosition = { rect.center().x, below ? rect.y - PointerSize / 2 : rect.y + rect.height + PointerSize / 2 };
+            hand.SetActive(true);
+            lineY = rect.center().y > 1050 ? 560 : 1450;
+        }
+        lineCard->Rect().anchoredPosition.y = lineY;
+    }
+
+    GameObject* copy = nullptr;
+    const GameObject* source = nullptr;
+    const GameObject* pointed = nullptr;
+    std::vector<Pair> pairs;
+};
+
+// The controls each step names, found in the built game screen.
+void DescribeSteps(TutorialOverlay& overlay, GameObject& root, UIManager& ui)
+{
+    auto at = [&root](std::string path) { return [&root, path] { return root.Find(path); }; };
+    auto row = [&ui](std::size_t n) {
+        return [&ui, n]() -> GameObject* {
+            auto* script = ui.upgradeButtonsScripts[n];
+            return script && script->btn ? &script->btn->gameObject() : nullptr;
+        };
+    };
+    const auto petsTab = at("HUD/BottomMenu/Tabs/Tab0");
+    auto& looks = overlay.looks;
+    looks[1] = { {}, at("Gameplay/TapArea") };
+    looks[2] = { petsTab, {} };
+    looks[3] = { row(0), {} };
+    looks[4] = { petsTab, {} };
+    looks[5] = { row(1), {} };
+    looks[6] = { {}, petsTab };
+    looks[7] = { at("HUD/BottomMenu/Tabs/Tab1"), {} };
+    looks[8] = { at("HUD/BottomMenu/Body/SquadPanel/MemberEmber/UseButton/SelectButton"), {} };
+    looks[9] = { at("Gameplay/FlyingGift/Gift"), {} };
+    looks[12] = { at("HUD/ClosetButton"), {} };
+    looks[13] = { [&ui] { return ui.customizeCanvas ? ui.customizeCanvas->Find("Tabs/Tab1") : nullptr; }, {} };
+    looks[16] = { {}, [&ui] { return ui.megaMealButton; } };
+    looks[15] = { petsTab, {} };
+    looks[23] = { at("HUD/BestiesButton"), {} };
+    looks[24] = { {}, at("HUD/BottomMenu/Body/BestiesPanel/Bestie0") };
+}
+
+void BuildAnimations(Animator& anim, TutorialOverlay& overlay)
+{
+    anim.AddState("Hidden", Still("Hidden"));
+    for (int step = 1; step <= LastStep; ++step) {
+        if (TutorialsScript::Line(step).empty())
+            continue;
+        const std::string name = "Tut" + std::to_string(step);
+        AnimationClip show(name);
+        show.Fade(0, 0, FadeSeconds, 1, engine::Ease::Out);
+        show.AddEvent(0, "ShowStep", [&overlay, step] { overlay.Show(step); });
+        anim.AddState(name, std::move(show));
+        anim.AddTransition(name).OnTrigger(name);
+    }
+    AnimationClip exit("Exit");
+    exit.Fade(0, 1, FadeSeconds, 0);
+    exit.AddEvent(0, "HideControls", [&overlay] { overlay.HideControls(); });
+    exit.AddEvent(FadeSeconds, "HideOverlay", [&overlay] { overlay.Hide(); });
+    anim.AddState("Exit", std::move(exit));
+    anim.AddTransition("Exit").OnBool("Exit", true);
+}
+
+} // namespace
+
+void Build(GameObject& root, GameObject& controllers)
+{
+    auto& ui = *controllers.GetComponent<UIManager>();
+    auto& object = Fill(root, "Tutorial");
+    auto& anim = object.AddComponent<Animator>();
+    // Steps come up over the closet too, which stops game time.
+    anim.updateUnscaled = true;
+    auto& overlay = object.AddComponent<TutorialOverlay>();
+    auto& script = object.AddComponent<TutorialsScript>();
+    script.anim = &anim;
+    overlay.script = &script;
+
+    auto& background = Fill(object, "Background");
+    Panel(background, Dim, 0);
+    overlay.background = &background;
+    script.background = &background;
+    overlay.controls = &Fill(object, "Controls");
+
+    auto& card = Box(object, "Line", { 540, 1450 }, { 980, 300 });
+    Panel(card, Cream, 44).raycastTarget = false;
+    script.tutText = &Label(card, "Text", { 490, 150 }, { 920, 260 }, "", 44, Ink, false);
+    overlay.lineCard = &card;
+    overlay.pointer = &Picture(object, "Pointer", { 540, 700 }, PointerSize, "👆");
+
+    if (auto* panels = controllers.GetComponent<PanelsScript>())
+        script.collectButton = panels->alienCollectButton;
+    DescribeSteps(overlay, root, ui);
+    BuildAnimations(anim, overlay);
+    overlay.Hide();
+}
+
+} // namespace TutorialScene
