@@ -58,6 +58,7 @@ public:
     {
         Clear();
         background->SetActive(true);
+        background->GetComponent<engine::Image>()->raycastTarget = true;
         lineCard->SetActive(true);
         const auto& look = looks[static_cast<std::size_t>(step)];
         source = look.control ? Shown(look.control()) : nullptr;
@@ -75,10 +76,12 @@ public:
         Follow();
     }
 
+    // A step left lets the game have its taps at once; the backdrop fades on its own.
     void HideControls()
     {
         Clear();
         pointer->gameObject().SetActive(false);
+        background->GetComponent<engine::Image>()->raycastTarget = false;
     }
 
     void Hide()

@@ -1,0 +1,318 @@
+#include "core/FlowFixture.h"
+#include "core/TapOnScreen.h"
+
+#include "closet/CustomizationScript.h"
+#include "engine/BoxCollider.h"
+#include "engine/Image.h"
+#include "onboarding/TutorialsScript.h"
+
+#include <string>
+
+namespace {
+
+// A player meeting the lessons: the game screen with its overlay, played through the
+// events that bring each step and left through the overlay's copy of the control.
+class Lessons : public FlowFixture {
+protected:
+    void SetUp() override
+    {
+        lessons = true;
+        FlowFixture::SetUp();
+    }
+
+    TutorialsScript* tutorial() { return TutorialsScript::Instance; }
+    engine::GameObject* Control(int step)
+    {
+        return tutorial()->gameObject().Find("Controls/Step" + std::to_string(step) + "Control");
+    }
+    engine::GameObject* Pointer() { return tutorial()->gameObject().Find("Pointer"); }
+    engine::GameObject* Hud(const char* path) { return ui()->gameObject().Parent()->Find(path); }
+
+    // Runs until step `step` is on screen with its control, and checks its line.
+    void Shows(int step)
+    {
+        ASSERT_TRUE(RunUntil([&] { return tutorial()->ShownStep() == step && Control(step) && Control(step)->ActiveInHierarchy(); }, 600))
+            << "step " << step << " never came; shown: " << tutorial()->ShownStep();
+        EXPECT_FALSE(player()->Playing()) << "step " << step << " plays on behind the overlay";
+        EXPECT_TRUE(tutorial()->background->ActiveSelf());
+        EXPECT_EQ(tutorial()->tutText->text(), TutorialsScript::Line(step));
+    }
+    // Does what the step's line asks: taps the overlay's copy of the control.
+    void Leave(int step)
+    {
+        ASSERT_NO_FATAL_FAILURE(Shows(step));
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, Control(step)));
+        scene->Tick();
+    }
+    // Plays a while and checks that no step came up.
+    void NoStepFor(float seconds)
+    {
+        for (float t = 0; t < seconds; t += 0.1f) {
+            scene->RunSeconds(0.1f);
+            ASSERT_EQ(tutorial()->ShownStep(), 0) << "after " << t << " s, Koins " << player()->coins << " e" << player()->coinsDecimals;
+        }
+        EXPECT_FALSE(tutorial()->background->ActiveSelf());
+    }
+    void TapMealUntil(int meal)
+    {
+        for (int i = 0; i < 2000 && record().mealNumb < meal; ++i) {
+            TapMeal();
+            scene->Tick();
+        }
+        ASSERT_EQ(record().mealNumb, meal);
+    }
+    void FailMegaMeal()
+    {
+        RunUntil([this] { return enemy()->IsBoos() && player()->Playing(); });
+        Seconds(30.5f);
+        ASSERT_FALSE(enemy()->IsBoos());
+    }
+    void NewPlayer()
+    {
+        Open();
+        FinishStartUp();
+    }
+};
+
+TEST_F(Lessons, ANewPlayerIsShownTheMealAndTheTapAnywhereBites)
+{
+    NewPlayer();
+    ASSERT_NO_FATAL_FAILURE(Shows(1));
+    EXPECT_EQ(tutorial()->tutText->text(), "It’s time to eat. Eat everything! Tap anywhere to eat the meal!");
+    ASSERT_TRUE(Pointer()->ActiveSelf());
+    EXPECT_TRUE(player()->coll->gameObject().Rect().WorldRect().Contains(Pointer()->Rect().WorldRect().center()
+        + engine::Vector2 { 0, 130 })) << "the hand points at the meal";
+    const float health = enemy()->health;
+
+    // Anywhere means the settings gear too: it bites and opens nothing.
+    auto* gear = Hud("HUD/SettingsButton");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_TRUE(Within(engine::TouchDispatcher::HitTest(scene->engine().SceneRoot(), gear->Rect().WorldRect().center()), *Control(1)));
+    scene->Tap(gear->Rect().WorldRect().center());
+    scene->Tick();
+    EXPECT_FALSE(Shown(p()->settingsPanel));
+    EXPECT_LT(enemy()->health, health) << "leaving the first step bites";
+    EXPECT_TRUE(player()->Playing());
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
+    EXPECT_FALSE(Pointer()->ActiveSelf());
+
+    // Tapping bites from now on, and the step does not come back within the run.
+    const float next = enemy()->health;
+    TapMeal();
+    scene->Tick();
+    EXPECT_LT(enemy()->health, next);
+    Reopen();
+    FinishStartUp();
+    EXPECT_EQ(tutorial()->ShownStep(), 1) << "a new start at meal 1 is a first start again";
+}
+
+TEST_F(Lessons, AfterMealFourTheBiteUpgradeIsShownOnceTheMantissaReachesFive)
+{
+    NewPlayer();
+    ASSERT_NO_FATAL_FAILURE(Leave(1));
+    TapMealUntil(3);
+    Seconds(3); // the Koins land
+    player()->coins = 0;
+    TapMealUntil(4);
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(3)) << "a few Koins from meal 3 are not enough";
+    // Thousands are not looked at: 1.2 thousand is below 5.
+    player()->coins = 1.2f;
+    player()->coinsDecimals = 1;
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
+    player()->coins = 5;
+    player()->coinsDecimals = 0;
+    ASSERT_NO_FATAL_FAILURE(Shows(2));
+
+    // Only the copy takes a tap: the real squad tab is under the backdrop.
+    auto* squadTab = Hud("HUD/BottomMenu/Tabs/Tab1");
+    scene->Tap(squadTab->Rect().WorldRect().center());
+    scene->Tick();
+    EXPECT_EQ(p()->lastPanelSelected, 4);
+    EXPECT_EQ(tutorial()->ShownStep(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(Leave(2));
+    EXPECT_EQ(p()->lastPanelSelected, 0) << "the upgrade list opens";
+    ASSERT_NO_FATAL_FAILURE(Shows(3));
+    EXPECT_TRUE(Shown(p()->bottomPanels[0])) << "a chained step leaves the list open";
+    const int level = record().tapLevel;
+    ASSERT_NO_FATAL_FAILURE(Leave(3));
+    EXPECT_EQ(record().tapLevel, level + 1);
+    EXPECT_TRUE(player()->Playing());
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
+}
+
+TEST_F(Lessons, TheFirstGiftIsShownThenThePetsOnceItIsClaimed)
+{
+    Open();
+    PlaceAt(9);
+    EatMeal();
+    EXPECT_TRUE(player()->alienInPlay);
+    Seconds(2);
+    EXPECT_EQ(tutorial()->ShownStep(), 0) << "the gift is still on its way";
+    ASSERT_NO_FATAL_FAILURE(Leave(9));
+    EXPECT_TRUE(Shown(p()->alienPanel));
+    EXPECT_FALSE(player()->Playing()) << "the gift panel keeps the game paused";
+    EXPECT_TRUE(tutorial()->collectButton->ActiveSelf());
+    // Enough Koins, but the gift panel is open: the pets wait.
+    player()->coins = 100;
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(1.5f));
+    player()->coins = 0;
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->alienPanel->Find("Card/CollectButton")));
+    Seconds(4); // the 60 Koins fly to the counter
+    EXPECT_GE(player()->coins, 60);
+
+    ASSERT_NO_FATAL_FAILURE(Leave(4));
+    EXPECT_EQ(p()->lastPanelSelected, 0);
+    ASSERT_NO_FATAL_FAILURE(Leave(5));
+    EXPECT_EQ(record().petsLevels[0], 1) << "the first pet is bought";
+    ASSERT_NO_FATAL_FAILURE(Leave(6));
+    EXPECT_TRUE(player()->Playing());
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
+}
+
+TEST_F(Lessons, MealThirtyOffersEmberUnlessSheIsAtTheTable)
+{
+    for (bool emberAtTable : { false, true }) {
+        SCOPED_TRACE(emberAtTable ? "Ember at the table" : "Biscuit at the table");
+        Open();
+        record().currentSquad = static_cast<int>(emberAtTable ? SquadMember::EMBER : SquadMember::BISCUIT);
+        PlaceAt(29);
+        EatMeal();
+        if (emberAtTable) {
+            ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+            EXPECT_TRUE(player()->Playing());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Leave(7));
+            EXPECT_EQ(p()->lastPanelSelected, 1) << "the squad list opens";
+            ASSERT_NO_FATAL_FAILURE(Leave(8));
+            Seconds(1);
+            EXPECT_EQ(player()->GetCurrentSquad(), SquadMember::EMBER);
+            EXPECT_EQ(record().currentSquad, static_cast<int>(SquadMember::EMBER));
+            EXPECT_TRUE(player()->Playing());
+        }
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+}
+
+TEST_F(Lessons, MealFortyShowsTheBestiesAndRocky)
+{
+    Open();
+    PlaceAt(39);
+    EatMeal();
+    ASSERT_NO_FATAL_FAILURE(Leave(23));
+    EXPECT_TRUE(Shown(p()->bottomPanels[3])) << "the besties' list opens";
+    ASSERT_NO_FATAL_FAILURE(Shows(24));
+    EXPECT_TRUE(Pointer()->ActiveSelf()) << "the hand points at Rocky";
+    ASSERT_NO_FATAL_FAILURE(Leave(24));
+    EXPECT_TRUE(player()->Playing());
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+}
+
+TEST_F(Lessons, TheFirstMegaMealOfTheFirstRunOpensTheCloset)
+{
+    Open();
+    record().lastStorrySeen = 0;
+    PlaceAt(49);
+    EatUntilMegaMealWon();
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->megaMealPanel->Find("Card/CollectButton")));
+    RunUntil([this] { return story()->Showing(); });
+    story()->ChangeStage(true);
+    ASSERT_NO_FATAL_FAILURE(Leave(12));
+    EXPECT_TRUE(ui()->customizeCanvas->ActiveSelf());
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    // The closet has stopped game time; the overlay still comes up over it.
+    ASSERT_NO_FATAL_FAILURE(Leave(13));
+    EXPECT_TRUE(CustomizationScript::Instance->panels[1]->ActiveSelf()) << "the tab the line names opens";
+    EXPECT_FALSE(CustomizationScript::Instance->panels[0]->ActiveSelf());
+    EXPECT_FALSE(player()->Playing()) << "play stays paused while the closet is open";
+    scene->RunSeconds(0.5f);
+    EXPECT_FALSE(tutorial()->background->ActiveSelf());
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->customizeCanvas->Find("TopBar/CloseButton")));
+    EXPECT_TRUE(player()->Playing());
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+}
+
+TEST_F(Lessons, NoClosetLessonAfterTheSecondLocationOrWhenTheWishIsDue)
+{
+    struct Case {
+        const char* name;
+        int meal;
+        int ascendAfterMM;
+    };
+    for (const Case& c : { Case { "second location", 99, 8 }, Case { "the Wish is due", 49, 1 } }) {
+        SCOPED_TRACE(c.name);
+        Open();
+        record().lastStorrySeen = 20;
+        PlaceAt(c.meal);
+        // A record that offers the Wish this early is repaired at start; the offer is read when the Mega Meal is won.
+        record().ascendAfterMM = c.ascendAfterMM;
+        EatUntilMegaMealWon();
+        const bool wish = c.ascendAfterMM == 1;
+        if (!wish)
+            ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->megaMealPanel->Find("Card/CollectButton")));
+        RunUntil([&] {
+            AnswerStartPrompts();
+            return wish ? Shown(p()->ascendPanel) : flow()->phase != 0 && player()->Playing();
+        });
+        ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+}
+
+TEST_F(Lessons, TheFirstMegaMealFailureExplainsItsWayBackAndLaterOnesPlayOn)
+{
+    Open();
+    PlaceAt(49);
+    EatMeal();
+    ASSERT_NO_FATAL_FAILURE(FailMegaMeal());
+    ASSERT_NO_FATAL_FAILURE(Leave(14));
+    EXPECT_EQ(record().failedMegaMeal, 1);
+    ASSERT_NO_FATAL_FAILURE(Leave(15));
+    EXPECT_EQ(p()->lastPanelSelected, 0);
+    ASSERT_NO_FATAL_FAILURE(Shows(16));
+    EXPECT_TRUE(Pointer()->ActiveSelf()) << "the hand points at the Mega Meal button";
+    ASSERT_NO_FATAL_FAILURE(Leave(16));
+    EXPECT_TRUE(player()->Playing());
+    EXPECT_EQ(enemy()->mealNumb, 50);
+
+    // The second failure is counted; a saved count beyond two stays as it is.
+    for (int saved : { 1, 5 }) {
+        SCOPED_TRACE(saved);
+        record().failedMegaMeal = saved;
+        if (Shown(p()->exitBottomPanelsButton))
+            ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->exitBottomPanelsButton));
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->megaMealButton));
+        ASSERT_NO_FATAL_FAILURE(FailMegaMeal());
+        RunUntil([this] { return player()->Playing(); });
+        EXPECT_EQ(record().failedMegaMeal, saved == 1 ? 2 : 5);
+        ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+    }
+}
+
+TEST_F(Lessons, TheFirstMealAfterTheFirstWishExplainsTheWishBonusAtEveryStartThere)
+{
+    Open();
+    record().ascentionNumb = 1;
+    record().ascensionBonus = 1.2f;
+    record().ascendAfterMM = 9;
+    record().lastStorrySeen = 1;
+    PlaceAt(1);
+    ASSERT_NO_FATAL_FAILURE(Leave(18));
+    EXPECT_TRUE(player()->Playing());
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+
+    Reopen();
+    FinishStartUp();
+    ASSERT_NO_FATAL_FAILURE(Shows(18)) << "again after a restart at that meal";
+    EXPECT_FALSE(player()->Playing()) << "the start-up leaves play paused under the step";
+    ASSERT_NO_FATAL_FAILURE(Leave(18));
+    EatMeal();
+    ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+    EXPECT_EQ(record().mealNumb, 2);
+}
+
+} // namespace
