@@ -30,6 +30,8 @@ namespace TutorialScene {
 namespace {
 
 constexpr float PointerSize = 130;
+constexpr float RingWidth = 28;
+constexpr float LargeTarget = 300; // the hand points into a large one (the meal), not at its edge
 constexpr float FadeSeconds = 0.25f;
 constexpr int LastStep = 24;
 
@@ -64,10 +66,10 @@ public:
         source = look.control ? Shown(look.control()) : nullptr;
         pointed = look.pointAt ? Shown(look.pointAt()) : source;
         if (source) {
+            // A glow behind the copy, so the control stands out of the dimmed game.
+            ring = &controls->AddChild("Ring");
+            ring->AddComponent<engine::Image>(Color { 255, 214, 64, 200 }, 36).raycastTarget = false;
             copy = &controls->AddChild("Step" + std::to_string(step) + "Control");
-            auto& ring = Fill(*copy, "Ring");
-            ring.Rect().sizeDelta = { 24, 24 };
-            ring.AddComponent<engine::Image>(Color { 255, 214, 64, 255 }, 30).raycastTarget = false;
             Mirror(*source, *copy);
         } else {
             copy = &Fill(*controls, "Step" + std::to_string(step) + "Control");
@@ -106,7 +108,8 @@ private:
     void Clear()
     {
         GameObject::Destroy(copy);
-        copy = nullptr;
+        GameObject::Destroy(ring);
+        copy = ring = nullptr;
         source = pointed = nullptr;
         pairs.clear();
     }
@@ -137,6 +140,10 @@ private:
             r.pivot = { 0.5f, 0.5f };
             r.anchoredPosition = rect.center();
             r.sizeDelta = { rect.width, rect.height };
+            auto& glow = ring->Rect();
+            glow.anchorMin = glow.anchorMax = { 0, 0 };
+            glow.anchoredPosition = rect.center();
+            glow.sizeDelta = { rect.width + RingWidth, rect.height + RingWidth };
             for (auto [from, to] : pairs) {
                 to->SetAlpha(from->alpha());
                 if (auto* text = from->GetComponent<engine::Text>())
@@ -162,7 +169,10 @@ private:
             const auto rect = pointed->Rect().WorldRect();
             const bool below = rect.y - PointerSize > 40;
             pointer->emoji = below ? "👆" : "👇";
-            hand.Rect().anchoredPosition = { rect.center().x, below ? rect.y - PointerSize / 2 : rect.y + rect.height + PointerSize / 2 };
+            float y = below ? rect.y - PointerSize / 2 : rect.y + rect.height + PointerSize / 2;
+            if (rect.height > LargeTarget)
+                y = rect.center().y - PointerSize / 2;
+            hand.Rect().anchoredPosition = { rect.center().x, y };
             hand.SetActive(true);
             lineY = rect.center().y > 1050 ? 560 : 1450;
         }
@@ -170,6 +180,7 @@ private:
     }
 
     GameObject* copy = nullptr;
+    GameObject* ring = nullptr;
     const GameObject* source = nullptr;
     const GameObject* pointed = nullptr;
     std::vector<Pair> pairs;
