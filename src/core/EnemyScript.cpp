@@ -256,7 +256,8 @@ void EnemyScript::DestroyEnemy()
             player->SpawnAlien();
             break;
         case 20:
-            // The boosts lesson (step 20) joins here, unless the gold boost is running.
+            if (lessons && !player->boostGoldActivated)
+                lessons->StartTutorial(20);
             break;
         case 30:
             if (lessons && player->GetCurrentSquad() != SquadMember::EMBER)
@@ -342,8 +343,9 @@ void EnemyScript::AfterMegaMealFail()
     auto* lessons = TutorialsScript::Instance;
     if (lessons && failed == 0)
         lessons->StartTutorial(14);
+    else if (lessons && failed == 1)
+        lessons->StartTutorial(19);
     else
-        // The second failure's boosts lesson (step 19) joins here.
         player->Pause(false);
     PanelsScript::Instance->EnterMegaMealPanel(false, false);
     StartAfterBoss();

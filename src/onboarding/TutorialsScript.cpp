@@ -25,7 +25,8 @@ constexpr int PetsPanel = 0;
 constexpr int SquadPanel = 1;
 constexpr int BestiesPanel = 3;
 
-constexpr int Ember = 5; // ChangeSquadMember takes the member's number plus one
+constexpr int Ember = 5;
+constexpr int GoldBoost = 2; // ChangeSquadMember takes the member's number plus one
 
 // The lines, by step number; steps 10 and 11 do not exist.
 constexpr std::array<std::string_view, 25> Lines = {
@@ -73,6 +74,14 @@ void ScrollToStart(int numb)
     const auto i = static_cast<std::size_t>(numb);
     if (i < panels->bottomPanelsScroolRects.size() && panels->bottomPanelsScroolRects[i])
         panels->bottomPanelsScroolRects[i]->SetHorizontalNormalizedPosition(0);
+}
+
+// The boost buttons sit on the table's front, under the bottom menu: closing the
+// menu shows them.
+void ShowBoosts()
+{
+    if (auto* panels = PanelsScript::Instance)
+        panels->CloseAllPanels();
 }
 
 } // namespace
@@ -228,6 +237,23 @@ void TutorialsScript::ExitTutorial(int tutNumb)
     case 17:
         if (panels)
             panels->AscendPanel();
+        break;
+    case 19:
+        ShowBoosts();
+        break;
+    case 20:
+        ShowBoosts();
+        Chain(21);
+        break;
+    case 21:
+        if (player)
+            player->OpenBoostPanel(GoldBoost);
+        Chain(22);
+        break;
+    case 22:
+        // On the house: no Jewels and no video.
+        if (player)
+            player->Boost(GoldBoost);
         break;
     case 23:
         // The line promises the besties: their tab opens under the next step.

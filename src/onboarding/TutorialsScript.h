@@ -26,7 +26,6 @@ public:
     engine::GameObject* background = nullptr; // shown by the overlay's clips while a step is up
     engine::GameObject* collectButton = nullptr; // the gift panel's claim, shown by the gift step
     engine::GameObject* boostActivateButtonTrans = nullptr; // the boost panel's activate control
-    engine::GameObject* boostTutActivateButtonTrans = nullptr; // the overlay's copy of it
 
     void Awake() override;
     void OnEnable() override;

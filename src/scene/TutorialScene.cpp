@@ -187,7 +187,7 @@ private:
 };
 
 // The controls each step names, found in the built game screen.
-void DescribeSteps(TutorialOverlay& overlay, GameObject& root, UIManager& ui)
+void DescribeSteps(TutorialOverlay& overlay, TutorialsScript& script, GameObject& root, UIManager& ui)
 {
     auto at = [&root](std::string path) { return [&root, path] { return root.Find(path); }; };
     auto row = [&ui](std::size_t n) {
@@ -211,6 +211,10 @@ void DescribeSteps(TutorialOverlay& overlay, GameObject& root, UIManager& ui)
     looks[13] = { [&ui] { return ui.customizeCanvas ? ui.customizeCanvas->Find("Tabs/Tab1") : nullptr; }, {} };
     looks[16] = { {}, [&ui] { return ui.megaMealButton; } };
     looks[15] = { petsTab, {} };
+    looks[19] = { {}, at("HUD/BoostButtons/BoostButton1") };
+    looks[20] = { {}, at("HUD/BoostButtons/BoostButton1") };
+    looks[21] = { at("HUD/BoostButtons/BoostButton2"), {} };
+    looks[22] = { [&script] { return script.boostActivateButtonTrans; }, {} };
     looks[23] = { at("HUD/BestiesButton"), {} };
     looks[24] = { {}, at("HUD/BottomMenu/Body/BestiesPanel/Bestie0") };
 }
@@ -262,9 +266,11 @@ void Build(GameObject& root, GameObject& controllers)
     overlay.lineCard = &card;
     overlay.pointer = &Picture(object, "Pointer", { 540, 700 }, PointerSize, "👆");
 
-    if (auto* panels = controllers.GetComponent<PanelsScript>())
+    if (auto* panels = controllers.GetComponent<PanelsScript>()) {
         script.collectButton = panels->alienCollectButton;
-    DescribeSteps(overlay, root, ui);
+        script.boostActivateButtonTrans = panels->boostVideoButton;
+    }
+    DescribeSteps(overlay, script, root, ui);
     BuildAnimations(anim, overlay);
     overlay.Hide();
 }

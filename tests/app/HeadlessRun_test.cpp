@@ -81,7 +81,10 @@ TEST_F(HeadlessRun, ASaveIsPlayedOnByTheNextRun)
 TEST_F(HeadlessRun, AskedForBoostsThePlayerStartsThemWithVideosAndJewels)
 {
     auto plain = Run(30, "2026-12-23T10:00:00");
-    EXPECT_EQ(plain["boostsRunning"], nlohmann::json::parse("[false,false,false]"));
+    EXPECT_EQ(plain["boostsRunning"][0], false);
+    EXPECT_EQ(plain["boostsRunning"][1], false);
+    // The gold boost is the lesson's gift once meal 20 has been eaten.
+    EXPECT_EQ(plain["boostsRunning"][2], plain["meal"].get<int>() > 20);
     std::filesystem::remove_all(folder);
     // The first three videos start all three; the helpers' 35 s are over after a minute.
     auto boosted = Run(30, "2026-12-23T10:00:00", {}, 0, true);

@@ -279,7 +279,8 @@ TEST_F(Lessons, TheFirstMegaMealFailureExplainsItsWayBackAndLaterOnesPlayOn)
     EXPECT_TRUE(player()->Playing());
     EXPECT_EQ(enemy()->mealNumb, 50);
 
-    // The second failure is counted; a saved count beyond two stays as it is.
+    // The second failure points at the boosts; a saved count beyond two stays as it
+    // is and play goes on at once.
     for (int saved : { 1, 5 }) {
         SCOPED_TRACE(saved);
         record().failedMegaMeal = saved;
@@ -287,9 +288,49 @@ TEST_F(Lessons, TheFirstMegaMealFailureExplainsItsWayBackAndLaterOnesPlayOn)
             ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->exitBottomPanelsButton));
         ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->megaMealButton));
         ASSERT_NO_FATAL_FAILURE(FailMegaMeal());
-        RunUntil([this] { return player()->Playing(); });
-        EXPECT_EQ(record().failedMegaMeal, saved == 1 ? 2 : 5);
+        if (saved == 1) {
+            ASSERT_NO_FATAL_FAILURE(Shows(19));
+            EXPECT_EQ(record().failedMegaMeal, 2);
+            EXPECT_TRUE(Pointer()->ActiveSelf()) << "the hand points at the boosts";
+            ASSERT_NO_FATAL_FAILURE(Leave(19));
+        } else {
+            RunUntil([this] { return player()->Playing(); });
+            EXPECT_EQ(record().failedMegaMeal, 5);
+        }
+        EXPECT_TRUE(player()->Playing());
         ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+    }
+}
+
+TEST_F(Lessons, MealTwentyGivesTheGoldBoostUnlessItIsRunning)
+{
+    for (bool running : { false, true }) {
+        SCOPED_TRACE(running ? "gold boost running" : "no boost running");
+        Open();
+        record().jewls = 0;
+        PlaceAt(19);
+        if (running) {
+            player()->Boost(2);
+            scene->Tick();
+        }
+        EatMeal();
+        if (running) {
+            ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Leave(20));
+            ASSERT_NO_FATAL_FAILURE(Leave(21));
+            EXPECT_TRUE(Shown(p()->boostPanel)) << "the gold boost's panel opens";
+            ASSERT_NO_FATAL_FAILURE(Leave(22));
+            EXPECT_TRUE(player()->boostGoldActivated);
+            EXPECT_FALSE(Shown(p()->boostPanel));
+            EXPECT_EQ(record().jewls, 0) << "on the house";
+            EXPECT_FALSE(scene->engine().Find("RewardedVideo")) << "and no video";
+            EXPECT_TRUE(player()->Playing());
+            ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
+        }
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
     }
 }
 
