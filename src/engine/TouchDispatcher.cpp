@@ -57,8 +57,9 @@ GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
     }
     if (!clips || inside) {
         const auto& children = object.Children();
+        // Most children are switched off (pooled copies, closed panels): no call for them.
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if (!(*it)->IsDestroyQueued())
+            if ((*it)->ActiveSelf() && !(*it)->IsDestroyQueued())
                 if (GameObject* hit = Hit(**it, p))
                     return hit;
     }
