@@ -8,8 +8,9 @@ class Engine;
 class PlayerScript;
 
 // Plays the game headless: taps the meal at a steady rate, answers the prompts,
-// skips the stories, takes the Mega Meal reward and makes the Wish when offered;
-// buys the cheapest upgrade it can pay and retries a lost Mega Meal a little later.
+// skips the stories, does what each lesson asks, takes the Mega Meal reward and the
+// gifts the lessons open, makes the Wish when offered; buys the cheapest upgrade it
+// can pay and retries a lost Mega Meal a little later.
 class HeadlessPlayer {
 public:
     // `reportProgress`: a log line each time a location's Mega Meal is eaten.

@@ -67,6 +67,13 @@ protected:
         Seconds(30.5f);
         ASSERT_FALSE(enemy()->IsBoos());
     }
+    // Closes the game and deletes its save, for the next case of a table.
+    void ForgetThePlayer()
+    {
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
     void NewPlayer()
     {
         Open();
@@ -190,9 +197,7 @@ TEST_F(Lessons, MealThirtyOffersEmberUnlessSheIsAtTheTable)
             EXPECT_EQ(record().currentSquad, static_cast<int>(SquadMember::EMBER));
             EXPECT_TRUE(player()->Playing());
         }
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        ForgetThePlayer();
     }
 }
 
@@ -257,9 +262,7 @@ TEST_F(Lessons, NoClosetLessonAfterTheSecondLocationOrWhenTheWishIsDue)
             return wish ? Shown(p()->ascendPanel) : flow()->phase != 0 && player()->Playing();
         });
         ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        ForgetThePlayer();
     }
 }
 
@@ -328,9 +331,7 @@ TEST_F(Lessons, MealTwentyGivesTheGoldBoostUnlessItIsRunning)
             EXPECT_TRUE(player()->Playing());
             ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
         }
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        ForgetThePlayer();
     }
 }
 
