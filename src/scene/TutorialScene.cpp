@@ -122,11 +122,11 @@ private:
             to.AddComponent<engine::Image>(*image).raycastTarget = false;
         if (auto* text = from.GetComponent<engine::Text>())
             to.AddComponent<engine::Text>(*text);
+        // Hidden parts too: a price that becomes affordable shows its other face.
         for (const auto& child : from.Children()) {
-            if (!child->ActiveSelf())
-                continue;
             auto& mirrored = to.AddChild(child->Name());
             mirrored.Rect().CopyLayoutFrom(child->Rect());
+            mirrored.SetActive(child->ActiveSelf());
             Mirror(*child, mirrored);
         }
     }
@@ -145,6 +145,8 @@ private:
             glow.anchoredPosition = rect.center();
             glow.sizeDelta = { rect.width + RingWidth, rect.height + RingWidth };
             for (auto [from, to] : pairs) {
+                if (to != copy && to->ActiveSelf() != from->ActiveSelf())
+                    to->SetActive(from->ActiveSelf());
                 to->SetAlpha(from->alpha());
                 if (auto* text = from->GetComponent<engine::Text>())
                     if (auto* shown = to->GetComponent<engine::Text>(); shown && shown->text() != text->text())
