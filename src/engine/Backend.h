@@ -60,10 +60,13 @@ struct InputEvent {
         Pause,  // the window was minimised or lost focus
         Resume, // it came back
         Quit,   // the window is closing; the engine sends pause true before it ends
+        Wheel,  // the mouse wheel turned over (x, y) by (wheelX, wheelY) notches
     };
     Type type = Type::TouchBegan;
     int fingerId = 0;
     float x = 0, y = 0; // canvas pixels, as ScreenRect
+    // Wheel only: notches up (positive wheelY) or to the right (positive wheelX).
+    float wheelX = 0, wheelY = 0;
 };
 
 class Backend {

@@ -53,6 +53,8 @@ public:
     virtual void OnClick() { }
     virtual void OnDrag(Vector2 canvasPoint, Vector2 delta) { }
     virtual void OnEndDrag(Vector2 canvasPoint) { }
+    // The mouse wheel over a component that takes drags: notches up or to the right.
+    virtual void OnWheel(Vector2 notches) { }
     // Children are cut to this object's rectangle (scroll views, masks).
     virtual bool ClipsChildren() const { return false; }
 

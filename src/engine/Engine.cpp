@@ -111,6 +111,9 @@ void Engine::HandleEvent(const InputEvent& event)
         Input::Apply(event);
         touches_.Handle(event, *sceneRoot_);
         break;
+    case InputEvent::Type::Wheel:
+        touches_.Wheel(event, *sceneRoot_);
+        break;
     case InputEvent::Type::Pause:
     case InputEvent::Type::Resume: {
         bool paused = event.type == InputEvent::Type::Pause;

@@ -50,6 +50,16 @@ void ScrollRect::SetNormalizedPosition(Vector2 position)
 void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalized(0, x); }
 void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalized(1, y); }
 
+void ScrollRect::OnWheel(Vector2 notches)
+{
+    // Turning the wheel up shows what is above, as dragging down does; a list that
+    // only scrolls sideways takes the wheel's turns as going right.
+    Vector2 delta { -notches.x * WheelStep, -notches.y * WheelStep };
+    if (horizontal && !vertical)
+        delta.x += notches.y * WheelStep;
+    OnDrag({}, delta);
+}
+
 void ScrollRect::OnDrag(Vector2, Vector2 delta)
 {
     if (!content)

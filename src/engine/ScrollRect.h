@@ -31,6 +31,9 @@ public:
     bool BlocksTouches() const override { return true; }
     bool WantsDrag() const override { return content != nullptr; }
     void OnDrag(Vector2 canvasPoint, Vector2 delta) override;
+    // Canvas units one notch of the wheel moves the content.
+    static constexpr float WheelStep = 120;
+    void OnWheel(Vector2 notches) override;
     bool ClipsChildren() const override { return true; }
 
 private:

@@ -41,6 +41,16 @@ void TestScene::Tap(Vector2 canvasPoint)
 
 void TestScene::Tap(const GameObject& object) { Tap(object.Rect().WorldRect().center()); }
 
+void TestScene::Wheel(Vector2 canvasPoint, Vector2 notches)
+{
+    const Vector2 s = Input::ToScreen(canvasPoint);
+    InputEvent wheel { InputEvent::Type::Wheel, 0, s.x, s.y };
+    wheel.wheelX = notches.x;
+    wheel.wheelY = notches.y;
+    engine_.QueueEvent(wheel);
+    Tick();
+}
+
 void TestScene::Drag(Vector2 from, Vector2 to, int steps)
 {
     auto event = [](InputEvent::Type type, Vector2 canvas) {

@@ -29,6 +29,8 @@ public:
     void Tap(Vector2 canvasPoint);
     // Taps the centre of the object's rectangle.
     void Tap(const GameObject& object);
+    // The mouse wheel turned over a canvas point by `notches` (up and right positive); one frame runs.
+    void Wheel(Vector2 canvasPoint, Vector2 notches);
     // A finger that goes down at `from`, moves to `to` in `steps` frames and lifts.
     void Drag(Vector2 from, Vector2 to, int steps = 5);
 

@@ -152,6 +152,13 @@ void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
     }
 }
 
+void TouchDispatcher::Wheel(const InputEvent& event, GameObject& sceneRoot)
+{
+    Vector2 p = Input::ToCanvas(event.x, event.y);
+    if (Component* drag = FirstUp(HitTest(sceneRoot, p), [](const Component& c) { return c.WantsDrag(); }))
+        drag->OnWheel({ event.wheelX, event.wheelY });
+}
+
 void TouchDispatcher::Forget(const GameObject& object)
 {
     for (auto& f : fingers_) {

@@ -21,6 +21,8 @@ public:
     static constexpr float DragThreshold = 20;
 
     void Handle(const InputEvent& event, GameObject& sceneRoot);
+    // The wheel goes to what a drag at its point would move (scroll views).
+    void Wheel(const InputEvent& event, GameObject& sceneRoot);
     // Forgets the touches held by components of `object` (it is being destroyed).
     void Forget(const GameObject& object);
     void Clear() { fingers_.clear(); }

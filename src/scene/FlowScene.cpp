@@ -186,36 +186,47 @@ void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
     auto& panel = Fill(overlay, "ProgressionPanel");
     Panel(panel, { 40, 60, 90, 255 }, 0);
     auto& map = panel.AddComponent<ProgressionMapScript>();
-    auto& view = Box(panel, "View", { 540, 900 }, { 1000, 1600 });
+    // The view runs from the bottom of the screen to the close button; the content is
+    // as tall as its highest place (zones 19 and 20) needs to show the last tile whole.
+    constexpr float ViewHeight = 1750;
+    constexpr float ContentHeight = 6180 + ViewHeight;
+    auto& view = Box(panel, "View", { 540, 40 + ViewHeight / 2 }, { 1000, ViewHeight });
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     // Hung from the view's top: zone 1 is at the top, and raising the content
     // brings the later zones into view.
-    constexpr float ContentHeight = 400 * 20 + 200;
     auto& content = Box(view, "Content", { 0, 0 }, { 1000, ContentHeight });
     content.Rect().anchorMin = content.Rect().anchorMax = { 0, 1 };
     content.Rect().pivot = { 0, 1 };
     scroll.content = &content;
     map.contentTrans = &content;
+    // A tile: its picture on the left, its name and the eat-more line beside it. It
+    // is placed by the middle of its text column at its top edge, so the badge, which
+    // comes 226 below a tile's place, pins the current tile's lower text column,
+    // where nothing else shows on the current tile.
+    constexpr Vector2 TileSize { 700, 300 };
+    constexpr float Column = 490; // the text column's middle, from the tile's left
     for (int i = 0; i < 20; ++i) {
-        // Tiles climb the map; the badge sits below the current one.
-        auto& tileObject = Box(content, "Tile" + std::to_string(i + 1), { 500, ContentHeight - 200 - 400.0f * i }, { 700, 300 });
+        auto& tileObject = Box(content, "Tile" + std::to_string(i + 1), { 150 + Column, ContentHeight - 25 - 400.0f * i }, TileSize);
+        tileObject.Rect().pivot = { Column / TileSize.x, 1 };
         auto& tile = tileObject.AddComponent<JourneyImageScript>();
         Panel(tileObject, { 255, 255, 255, 40 }, 40);
         const std::string meal = static_cast<std::size_t>(i) < ui.art.foodImages.size() ? ui.art.foodImages[static_cast<std::size_t>(i)].foods[8].image : "🍽️";
-        tile.locationImage = &Picture(tileObject, "Picture", { 350, 150 }, 220, meal);
+        tile.locationImage = &Picture(tileObject, "Picture", { 150, 150 }, 220, meal);
         tile.sprites = { meal, meal, meal };
         tile.tints = { Color { 0, 0, 0, 200 }, Color { 200, 200, 200, 255 }, White };
-        // Placed from the tile's lower middle: the stage lifts it above the picture or not.
-        auto& name = Box(tileObject, "Name", { 0, 0 }, { 700, 80 });
-        name.Rect().anchorMin = name.Rect().anchorMax = { 0.5f, 0.3f };
+        // Placed in the text column: a place still ahead shows its name above the
+        // eat-more line, the others lift it to the top of the tile.
+        auto& name = Box(tileObject, "Name", { 0, 0 }, { 420, 80 });
+        name.Rect().anchorMin = name.Rect().anchorMax = { Column / TileSize.x, 110 / TileSize.y };
         const std::string zoneName = static_cast<std::size_t>(i) < ui.art.ZoneNames.size() ? ui.art.ZoneNames[static_cast<std::size_t>(i)] : "";
-        Label(name, "Text", { 350, 0 }, { 680, 70 }, zoneName, 44, White);
+        Label(name, "Text", { 210, 40 }, { 420, 70 }, zoneName, 40, White);
         tile.nameTrans = &name;
-        tile.doneImage = &Picture(tileObject, "Done", { 640, 250 }, 90, "✅").gameObject();
-        tile.eatMoreText = &Label(tileObject, "EatMore", { 350, 40 }, { 680, 60 }, "Eat more to get here", 36, { 220, 220, 220, 255 }, false).gameObject();
+        // A passed place is ticked on its picture's corner.
+        tile.doneImage = &Picture(tileObject, "Done", { 240, 250 }, 80, "✅").gameObject();
+        tile.eatMoreText = &Label(tileObject, "EatMore", { Column, 40 }, { 420, 60 }, "Eat more to get here", 32, { 220, 220, 220, 255 }, false).gameObject();
         map.journeyScripts.push_back(&tile);
     }
-    auto& badge = Box(content, "Badge", { 500, ContentHeight - 426 }, { 160, 120 });
+    auto& badge = Box(content, "Badge", { 150 + Column, ContentHeight - 25 - 226 }, { 160, 120 });
     Picture(badge, "Flag", { 80, 60 }, 110, "📍");
     map.badgeTrans = &badge;
     PillButton(panel, "CloseButton", { 540, 1840 }, { 360, 100 }, "CLOSE", Grey, [&panels] { panels.ProgressionPanel(false); });

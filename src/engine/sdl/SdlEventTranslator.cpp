@@ -24,6 +24,20 @@ void SdlEventTranslator::Translate(const SDL_Event& event, int windowWidth, int 
             return;
         Touch(Type::TouchMoved, 0, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), windowWidth, windowHeight, out);
         return;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID)
+            return;
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        const CanvasFit fit = CanvasFit::ForOutput(w, h);
+        const auto point = fit.ToCanvas(static_cast<float>(event.wheel.mouseX), static_cast<float>(event.wheel.mouseY));
+        if (!point)
+            return; // over the bars beside the canvas
+        InputEvent wheel { Type::Wheel, 0, point->x, point->y };
+        wheel.wheelX = event.wheel.preciseX * flip;
+        wheel.wheelY = event.wheel.preciseY * flip;
+        out.push_back(wheel);
+        return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {

@@ -89,6 +89,30 @@ TEST_F(Translator, TouchesInTheBarsAreDroppedButATouchThatSlidesOutStillEnds)
     ExpectEvent(out[1], Type::TouchEnded, 0, 0, 960);
 }
 
+SDL_Event MouseWheel(int mouseX, int mouseY, float x, float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL)
+{
+    SDL_Event e {};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.mouseX = mouseX;
+    e.wheel.mouseY = mouseY;
+    e.wheel.preciseX = x;
+    e.wheel.preciseY = y;
+    e.wheel.direction = direction;
+    return e;
+}
+
+TEST_F(Translator, TheWheelTurnsWhereThePointerIsAndFlippedWheelsTurnBack)
+{
+    const auto out = Feed({ MouseWheel(500, 480, 0, -1.5f), MouseWheel(230, 0, 1, 2, SDL_MOUSEWHEEL_FLIPPED), MouseWheel(100, 480, 0, 1) });
+    ASSERT_EQ(out.size(), 2u) << "a wheel over the bars beside the canvas turns nothing";
+    ExpectEvent(out[0], Type::Wheel, 0, 540, 960);
+    EXPECT_FLOAT_EQ(out[0].wheelY, -1.5f);
+    EXPECT_FLOAT_EQ(out[0].wheelX, 0);
+    ExpectEvent(out[1], Type::Wheel, 0, 0, 0);
+    EXPECT_FLOAT_EQ(out[1].wheelX, -1);
+    EXPECT_FLOAT_EQ(out[1].wheelY, -2);
+}
+
 TEST_F(Translator, IgnoresOtherButtonsAndMouseCopiesOfTouches)
 {
     const auto out = Feed({ MouseButton(SDL_MOUSEBUTTONDOWN, 500, 480, SDL_BUTTON_RIGHT),
