@@ -78,18 +78,18 @@ engine::Task GameManager::StartUp()
     // 1. A Wish offered and not taken before the game was left.
     if (WishPending(record)) {
         player->Pause(true);
-        panels->AscendPanel();
+        uiManager->AscendOpen();
     }
 
     // 2. The privacy consent prompt.
     if (saveManager->runFirstTime) {
-        panels->PersonalizeAdPanel(true);
+        uiManager->PersonalizeAd(true);
         co_await engine::WaitUntil([this] { return personalizeAdFinished; });
         if (auto* insight = InsightManager::Instance)
             insight->SetPushNotificationListeners();
     } else if (record.personalizeAdCycle <= 2
         && engine::Clock::Now().DaysSince(record.personalizeAdLastTimeShown) > 6) {
-        panels->PersonalizeAdPanel(true);
+        uiManager->PersonalizeAd(true);
         co_await engine::WaitUntil([this] { return personalizeAdFinished; });
     }
     phase = 1;
@@ -125,11 +125,9 @@ engine::Task GameManager::StartUp()
 
     // 6. After a Wish: where the next Wish waits.
     if (record.ascentionNumb > 0 && record.mealNumb == 1) {
-        const int location = std::clamp(record.ascendAfterMM, 1, static_cast<int>(uiManager->art.ZoneNames.size()));
-        panels->GoToLocationpanel(true, uiManager->art.ZoneNames.empty() ? std::string() : uiManager->art.ZoneNames[location - 1],
-            record.ascendAfterMM * MealsPerLocation);
+        uiManager->GoToLocationPanel(true);
         co_await engine::WaitSeconds(6);
-        panels->GoToLocationpanel(false, "", 0);
+        uiManager->GoToLocationPanel(false);
     }
 
     // 7. The meal and the HUD.
@@ -207,7 +205,7 @@ engine::Task GameManager::AfterMegaMealSequence()
     co_await engine::WaitWhile([this] { return phase == 0; });
 
     if (record.ascendAfterMM == record.mealNumb / MealsPerLocation) {
-        panels->AscendPanel();
+        uiManager->AscendOpen();
         co_return;
     }
     enemy->StartAfterBoss();
@@ -255,7 +253,7 @@ void GameManager::TrainPet()
 
     if (record.ascentionNumb == 1) {
         trained[0] = true;
-        panels->SetTrainedPetPanel(0);
+        uiManager->SetTrainedPet(0);
         return;
     }
     std::vector<int> candidates;
@@ -269,7 +267,7 @@ void GameManager::TrainPet()
     }
     const int pet = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
     trained[static_cast<std::size_t>(pet)] = true;
-    panels->SetTrainedPetPanel(pet);
+    uiManager->SetTrainedPet(pet);
 }
 
 void GameManager::AfterTrainedPet() { gameObject().StartSequence(AfterTrainedPetSequence()); }
@@ -281,7 +279,7 @@ engine::Task GameManager::AfterTrainedPetSequence()
         audio->AdvanceReturnButton(true);
     co_await engine::WaitRealSeconds(1);
 
-    panels->ShowTrainedPetPanel(false);
+    uiManager->TrainedPet(false);
     panels->ProgressionPanel(true);
     if (auto* map = ProgressionMapScript::Instance)
         map->AfterTrainedPet(zone);
@@ -317,7 +315,7 @@ void GameManager::PersonalzieAd(bool personalize)
         record.personalizeAdCycle += 1;
         record.personalizeAdLastTimeShown = engine::Clock::Now();
     }
-    panels->PersonalizeAdPanel(false);
+    uiManager->PersonalizeAd(false);
     personalizeAdFinished = true;
 }
 

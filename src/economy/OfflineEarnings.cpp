@@ -66,7 +66,7 @@ void PlayerScript::CalculateOfflineEarnings(bool onStart)
         offlineEarnings = amount[0];
         offlineEarningsDecimals = static_cast<int>(amount[1]);
         if (offlineEarnings > 0 && t > MinimumSecondsAway) {
-            PanelsScript::Instance->OfflineEarningsPanel(true, uiManager->FormatNumbers(offlineEarnings, offlineEarningsDecimals));
+            uiManager->OfflineEarnings(true, offlineEarnings, offlineEarningsDecimals);
             return;
         }
     }
@@ -93,7 +93,7 @@ void PlayerScript::CollectOfflineEarnings(float multiplier)
     if (!uiManager)
         uiManager = UIManager::Instance;
     uiManager->DeployCoins(offlineEarnings * multiplier, offlineEarningsDecimals, false, true);
-    PanelsScript::Instance->OfflineEarningsPanel(false, "");
+    uiManager->OfflineEarnings(false, 0, 0);
     if (auto* audio = AudioManager::Instance)
         audio->PlaySound(audio->claimCoins);
     engine::Time::SetTimeScale(1);

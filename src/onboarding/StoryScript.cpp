@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
+#include "ui/UIManager.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
@@ -89,8 +90,8 @@ void StoryScript::StartStory(int strNumb)
     assert(strNumb >= 0 && static_cast<std::size_t>(strNumb) < dials.size());
     if (auto* player = PlayerScript::Instance)
         player->Pause(true);
-    if (auto* panels = PanelsScript::Instance)
-        panels->CloseAllPanels();
+    if (auto* ui = UIManager::Instance)
+        ui->CloseAllPanels();
     stageNumb = 0;
     storyNumb = strNumb;
     showing = true;

@@ -226,7 +226,7 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
         Picture(tab, "Icon", { 90, (TabHeight - 20) / 2 }, 80, tabLooks[static_cast<std::size_t>(t)].first);
         Label(tab, "Label", { 300, (TabHeight - 20) / 2 }, { 360, 80 }, tabLooks[static_cast<std::size_t>(t)].second, 48, White);
         tab.AddComponent<engine::Button>([&panels, &ui, &view, t] {
-            panels.BottomPanels(t);
+            ui.BottomPanels(t);
             view.Sync();
             if (panels.lastPanelSelected != 4)
                 ui.UpgradeNotification(false);
@@ -294,7 +294,10 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
         Panel(link, { 66, 133, 244, 255 }, 40);
         Label(link, "Label", { 190, 50 }, { 360, 90 }, links[k].second, 38, White);
         const int number = links[k].first;
-        link.AddComponent<engine::Button>([&ui, number] { ui.OpenLink(number); });
+        auto& button = link.AddComponent<engine::Button>([&ui, number] { ui.OpenLink(number); });
+        // The ad service's privacy page is the ad-privacy button, greyed where the system asks instead.
+        if (number == 4)
+            ui.adPrivacyButton = &button;
     }
 
     auto& close = Box(card, "CloseButton", { 430, 90 }, { 380, 110 });

@@ -93,14 +93,13 @@ void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& 
 void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, AnimationEventsScript* events, const PetTable& pets)
 {
     auto& card = ModalCard(overlay, "AscendPanel", { 900, 1000 }, panels.ascendPanel);
-    auto& wishPanel = *panels.ascendPanel;
     Picture(card, "Star", { 450, 820 }, 220, "🌟");
     Label(card, "Title", { 450, 650 }, { 860, 100 }, "MAKE A WISH!", 80, Violet);
     Label(card, "Text", { 450, 460 }, { 840, 240 },
         "Start again from the Campground,\nwith a Wish bonus on every bite,\na newly trained pet and Jewels.", 40, Ink, false);
     PillButton(card, "WishButton", { 450, 140 }, { 600, 130 }, "WISH!", Violet, [&flow] { flow.Ascend(); }, 60);
 
-    auto& wishAnim = wishPanel.AddComponent<Animator>();
+    auto& wishAnim = card.AddComponent<Animator>();
     wishAnim.updateUnscaled = true;
     wishAnim.AddState("Open", PopIn("Open"));
     AnimationClip ascend("Ascend");
@@ -128,7 +127,7 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
         nextButton->interactable = false;
         flow.AfterTrainedPet();
     };
-    auto& petAnim = panels.trainedPetPanel->AddComponent<Animator>();
+    auto& petAnim = petCard.AddComponent<Animator>();
     petAnim.updateUnscaled = true;
     auto reveal = PopIn("Reveal", 0.5f);
     reveal.AddEvent(0.3f, "TrainedPetRevealed", [events] { events->TrainedPetRevealed(); });
@@ -144,7 +143,7 @@ void BuildGoToLocationPanel(GameObject& overlay, PanelsScript& panels, const UIM
     panels.goToLocationImage = &Picture(card, "LocationPicture", { 430, 400 }, 260, "🍖");
     panels.goToLocationNameText = &Label(card, "LocationName", { 430, 200 }, { 800, 90 }, "", 60, Violet);
     panels.goToLocationLevelText = &Label(card, "Level", { 430, 100 }, { 800, 80 }, "", 52, Ink);
-    auto& anim = panels.goToLocationPanel->AddComponent<Animator>();
+    auto& anim = card.AddComponent<Animator>();
     anim.AddState("Open", PopIn("Open", 0.5f));
     for (const auto& location : ui.art.foodImages)
         panels.locationSmallSprites.push_back(location.foods[8].image);
@@ -334,7 +333,8 @@ void CompleteWonPanel(PanelsScript& panels, AnimationEventsScript* events)
     auto& wishLabel = Label(*card, "WishLabel", { 430, 80 }, { 800, 90 }, "A WISH AWAITS...", 52, Violet);
     wishLabel.gameObject().SetActive(false);
 
-    auto& anim = won->AddComponent<Animator>();
+    // The card pops in; the dimmed screen behind it stays as it is (so for every panel).
+    auto& anim = card->AddComponent<Animator>();
     anim.updateUnscaled = true;
     anim.AddState("Won", PopIn("Won"));
     AnimationClip wish("Wish");

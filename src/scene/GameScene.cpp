@@ -203,7 +203,7 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     ui.foodEatenText->richText = true;
 
     // Pinned by its left edge: with no Wish bonus to show beside it, it moves to the middle.
-    auto& numbers = Box(hud, "BitePowerAndBPS", { 40, 1555 }, { 760, 80 });
+    auto& numbers = Box(hud, "BitePowerAndBPS", { 40, 1555 }, { 780, 80 });
     numbers.Rect().pivot = { 0, 0.5f };
     Panel(numbers, { 255, 255, 255, 90 }, 36);
     Picture(numbers, "BiteIcon", { 60, 40 }, 60, "👆");
@@ -211,7 +211,8 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     Picture(numbers, "BpsIcon", { 420, 40 }, 60, "🐾");
     ui.dpsDmgTotalText = &Label(numbers, "BPS", { 580, 40 }, { 240, 70 }, "0", 44, Ink);
     ui.pbPbsNumberBackgroundTransform = &numbers;
-    ui.wishBoostText1 = &Label(hud, "WishBonus", { 980, 1555 }, { 160, 60 }, "", 40, Berry);
+    // Beside the numbers, the two together in the middle of the screen.
+    ui.wishBoostText1 = &Label(hud, "WishBonus", { 935, 1555 }, { 190, 60 }, "", 40, Berry);
 }
 
 void BuildBars(GameObject& hud, UIManager& ui)
@@ -296,7 +297,8 @@ void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, AnimationEven
     Label(failed, "Hint", { 430, 150 }, { 800, 120 }, "Eat more meals, grow stronger\nand try the Mega Meal again!", 42, Ink, false);
     failed.SetActive(false);
 
-    auto& animator = panel.AddComponent<Animator>();
+    // The card pops in; the dimmed screen behind it stays as it is.
+    auto& animator = card.AddComponent<Animator>();
     animator.updateUnscaled = true;
     animator.AddState("Closed", Still("Closed"));
     AnimationClip enter("Enter");

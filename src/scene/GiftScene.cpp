@@ -99,7 +99,7 @@ void BuildPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player,
     PillButton(card, "CloseButton", { 440, 90 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.ExitAlienPanel(); });
 
     // Seen for the first time, the gift turns from a shadow into what it holds.
-    auto& anim = panels.alienPanel->AddComponent<Animator>();
+    auto& anim = card.AddComponent<Animator>(); // the card pops in, the dimmed screen stays still
     anim.updateUnscaled = true;
     anim.AddState("Idle", Still("Idle"));
     auto first = PopIn("First", 0.9f);

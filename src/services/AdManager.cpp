@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
+#include "ui/UIManager.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
@@ -106,8 +107,8 @@ void AdManager::PersonalizeAd(bool personalize)
         record.personalizeAdCycle += 1;
         record.personalizeAdLastTimeShown = engine::Clock::Now();
     }
-    if (auto* panels = PanelsScript::Instance)
-        panels->PersonalizeAdPanel(false);
+    if (auto* ui = UIManager::Instance)
+        ui->PersonalizeAd(false);
     if (auto* insight = InsightManager::Instance)
         insight->PersonalizeAdAccept(personalize);
     if (auto* audio = AudioManager::Instance)
@@ -120,8 +121,8 @@ void AdManager::PersonalizeAd(bool personalize)
 
 void AdManager::PersonalizeIos14()
 {
-    if (auto* panels = PanelsScript::Instance)
-        panels->PersonalizeAdPanel(false);
+    if (auto* ui = UIManager::Instance)
+        ui->PersonalizeAd(false);
     if (auto* audio = AudioManager::Instance)
         audio->AdvanceReturnButton(false);
 }

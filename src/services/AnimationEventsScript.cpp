@@ -86,8 +86,8 @@ void AnimationEventsScript::HitSound2()
 
 void AnimationEventsScript::ChangeToTrainedPet()
 {
-    if (auto* panels = PanelsScript::Instance)
-        panels->ShowTrainedPetPanel(true);
+    if (auto* ui = UIManager::Instance)
+        ui->TrainedPet(true);
 }
 
 void AnimationEventsScript::ReturnBigBiteToPool()

@@ -17,6 +17,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
+#include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "ui/ObjectPooler.h"
@@ -68,6 +69,25 @@ void UIManager::Start()
     panels = PanelsScript::Instance;
     elementsAnimator = UIElementsAnimator::Instance;
     engine::Debug::Log("Graphics: " + graphicsDeviceName);
+    // The stories and panels of the start-up come before SetOnStart: the screen behind
+    // them already names the location and keeps its numbers in place.
+    gameObject().StartSequence(ShowLocationEarly());
+}
+
+engine::Task UIManager::ShowLocationEarly()
+{
+    co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    saveManager = SaveManager::Instance;
+    const auto& record = saveManager->State();
+    UpdateLocation(record.zoneNumber);
+    PlaceNumbersBackground(record.ascentionNumb);
+}
+
+void UIManager::PlaceNumbersBackground(int wishes)
+{
+    // With no Wish bonus to show beside them, the numbers move to the middle.
+    if (wishes < 1 && pbPbsNumberBackgroundTransform)
+        pbPbsNumberBackgroundTransform->Rect().anchoredPosition.x = 150;
 }
 
 std::string UIManager::FormatNumbers(float firstNumb, int decimals)
@@ -91,15 +111,15 @@ void UIManager::SetOnStart()
     if (record.favoriteBestie > 0)
         UpdateFavoriteBestie(record.favoriteBestie);
     ShowBestieLevels();
-    // The ad-privacy button's look comes with the advertising service.
+    if (auto* ads = AdManager::Instance; ads && ads->ios14plus)
+        GrayOutAdPrivacyButton();
     if (record.ascentionNumb >= 1) {
         char percent[16];
         std::snprintf(percent, sizeof percent, "%.0f%%", static_cast<double>((record.ascensionBonus - 1) * 100));
         if (wishBoostText1)
             wishBoostText1->SetText(percent);
-    } else if (pbPbsNumberBackgroundTransform) {
-        auto& rect = pbPbsNumberBackgroundTransform->Rect();
-        rect.anchoredPosition.x = 150;
+    } else {
+        PlaceNumbersBackground(record.ascentionNumb);
     }
     ChangeFavoritePetImage();
     ChangeFavoriteBestieImage();
@@ -198,8 +218,9 @@ void UIManager::UpdateHealth(float health, int healthDecimals, float maxHealth, 
         healthSlider->maxValue = maxHealth * 100;
     }
     healthSlider->value = health * 100;
+    // An eaten meal reads plain 0, not 0 with the suffix of its exponent.
     if (enemyHelathText)
-        enemyHelathText->SetText(FormatNumbers(health, healthDecimals));
+        enemyHelathText->SetText(health > 0 ? FormatNumbers(health, healthDecimals) : FormatNumbers(0, 0));
 }
 
 void UIManager::UpdateBossTimer(float time)

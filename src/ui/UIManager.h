@@ -183,6 +183,15 @@ public:
     int leftHelpingSquadNumb = 5, rightHelpingSquadNumb = 5; // 5: none
     int squadNumb = 0;                                       // the member in use, as last reported
     void BoostPanel(int panel);
+
+    // Panels that game logic opens through the HUD.
+    void OfflineEarnings(bool open, float amount, int amountDecimals);
+    void GoToLocationPanel(bool open);
+    void SetTrainedPet(int petNumb);
+    void TrainedPet(bool open);
+    void PersonalizeAd(bool open);
+    void AscendOpen();
+    void CloseAllPanels();
     void HungryPets();
     void HelpingSquadImage(int currentSquad, bool on);
     void UpdateSquadHelper(int squadInUse);
@@ -194,6 +203,8 @@ private:
     void ShowPanelJewels(int jewls);
     void ShowBestieLevels();
     engine::Task FreezButtons();
+    engine::Task ShowLocationEarly();
+    void PlaceNumbersBackground(int wishes);
     std::string rowText; // the row texts are built here, without allocating
     engine::Task JewlsAdding(int jewls, int jwlBefore);
     int LocationPictureIndex(int locationNumb) const;

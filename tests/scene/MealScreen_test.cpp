@@ -2,6 +2,7 @@
 
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Text.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST_F(MealScreen, TheEatenPartShowsTheLocationWhileTheMealFades)
         const auto ink = shot->InkIn(eaten, sky);
         EXPECT_EQ(ink.count, 0) << "frame " << frame << ": something is drawn over the eaten part";
         flying()->SetActive(true);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Bitten past its last crumb, a meal of any size reads plain 0.
+TEST_F(MealScreen, AnOvereatenMealReadsZeroAtAnyExponent)
+{
+    Start();
+    for (int exponent = 0; exponent <= 6; ++exponent) {
+        enemy()->health = enemy()->maxHealth = 5;
+        enemy()->healthDecimals = enemy()->maxHealthDecimals = exponent;
+        enemy()->TakeDamage(9, exponent, false);
+        EXPECT_EQ(ui()->enemyHelathText->text(), "0") << "exponent " << exponent;
+        Seconds(0.3f);
     }
 }
 
