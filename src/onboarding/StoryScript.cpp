@@ -153,6 +153,10 @@ engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, boo
     // The characters shown follow the time since typing began, so the speed holds
     // whatever the frame rate: character i appears at i x 0.04 s.
     const double begun = engine::Time::timeAsDouble();
+    // The whole line is laid out from the start and the untyped rest kept invisible,
+    // so the words do not jump to another line as they are typed.
+    std::string shown;
+    shown.reserve(text.size() + 32);
     for (;;) {
         const auto i = static_cast<std::size_t>((engine::Time::timeAsDouble() - begun + 1e-6) / SecondsPerCharacter);
         if (i >= length || finishSentance) {
@@ -164,8 +168,14 @@ engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, boo
             Show(hand, true);
             co_return;
         }
-        if (textComp)
-            textComp->SetText(std::string_view(text).substr(0, PrefixBytes(text, i)));
+        if (textComp) {
+            const std::size_t typed = PrefixBytes(text, i);
+            shown.assign(text, 0, typed);
+            shown.append("<color=#00000000>");
+            shown.append(text, typed);
+            shown.append("</color>");
+            textComp->SetText(shown);
+        }
         co_await engine::WaitFrame();
     }
 }

@@ -283,6 +283,7 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
         auto& inner = Box(balloon, "Inner", { 450, 150 }, { 870, 270 });
         inner.AddComponent<engine::Image>(Cream, 40).raycastTarget = false;
         story.charTexts[side] = &Label(inner, "Text", { 435, 135 }, { 820, 240 }, "", 44, Ink);
+        story.charTexts[side]->richText = true; // the line being typed hides its rest in a tag
         story.charsImages[side] = &Picture(sideObject, "Speaker" + std::to_string(side), speakerAt[side], 220, "🐶");
     }
     story.hand = &Picture(panel, "Hand", { 960, 470 }, 110, "👆").gameObject();

@@ -16,21 +16,24 @@ std::optional<int> HexDigit(char c)
     return std::nullopt;
 }
 
-// "<color=#RRGGBB>" at the start of `s`.
+// "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at the start of `s`; the alpha scales the base's.
 std::optional<Color> ColorTag(std::string_view s, Color base)
 {
     constexpr std::string_view prefix = "<color=#";
-    if (s.size() < prefix.size() + 7 || !s.starts_with(prefix) || s[prefix.size() + 6] != '>')
+    if (!s.starts_with(prefix))
         return std::nullopt;
-    std::uint8_t channels[3];
-    for (int i = 0; i < 3; ++i) {
+    const bool withAlpha = s.size() >= prefix.size() + 9 && s[prefix.size() + 8] == '>';
+    if (!withAlpha && (s.size() < prefix.size() + 7 || s[prefix.size() + 6] != '>'))
+        return std::nullopt;
+    std::uint8_t channels[4] = { 0, 0, 0, 255 };
+    for (int i = 0; i < (withAlpha ? 4 : 3); ++i) {
         auto hi = HexDigit(s[prefix.size() + i * 2]);
         auto lo = HexDigit(s[prefix.size() + i * 2 + 1]);
         if (!hi || !lo)
             return std::nullopt;
         channels[i] = static_cast<std::uint8_t>(*hi * 16 + *lo);
     }
-    return Color { channels[0], channels[1], channels[2], base.a };
+    return Color { channels[0], channels[1], channels[2], static_cast<std::uint8_t>(channels[3] * base.a / 255) };
 }
 
 } // namespace
@@ -64,7 +67,7 @@ std::vector<TextRun> RichText::Parse(std::string_view text, Color baseColor, boo
             i += 4;
         } else if (auto color = ColorTag(rest, baseColor)) {
             colors.push_back(*color);
-            i += 15;
+            i += rest[14] == '>' ? 15 : 17;
         } else if (rest.starts_with("</color>") && colors.size() > 1) {
             colors.pop_back();
             i += 8;

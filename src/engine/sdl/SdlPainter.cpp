@@ -289,6 +289,8 @@ SDL_Texture* SdlPainter::RenderText(const DrawCommand& command, int pixelSize, f
         const float lineX = (widest - lines[i].width) * alignFactor;
         for (const auto& piece : lines[i].pieces) {
             const TextRun& run = runs[piece.run];
+            if (run.color.a == 0)
+                continue; // laid out but not drawn: the rest of a line being typed
             const SDL_Color color { run.color.r, run.color.g, run.color.b, 255 };
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.bold ? bold : regular, piece.text.c_str(), color);
             if (!glyphs)

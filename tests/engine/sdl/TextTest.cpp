@@ -24,6 +24,10 @@ TEST(RichText, SplitsTaggedTextIntoStyledRuns)
         { "<color=#ff0000>r<color=#008000>g</color>r</color>", { { "r", Red, false }, { "g", Green, false }, { "r", Red, false } } },
         { "<b><color=#FF0000>x</color></b>y", { { "x", Red, true }, { "y", Ink, false } } },
         { "<b>a</b><b>b</b>", { { "ab", Ink, true } } },
+        // An alpha byte scales the text's own alpha: 00 hides a run, FF keeps it.
+        { "ty<color=#00000000>ped</color>", { { "ty", Ink, false }, { "ped", Color { 0, 0, 0, 0 }, false } } },
+        { "<color=#FF0000FF>red</color>", { { "red", Red, false } } },
+        { "<color=#FF000080>half</color>", { { "half", Color { 255, 0, 0, 100 }, false } } },
         // Typos and unknown tags stay visible; stray closers too.
         { "<i>x</i>", { { "<i>x</i>", Ink, false } } },
         { "<color=#FF00>x", { { "<color=#FF00>x", Ink, false } } },

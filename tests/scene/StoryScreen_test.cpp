@@ -1,0 +1,55 @@
+#include "scene/ScreenFixture.h"
+
+#include "core/GameManager.h"
+#include "engine/Text.h"
+#include "onboarding/StoryScript.h"
+
+namespace {
+
+class StoryScreen : public ScreenFixture {};
+
+// The line being typed is laid out whole from its first letter: what is typed
+// already sits exactly where it sits in the finished line, never re-wrapped.
+TEST_F(StoryScreen, TypedLettersStayWhereTheFinishedLinePutsThem)
+{
+    scene = std::make_unique<engine::TestScene>();
+    GameScene::Build({ folder.string(), MS_DATA_DIR });
+    auto* story = [&]() -> StoryScript* {
+        for (int i = 0; i < 1200; ++i) {
+            auto* p = PanelsScript::Instance;
+            if (p && p->personalizeAdPanel && p->personalizeAdPanel->ActiveSelf())
+                GameManager::Instance->PersonalzieAd(true);
+            if (StoryScript::Instance && StoryScript::Instance->Showing())
+                return StoryScript::Instance;
+            scene->Tick();
+        }
+        return nullptr;
+    }();
+    ASSERT_NE(story, nullptr) << "the opening story never started";
+    auto* text = story->charTexts[0];
+    // Past the new speaker's second and well into the line (it is longer than one line holds).
+    Seconds(1.0f + 0.04f * 34);
+    ASSERT_FALSE(story->nextButton->ActiveSelf()) << "the line is already complete";
+    const auto box = OnScreen(text->gameObject());
+    auto typing = Shot("typing");
+    story->FinishSentance();
+    scene->Tick(2);
+    ASSERT_TRUE(story->nextButton->ActiveSelf());
+    auto finished = Shot("finished");
+    ASSERT_TRUE(typing->Loaded() && finished->Loaded());
+    const engine::Color paper = finished->At(static_cast<int>(box.x) + 2, static_cast<int>(box.y) + 2);
+    int letters = 0, moved = 0;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.y + box.h); ++y)
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.x + box.w); ++x) {
+            const engine::Color p = typing->At(x, y);
+            if (p == paper)
+                continue;
+            ++letters;
+            if (!(p == finished->At(x, y)))
+                ++moved;
+        }
+    ASSERT_GT(letters, 500) << "nothing typed yet";
+    EXPECT_EQ(moved, 0) << "typed letters move when the line is finished";
+}
+
+} // namespace
