@@ -28,6 +28,23 @@ bool ParseUnsigned(const std::string& text, std::uint64_t& out)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// "1080x2400": a screen's width and height in pixels, each from MinScreenSide to MaxScreenSide.
+constexpr int MinScreenSide = 100, MaxScreenSide = 4096;
+bool ParseScreenSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    std::uint64_t w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h))
+        return false;
+    if (w < MinScreenSide || w > MaxScreenSide || h < MinScreenSide || h > MaxScreenSide)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 // Days from 0001-01-01 to the given date of the proleptic Gregorian calendar.
 std::int64_t DaysFromCivil(int y, int m, int d)
 {
@@ -72,9 +89,9 @@ std::optional<engine::DateTime> ParseLocalDateTime(const std::string& text)
 
 const char* CommandLine::Usage()
 {
-    return "usage: munch-squad [--data DIR]\n"
+    return "usage: munch-squad [--data DIR] [--debug]\n"
            "       munch-squad --headless [--seconds N] [--taps K] [--seed S] [--start YYYY-MM-DDTHH:MM:SS]\n"
-           "                   [--data DIR] [--screenshot FILE.png] [--no-json] [--boosts]\n"
+           "                   [--data DIR] [--screenshot FILE.png] [--no-json] [--boosts] [--size WxH]\n"
            "  --headless        play without a window, at 60 fixed frames a second\n"
            "  --seconds N       seconds of game time to play (default 120)\n"
            "  --taps K          automatic taps on the meal per second, 0 to 30 (default 10)\n"
@@ -83,7 +100,9 @@ const char* CommandLine::Usage()
            "  --data DIR        the folder of the save file (default the player's data folder)\n"
            "  --screenshot FILE write the last frame as a PNG\n"
            "  --no-json         do not print the final state\n"
-           "  --boosts          start boosts: with a video when one is offered, else with Jewels\n";
+           "  --boosts          start boosts: with a video when one is offered, else with Jewels\n"
+           "  --size WxH        the screen's size in pixels, 100 to 4096 each (default 1080x1920)\n"
+           "  --debug           the developer panel: a DEBUG button on the screen, and F12 in the window\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
@@ -150,6 +169,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             headlessOption = arg;
         } else if (arg == "--no-json") {
             result.json = false;
+        } else if (arg == "--size") {
+            if (!value(v))
+                return false;
+            if (!ParseScreenSize(v, result.screenWidth, result.screenHeight)) {
+                error = "--size must be a width and height in pixels such as 1080x2400, each from 100 to 4096, not '" + v + "'";
+                return false;
+            }
+            headlessOnly = true;
+            headlessOption = arg;
+        } else if (arg == "--debug") {
+            result.debug = true;
         } else if (arg == "--boosts") {
             result.boosts = true;
             headlessOnly = true;

@@ -20,6 +20,8 @@ struct CommandLine {
     std::string screenshot;                // a PNG written at the end, headless
     bool json = true;                      // print the final state, headless
     bool boosts = false;                   // the automatic player starts boosts, headless
+    int screenWidth = 0, screenHeight = 0; // the screen's pixels, headless; 0: 1080 x 1920
+    bool debug = false;                    // the developer panel can be opened
 
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -2,6 +2,8 @@
 
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
+#include "core/PanelsScript.h"
+#include "engine/GameObject.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Application.h"
@@ -11,6 +13,7 @@
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlWindowBackend.h"
@@ -29,7 +32,9 @@ GameScene::Options SceneOptions(const CommandLine& options)
 {
     if (!options.dataFolder.empty())
         engine::Application::SetPersistentDataPath(options.dataFolder);
-    return { engine::Application::persistentDataPath(), DesignFolder() };
+    GameScene::Options scene { engine::Application::persistentDataPath(), DesignFolder() };
+    scene.debug = options.debug;
+    return scene;
 }
 
 // A float as its shortest exact text, so 12.7 prints as 12.7 and not 12.699999809.
@@ -134,6 +139,13 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
     if (options.start)
         engine::Clock::Fix(*options.start);
     UIManager::graphicsDeviceName = "SDL2 " + backend->RendererName();
+    // Only a game started for development has the developer panel; F12 opens and closes it.
+    if (options.debug)
+        backend->onDeveloperKey = [] {
+            auto* panels = PanelsScript::Instance;
+            if (panels && panels->debugPanel)
+                panels->DebugPanel(!panels->debugPanel->ActiveSelf());
+        };
     GameScene::Register(SceneOptions(options));
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
     engine.RunWindow(*backend);
@@ -160,6 +172,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
                 engine::Platform::SetNetworkReachable(std::nullopt);
         }
     } restoreNetwork { options.boosts };
+    if (options.screenWidth > 0)
+        engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    struct RestoreScreen {
+        ~RestoreScreen() { engine::Screen::Reset(); }
+    } restoreScreen;
     engine::Engine engine;
     engine::Random::Seed(options.seed);
     const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());

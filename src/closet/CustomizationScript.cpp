@@ -5,6 +5,7 @@
 #include "closet/SpriteLayer.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "engine/Screen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -90,8 +91,8 @@ engine::Task CustomizationScript::StartUp()
         co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
     saveManager = SaveManager::Instance;
 
-    // The canvas is never twice as tall as it is wide: the closet's parts are fitted to it.
-    const int tallness = static_cast<int>(engine::CanvasHeight) / static_cast<int>(engine::CanvasWidth);
+    // A screen less than twice as tall as it is wide has the closet's parts fitted to it.
+    const int tallness = engine::Screen::height() / engine::Screen::width();
     if (tallness <= 1) {
         if (panelsTrans)
             panelsTrans->Rect().localScale = { 1, 0.8f };

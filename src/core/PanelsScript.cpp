@@ -248,7 +248,13 @@ void PanelsScript::GoToLocationpanel(bool open, std::string_view levelName, int 
         goToLocationImage->emoji = At(locationSmallSprites, levelNumb / 50 - 1);
 }
 
-void PanelsScript::DebugPanel(bool open) { Show(debugPanel, open); }
+void PanelsScript::DebugPanel(bool open)
+{
+    // Play stops while it is open, like behind every other panel: a press of one of
+    // its buttons over the meal must not bite it as well.
+    Pause(open);
+    Show(debugPanel, open);
+}
 
 void PanelsScript::AscendPanel()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
+#include "engine/Screen.h"
 #include "engine/Vector2.h"
 
 #include <vector>
@@ -29,8 +30,8 @@ public:
     static void Reset();
 
     // A backend's event position (y down) on the canvas (y up), and back.
-    static Vector2 ToCanvas(float screenX, float screenY) { return { screenX, CanvasHeight - screenY }; }
-    static Vector2 ToScreen(Vector2 canvas) { return { canvas.x, CanvasHeight - canvas.y }; }
+    static Vector2 ToCanvas(float screenX, float screenY) { return { screenX, Screen::canvasHeight() - screenY }; }
+    static Vector2 ToScreen(Vector2 canvas) { return { canvas.x, Screen::canvasHeight() - canvas.y }; }
 
 private:
     static std::vector<Touch>& Touches();

@@ -1,6 +1,7 @@
 #include "engine/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,8 +20,8 @@ unsigned long long nextStamp = 0;
 // The walk going on (0: none), and the last one started.
 unsigned long long currentWalk = 0, lastWalk = 0;
 
-// A root lives under the scene root, whose own space is the canvas.
-constexpr CanvasRect CanvasSpace { 0, 0, CanvasWidth, CanvasHeight };
+// A root lives under the scene root, whose own space is the canvas: the screen's.
+CanvasRect CanvasSpace() { return { 0, 0, Screen::canvasWidth(), Screen::canvasHeight() }; }
 
 // Bit for bit: a NaN that stays put counts as unchanged; -0 and 0 only cost a recompute.
 // Every transform above an object is checked on each question, so this is the
@@ -59,7 +60,9 @@ const RectTransform* RectTransform::ParentTransform() const
 
 bool RectTransform::Fresh(const RectTransform* parent) const
 {
-    return derived_.stamp != 0 && derived_.parent == parent && (parent ? parent->derived_.stamp : 0) == derived_.parentStamp
+    // A root is laid out on the canvas: it stands for its parent, and its stamp is
+    // the screen's generation, so a new screen size works everything out again.
+    return derived_.stamp != 0 && derived_.parent == parent && (parent ? parent->derived_.stamp : Screen::generation()) == derived_.parentStamp
         && SameLayout(derived_.layout, *this);
 }
 
@@ -102,12 +105,12 @@ void RectTransform::Recompute(const RectTransform* parent) const
     Derived& d = derived_;
     d.layout = *this;
     d.parent = parent;
-    d.parentStamp = parent ? parent->derived_.stamp : 0;
+    d.parentStamp = parent ? parent->derived_.stamp : Screen::generation();
     d.stamp = ++nextStamp;
     d.hasWorldRect = d.hasWorldToLocal = d.hasScreen = false;
 
     // The space the anchors refer to: the parent's own rectangle, or the canvas.
-    const Placement at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace);
+    const Placement at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace());
     d.size = at.size;
     d.localRect = { -pivot.x * d.size.x, -pivot.y * d.size.y, d.size.x, d.size.y };
     d.localRectInParent = at.inParent;
@@ -136,7 +139,7 @@ void RectTransform::PlaceOnScreen(const Derived& d) const
     Vector2 center = toWorld.Apply(local.center());
     float w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
     float h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
-    derived_.screen = { center.x - w / 2, CanvasHeight - center.y - h / 2, w, h };
+    derived_.screen = { center.x - w / 2, Screen::canvasHeight() - center.y - h / 2, w, h };
     derived_.mirrored = d.determinant < 0;
     const float x = d.mirrored ? -toWorld.a : toWorld.a;
     const float y = d.mirrored ? -toWorld.b : toWorld.b;
@@ -170,14 +173,14 @@ CanvasRect RectTransform::WorldRect() const
 void RectTransform::SetWidth(float width)
 {
     const RectTransform* parent = ParentTransform();
-    const CanvasRect p = parent ? parent->LocalRect() : CanvasSpace;
+    const CanvasRect p = parent ? parent->LocalRect() : CanvasSpace();
     sizeDelta.x = width - (anchorMax.x - anchorMin.x) * p.width;
 }
 
 void RectTransform::SetHeight(float height)
 {
     const RectTransform* parent = ParentTransform();
-    const CanvasRect p = parent ? parent->LocalRect() : CanvasSpace;
+    const CanvasRect p = parent ? parent->LocalRect() : CanvasSpace();
     sizeDelta.y = height - (anchorMax.y - anchorMin.y) * p.height;
 }
 
@@ -199,7 +202,7 @@ void RectTransform::SetPosition(Vector2 canvasPoint)
             return; // a parent scaled to nothing has no point to move to
         canvasPoint = parent->WorldToLocalOf(above).Apply(canvasPoint);
     }
-    const Vector2 at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace).pivotInParent + animation.position;
+    const Vector2 at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace()).pivotInParent + animation.position;
     anchoredPosition += canvasPoint - at;
 }
 

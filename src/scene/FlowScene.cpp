@@ -22,6 +22,7 @@
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 #include "services/AnimationEventsScript.h"
+#include "ui/ScreenFitting.h"
 #include "ui/UIManager.h"
 
 #include <cassert>
@@ -370,14 +371,19 @@ void BuildLoading(const GameScene::Options& options)
     auto& root = Stretch(engine.AddRoot("LoadingScene"));
     Panel(root, { 255, 183, 77, 255 }, 0).raycastTarget = false;
     auto& loading = root.AddComponent<LoadingScene>();
-    Picture(root, "Logo", { 540, 1150 }, 360, "🍔");
-    Label(root, "Title", { 540, 880 }, { 1000, 140 }, "MUNCH SQUAD", 110, White);
-    auto& barObject = Box(root, "Bar", { 540, 600 }, { 700, 50 });
+    auto& splash = DesignFrame(root.AddChild("Splash"));
+    auto& logo = Picture(splash, "Logo", { 540, 1150 }, 360, "🍔");
+    // A tall screen gets the tall sandwich, a wide one the wide platter.
+    auto& fitting = root.AddComponent<ResizeSplashImage>();
+    fitting.image = &logo;
+    fitting.sprites = { "🥪", "🍱" };
+    Label(splash, "Title", { 540, 880 }, { 1000, 140 }, "MUNCH SQUAD", 110, White);
+    auto& barObject = Box(splash, "Bar", { 540, 600 }, { 700, 50 });
     auto& bar = barObject.AddComponent<engine::Slider>();
     bar.fillColor = White;
     bar.backgroundColor = { 0, 0, 0, 60 };
     bar.cornerRadius = 25;
-    Label(root, "Hint", { 540, 500 }, { 1000, 70 }, "Setting the table...", 44, White, false);
+    Label(splash, "Hint", { 540, 500 }, { 1000, 70 }, "Setting the table...", 44, White, false);
 
     // The bar fills with the animation, and its end lets the game scene in.
     auto& anim = root.AddComponent<Animator>();

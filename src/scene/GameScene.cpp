@@ -15,6 +15,7 @@
 #include "engine/Slider.h"
 #include "scene/BoostScene.h"
 #include "scene/ClosetScene.h"
+#include "scene/DebugScene.h"
 #include "scene/EconomyScene.h"
 #include "scene/FlowScene.h"
 #include "scene/Layout.h"
@@ -22,7 +23,9 @@
 #include "scene/ServicesScene.h"
 #include "scene/TutorialScene.h"
 #include "services/AnimationEventsScript.h"
+#include "ui/SafeScreenScript.h"
 #include "ui/SaveWarningBanner.h"
+#include "ui/ScreenFitting.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
 
@@ -99,11 +102,11 @@ void BuildMealAnimator(GameObject& meal, EnemyScript& enemy, AnimationEventsScri
     animator.AddTransition("MMStart", "Idle").AtExitTime();
 }
 
-void BuildSquad(GameObject& table, PlayerScript& player)
+void BuildSquad(GameObject& seat, PlayerScript& player)
 {
     for (std::size_t i = 0; i < SquadFaces.size(); ++i) {
         // Seated behind the table's edge, to the left of the meal.
-        auto& figure = Box(table, std::string("Squad") + std::to_string(i), { 150, 800 }, { 280, 280 });
+        auto& figure = Box(seat, std::string("Squad") + std::to_string(i), { 150, 800 }, { 280, 280 });
         figure.AddComponent<engine::Image>(SquadFaces[i]).raycastTarget = false;
         auto& animator = figure.AddComponent<Animator>();
         animator.AddState("Idle", Still("Idle"));
@@ -124,6 +127,9 @@ GameObject& BuildMealArea(GameObject& gameplay, UIManager& ui, EnemyScript& enem
     // picture shows only below it, cut out rather than painted over, so the meal
     // can fade and scale with nothing drawn where it has been eaten.
     auto& frame = Box(gameplay, "MealFrame", MealCenter, { MealSize, MealSize });
+    // Hung from the middle of the bottom edge, where the screen fitting moves it from.
+    frame.Rect().anchorMin = frame.Rect().anchorMax = { 0.5f, 0 };
+    frame.Rect().anchoredPosition = { 0, MealCenter.y };
     frame.AddComponent<engine::Mask>();
     // Both are placed from their parent's centre, which is what the bite stages move.
     auto& mask = Box(frame, "BiteMask", { 0, MealSize }, { MealSize, MealSize });
@@ -367,8 +373,9 @@ void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& 
     flying.foodTrans = &meal;
 }
 
-void Build(const Options& options, GameObject& root)
+void Build(const Options& options, GameObject& canvas, GameObject& root)
 {
+    auto& background = Fill(canvas, "Background");
     auto& controllers = Fill(root, "Controllers");
     auto& ui = controllers.AddComponent<UIManager>();
     ui.SetUpdateOrder(HudOrder);
@@ -394,15 +401,22 @@ void Build(const Options& options, GameObject& root)
     gameplayAnim.AddTransition("Shake", "Still").AtExitTime();
     ui.gameplayAnim = &gameplayAnim;
 
-    auto& sky = gameplay.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 0);
+    // The location's colour lies behind the whole screen, beyond the design's edges too.
+    auto& sky = background.AddComponent<engine::Image>(Color { 158, 214, 165, 255 }, 0);
     sky.raycastTarget = false;
     ui.locationImage = &sky;
 
     auto& table = Box(gameplay, "Table", { 540, 350 }, { 1080, 700 });
+    // Placed from the screen's middle, where the screen fitting moves it from.
+    table.Rect().anchorMin = table.Rect().anchorMax = { 0.5f, 0.5f };
+    table.Rect().anchoredPosition = { 0, 350 - 960 };
     auto& tableImage = table.AddComponent<engine::Image>(Color { 139, 90, 43, 255 }, 0);
     tableImage.raycastTarget = false;
     ui.tableImage = &tableImage;
-    auto& tableTop = Box(table, "TableTop", { 540, 690 }, { 1080, 60 });
+    auto& tableTop = Box(table, "TableTop", { 0, -10 }, { 0, 60 });
+    // Along the whole top edge, however wide the screen makes the table.
+    tableTop.Rect().anchorMin = { 0, 1 };
+    tableTop.Rect().anchorMax = { 1, 1 };
     tableTop.AddComponent<engine::Image>(Color { 255, 255, 255, 60 }, 0).raycastTarget = false;
 
     auto& aura = Box(gameplay, "TapMultiplierAura", MealCenter, { 2, 2 });
@@ -420,7 +434,8 @@ void Build(const Options& options, GameObject& root)
     auto& player = tapArea.AddComponent<PlayerScript>();
     player.SetUpdateOrder(PlayerOrder);
     player.coll = &tapArea.AddComponent<engine::BoxCollider>();
-    BuildSquad(table, player);
+    auto& seat = Fill(gameplay, "Seat");
+    BuildSquad(seat, player);
 
     ui.crumbsParticles = &SceneArt::Sparks(gameplay, "Crumbs", MealCenter, 14, { 224, 160, 96, 255 });
     enemy.destroyParticle = &SceneArt::Sparks(gameplay, "Eaten", MealCenter, 30, White);
@@ -431,6 +446,7 @@ void Build(const Options& options, GameObject& root)
     BuildTopBar(hud, ui);
     BuildBars(hud, ui);
     BuildMegaMealButtons(hud, ui, enemy);
+    auto& megaMealPlace = Box(hud, "MegaMealPlace", { 880, 1250 }, { 10, 10 });
 
     auto& vignette = Fill(root, "Vignette");
     for (auto [name, center, size] : { std::tuple { "Top", Vector2 { 540, 1880 }, Vector2 { 1080, 80 } },
@@ -455,7 +471,19 @@ void Build(const Options& options, GameObject& root)
     BoostScene::Build(root);
     if (options.tutorial)
         TutorialScene::Build(root, controllers);
+    DebugScene::Build(options, controllers, hud, overlay);
     BuildSaveWarning(root);
+
+    auto& fitting = controllers.AddComponent<ResizeUIElements>();
+    fitting.canvas = &canvas;
+    fitting.background = &background;
+    fitting.table = &table;
+    fitting.player = &seat;
+    fitting.enemy = &meal;
+    fitting.foodMask = &meal;
+    auto& safe = controllers.AddComponent<SafeScreenScript>();
+    safe.mmTrans = &megaMealPlace;
+    safe.megaMealButtonTrans = ui.megaMealButton;
 }
 
 } // namespace
@@ -466,7 +494,11 @@ void Build(const Options& options)
     // The save owner outlives the scene: it is made once, with the first scene.
     if (!SaveManager::Instance)
         engine.AddRoot("SaveManager").AddComponent<SaveManager>(options.dataFolder);
-    Build(options, Stretch(engine.AddRoot("GameScene")));
+    // The screen behind the design: drawn first, as wide and tall as the screen.
+    auto& canvas = Stretch(engine.AddRoot("Canvas"));
+    // The game stands on the screen's bottom edge: the menu and the table stay within
+    // a thumb's reach, and a tall screen has more sky above the counters.
+    Build(options, canvas, DesignFrame(engine.AddRoot("GameScene"), 0));
 }
 
 void Register(const Options& options)

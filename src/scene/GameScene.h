@@ -13,6 +13,7 @@ struct Options {
     std::string dataFolder;  // the player's data folder (save file)
     std::string designFolder; // data/: locations, names
     bool tutorial = true;     // the lessons' overlay; tests of other screens leave it out
+    bool debug = false;       // the developer panel is built, with its DEBUG button
 };
 
 // Registers the scenes with the scene manager; the caller loads the first one.

@@ -32,6 +32,20 @@ inline engine::GameObject& Stretch(engine::GameObject& object)
     return object;
 }
 
+// The 1080 x 1920 design, whole, centred across its parent (for a root: the
+// screen's canvas, which is at least as tall and as wide) and at the height
+// `pinY` picks out (0 the bottom, 0.5 the middle); what the screen has beyond it
+// is filled by the screen fitting.
+inline engine::GameObject& DesignFrame(engine::GameObject& object, float pinY = 0.5f)
+{
+    auto& rect = object.Rect();
+    rect.anchorMin = rect.anchorMax = { 0.5f, pinY };
+    rect.pivot = { 0.5f, pinY };
+    rect.anchoredPosition = { 0, 0 };
+    rect.sizeDelta = { engine::CanvasWidth, engine::CanvasHeight };
+    return object;
+}
+
 // Stretched over the whole parent.
 inline engine::GameObject& Fill(engine::GameObject& parent, std::string name)
 {

@@ -28,7 +28,15 @@ TEST(CommandLine, RefusesBadValuesWithOneLine)
         { { "--headless", "--start", "9999-12-31T23:58:30" },
             "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold" },
         { { "--boosts" }, "--boosts is for headless runs: add --headless" },
+        { { "--size", "1080x2400" }, "--size is for headless runs: add --headless" },
     };
+    // A screen size that is not two whole numbers of pixels within reach.
+    for (const char* size : { "1080", "1080x", "x2400", "1080*2400", "1080x2400x3", "99x2400", "1080x4097", "-1080x2400", "1080 x 2400", "0x0" }) {
+        CommandLine options;
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse({ "--headless", "--size", size }, options, error)) << size;
+        EXPECT_EQ(error, std::string("--size must be a width and height in pixels such as 1080x2400, each from 100 to 4096, not '") + size + "'");
+    }
     for (const auto& c : cases) {
         CommandLine options;
         std::string error;
@@ -44,7 +52,7 @@ TEST(CommandLine, ReadsAHeadlessRun)
     std::string error;
     ASSERT_TRUE(CommandLine::Parse({ "--headless", "--seconds", "90.5", "--taps", "12", "--seed", "42", "--start",
                                        "2026-12-23T08:30:00.250", "--data", "/tmp/x", "--screenshot", "/tmp/x.png", "--no-json",
-                                       "--boosts" },
+                                       "--boosts", "--size", "1536x2048", "--debug" },
         options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -55,6 +63,9 @@ TEST(CommandLine, ReadsAHeadlessRun)
     EXPECT_EQ(options.screenshot, "/tmp/x.png");
     EXPECT_FALSE(options.json);
     EXPECT_TRUE(options.boosts);
+    EXPECT_EQ(options.screenWidth, 1536);
+    EXPECT_EQ(options.screenHeight, 2048);
+    EXPECT_TRUE(options.debug);
     ASSERT_TRUE(options.start);
     EXPECT_EQ(options.start->kind, engine::DateTime::Kind::Local);
     EXPECT_EQ(options.start->Millisecond(), 250);

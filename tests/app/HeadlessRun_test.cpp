@@ -23,7 +23,7 @@ protected:
     void TearDown() override { std::filesystem::remove_all(folder); }
 
     nlohmann::json Run(double seconds, const std::string& start, const std::string& screenshot = {}, int status = 0,
-        bool boosts = false)
+        bool boosts = false, const std::vector<std::string>& extra = {})
     {
         CommandLine options;
         std::string error;
@@ -35,6 +35,7 @@ protected:
         }
         if (boosts)
             args.push_back("--boosts");
+        args.insert(args.end(), extra.begin(), extra.end());
         EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
         std::ostringstream out, errors;
         EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), status) << errors.str();
@@ -62,6 +63,27 @@ TEST_F(HeadlessRun, PlaysPrintsItsStateAndWritesAScreenshot)
     char magic[4] {};
     file.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+// A screenshot is the whole screen asked for: the design's canvas grown to its proportions.
+TEST_F(HeadlessRun, PlaysOnTheScreenSizeAskedFor)
+{
+    struct Case {
+        const char* size;
+        unsigned width, height;
+    };
+    for (const Case& c : { Case { "1080x2400", 1080, 2400 }, Case { "1536x2048", 1440, 1920 }, Case { "1000x1000", 1920, 1920 } }) {
+        const auto png = folder / "shot.png";
+        auto state = Run(5, "2026-12-23T10:00:00", png.string(), 0, false, { "--size", c.size });
+        EXPECT_TRUE(state["playing"].get<bool>()) << c.size;
+        std::ifstream file(png, std::ios::binary);
+        unsigned char header[24] {};
+        file.read(reinterpret_cast<char*>(header), sizeof header);
+        const auto word = [&](int at) { return unsigned(header[at]) << 24 | unsigned(header[at + 1]) << 16 | unsigned(header[at + 2]) << 8 | header[at + 3]; };
+        EXPECT_EQ(word(16), c.width) << c.size;
+        EXPECT_EQ(word(20), c.height) << c.size;
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST_F(HeadlessRun, ASaveIsPlayedOnByTheNextRun)

@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/TestScene.h"
 #include "onboarding/StoryScript.h"
@@ -32,6 +33,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::Time::Reset();
+        engine::Screen::Reset();
         engine::Clock::Fix(StartDate);
         engine::Random::Seed(7);
     }
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         scene.reset();
+        engine::Screen::Reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -46,7 +49,7 @@ protected:
     void Start()
     {
         scene = std::make_unique<engine::TestScene>();
-        GameScene::Build({ folder.string(), MS_DATA_DIR, lessons });
+        GameScene::Build({ folder.string(), MS_DATA_DIR, lessons, debug });
         for (int i = 0; i < 1200 && !(player() && player()->Playing()); ++i) {
             AnswerStartPrompts();
             scene->Tick();
@@ -99,4 +102,5 @@ protected:
     std::unique_ptr<engine::TestScene> scene;
     // The lessons' overlay pauses a new player's game; only the tests of the lessons want it.
     bool lessons = false;
+    bool debug = false; // built with the developer panel
 };

@@ -3,6 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/TestScene.h"
 #include "engine/TouchDispatcher.h"
 
@@ -25,7 +26,7 @@ inline void TapOnScreen(engine::TestScene& scene, const engine::GameObject* cont
     ASSERT_NE(control, nullptr);
     ASSERT_TRUE(control->ActiveInHierarchy()) << control->Name() << " is hidden";
     const auto point = control->Rect().WorldRect().center();
-    ASSERT_TRUE(point.x >= 0 && point.x <= engine::CanvasWidth && point.y >= 0 && point.y <= engine::CanvasHeight)
+    ASSERT_TRUE(point.x >= 0 && point.x <= engine::Screen::canvasWidth() && point.y >= 0 && point.y <= engine::Screen::canvasHeight())
         << control->Name() << " lies off the screen, at " << point.x << ", " << point.y;
     const auto* hit = engine::TouchDispatcher::HitTest(scene.engine().SceneRoot(), point);
     ASSERT_TRUE(Within(hit, *control)) << control->Name() << " is covered by " << (hit ? hit->Name() : "nothing");

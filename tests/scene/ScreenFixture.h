@@ -31,7 +31,7 @@ protected:
     static engine::ScreenRect OnScreen(const engine::GameObject& object)
     {
         const auto r = object.Rect().WorldRect();
-        return { r.x, engine::CanvasHeight - r.y - r.height, r.width, r.height };
+        return { r.x, engine::Screen::canvasHeight() - r.y - r.height, r.width, r.height };
     }
 
     // Whether two rectangles of the layout share any area.

@@ -14,8 +14,9 @@ class PngRenderer;
 class HeadlessBackend final : public Backend {
 public:
     struct Options {
-        int screenshotWidth = static_cast<int>(CanvasWidth);
-        int screenshotHeight = static_cast<int>(CanvasHeight);
+        // 0: the canvas's own size, one pixel a unit.
+        int screenshotWidth = 0;
+        int screenshotHeight = 0;
         FontPaths fonts;
     };
 
@@ -31,6 +32,7 @@ private:
     Options m_options;
     // Made on the first screenshot, so runs that take none never open a font.
     std::unique_ptr<PngRenderer> m_png;
+    int m_pngWidth = 0, m_pngHeight = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/sdl/CanvasFit.h"
 
+#include "engine/Screen.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -9,9 +11,12 @@ CanvasFit CanvasFit::ForOutput(float outputWidth, float outputHeight)
     CanvasFit fit;
     if (outputWidth <= 0 || outputHeight <= 0)
         return fit;
-    fit.m_scale = std::min(outputWidth / CanvasWidth, outputHeight / CanvasHeight);
-    fit.m_offsetX = (outputWidth - CanvasWidth * fit.m_scale) * 0.5f;
-    fit.m_offsetY = (outputHeight - CanvasHeight * fit.m_scale) * 0.5f;
+    const float w = Screen::canvasWidth(), h = Screen::canvasHeight();
+    fit.m_width = w;
+    fit.m_height = h;
+    fit.m_scale = std::min(outputWidth / w, outputHeight / h);
+    fit.m_offsetX = (outputWidth - w * fit.m_scale) * 0.5f;
+    fit.m_offsetY = (outputHeight - h * fit.m_scale) * 0.5f;
     return fit;
 }
 
@@ -24,7 +29,7 @@ std::optional<CanvasPoint> CanvasFit::ToCanvas(float outputX, float outputY) con
 {
     const float x = (outputX - m_offsetX) / m_scale;
     const float y = (outputY - m_offsetY) / m_scale;
-    if (x < 0 || y < 0 || x >= CanvasWidth || y >= CanvasHeight)
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return std::nullopt;
     return CanvasPoint { x, y };
 }
@@ -33,7 +38,7 @@ CanvasPoint CanvasFit::ToCanvasClamped(float outputX, float outputY) const
 {
     const float x = (outputX - m_offsetX) / m_scale;
     const float y = (outputY - m_offsetY) / m_scale;
-    return { std::clamp(x, 0.0f, CanvasWidth - 1), std::clamp(y, 0.0f, CanvasHeight - 1) };
+    return { std::clamp(x, 0.0f, m_width - 1), std::clamp(y, 0.0f, m_height - 1) };
 }
 
 } // namespace engine

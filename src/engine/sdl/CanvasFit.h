@@ -11,7 +11,7 @@ struct CanvasPoint {
     constexpr bool operator==(const CanvasPoint&) const = default;
 };
 
-// How the 1080 x 1920 canvas sits in an output of any size: scaled uniformly to
+// How the canvas (the screen's, see Screen) sits in an output of any size: scaled uniformly to
 // fit and centred, with bars on the two sides that are too long.
 class CanvasFit {
 public:
@@ -23,7 +23,7 @@ public:
 
     ScreenRect ToOutput(const ScreenRect& canvasRect) const;
     // The canvas itself, in output pixels.
-    ScreenRect CanvasArea() const { return ToOutput({ 0, 0, CanvasWidth, CanvasHeight }); }
+    ScreenRect CanvasArea() const { return ToOutput({ 0, 0, m_width, m_height }); }
     // Nothing for a point in the bars; touches there belong to no control.
     std::optional<CanvasPoint> ToCanvas(float outputX, float outputY) const;
     // The nearest canvas point, for a touch that ends after sliding into a bar.
@@ -31,6 +31,7 @@ public:
 
 private:
     float m_scale = 1, m_offsetX = 0, m_offsetY = 0;
+    float m_width = CanvasWidth, m_height = CanvasHeight;
 };
 
 } // namespace engine

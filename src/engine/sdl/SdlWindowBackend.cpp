@@ -1,6 +1,9 @@
 #include "engine/sdl/SdlWindowBackend.h"
 
+#include "engine/Screen.h"
 #include "engine/sdl/PngRenderer.h"
+
+#include <cmath>
 #include "engine/sdl/SdlPainter.h"
 
 namespace engine {
@@ -39,6 +42,9 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
     backend->m_painter = SdlPainter::Create(backend->m_renderer, options.fonts, error);
     if (!backend->m_painter)
         return nullptr;
+    if (options.fullscreen)
+        SDL_SetWindowFullscreen(backend->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    backend->FollowWindowSize();
     return backend;
 }
 
@@ -68,8 +74,19 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out)
     SDL_GetWindowSize(m_window, &w, &h);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             SDL_GetWindowSize(m_window, &w, &h);
+            FollowWindowSize();
+        }
+        // F11 is the window's own key: full screen and back, as every desktop program does.
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+            SetFullscreen(!Fullscreen());
+            continue;
+        }
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12 && !event.key.repeat && onDeveloperKey) {
+            onDeveloperKey();
+            continue;
+        }
         m_translator.Translate(event, w, h, out);
     }
 }
@@ -84,12 +101,36 @@ void SdlWindowBackend::Present(std::span<const DrawCommand> commands)
 
 bool SdlWindowBackend::SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error)
 {
-    if (!m_png) {
-        m_png = PngRenderer::Create(static_cast<int>(CanvasWidth), static_cast<int>(CanvasHeight), m_options.fonts, error);
+    const int width = static_cast<int>(std::lround(Screen::canvasWidth()));
+    const int height = static_cast<int>(std::lround(Screen::canvasHeight()));
+    if (!m_png || width != m_pngWidth || height != m_pngHeight) {
+        m_png = PngRenderer::Create(width, height, m_options.fonts, error);
         if (!m_png)
             return false;
+        m_pngWidth = width;
+        m_pngHeight = height;
     }
     return m_png->Save(commands, path, error);
+}
+
+bool SdlWindowBackend::Fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void SdlWindowBackend::SetFullscreen(bool on)
+{
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    FollowWindowSize();
+}
+
+void SdlWindowBackend::WindowSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+
+void SdlWindowBackend::FollowWindowSize()
+{
+    // The canvas takes the window's proportions; the drawing fills the window.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (w > 0 && h > 0)
+        Screen::SetSize(w, h);
 }
 
 } // namespace engine

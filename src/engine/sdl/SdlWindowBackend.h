@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,7 @@ public:
         int width = 540;
         int height = 960;
         bool vsync = true;
+        bool fullscreen = false;
         FontPaths fonts;
     };
 
@@ -36,8 +38,18 @@ public:
     // Renders at full canvas size in software, so a screenshot does not depend on the window.
     bool SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error) override;
 
+    // F11 switches too. The screen (and so the canvas) follows the window's size.
+    bool Fullscreen() const;
+    void SetFullscreen(bool on);
+    // In window points, as the desktop counts them; not while full screen.
+    void WindowSize(int& width, int& height) const;
+
+    // Called for F12, when set: the developer's key.
+    std::function<void()> onDeveloperKey;
+
 private:
     SdlWindowBackend() = default;
+    void FollowWindowSize();
 
     Options m_options;
     SDL_Window* m_window = nullptr;
@@ -46,6 +58,7 @@ private:
     std::unique_ptr<PngRenderer> m_png;
     SdlEventTranslator m_translator;
     bool m_videoStarted = false;
+    int m_pngWidth = 0, m_pngHeight = 0;
 };
 
 } // namespace engine

@@ -1,0 +1,201 @@
+#include "scene/ScreenFixture.h"
+
+#include "closet/CustomizationScript.h"
+#include "engine/Image.h"
+#include "engine/Screen.h"
+#include "engine/Text.h"
+#include "ui/ScreenFitting.h"
+
+namespace {
+
+using engine::CanvasRect;
+using engine::Color;
+using engine::Screen;
+
+class ScreenFitting : public ScreenFixture {
+protected:
+    void StartOn(int width, int height)
+    {
+        Screen::SetSize(width, height);
+        // A player coming back: no first-start story over the screen.
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        for (int i = 0; i < 600 && StoryScript::Instance->Showing(); ++i) {
+            AnswerStartPrompts();
+            scene->Tick();
+        }
+        scene->Tick();
+    }
+    engine::GameObject& Object(const char* path)
+    {
+        auto* object = scene->engine().Find(path);
+        EXPECT_NE(object, nullptr) << path;
+        return *object;
+    }
+    ResizeUIElements& Fitting() { return *Object("GameScene/Controllers").GetComponent<ResizeUIElements>(); }
+    static bool Inside(const CanvasRect& r)
+    {
+        return r.x >= 0 && r.y >= 0 && r.x + r.width <= Screen::canvasWidth() && r.y + r.height <= Screen::canvasHeight();
+    }
+    // What must be on every screen: the counters, the meal and the bottom menu's tabs.
+    std::vector<std::pair<std::string, engine::GameObject*>> Essentials()
+    {
+        return {
+            { "Koins counter", &ui()->coinsText->gameObject() },
+            { "Jewels counter", &ui()->jewlsNumbText->gameObject() },
+            { "Bite Power", &ui()->tapDmgTotalText->gameObject() },
+            { "BPS", &ui()->dpsDmgTotalText->gameObject() },
+            { "meal counter", &ui()->foodEatenText->gameObject() },
+            { "meal", ui()->foodImageTrans },
+            { "upgrades tab", &Object("GameScene/HUD/BottomMenu/Tabs/Tab0") },
+            { "squad tab", &Object("GameScene/HUD/BottomMenu/Tabs/Tab1") },
+        };
+    }
+};
+
+// Tall 9:20, the design's 9:16 and wide 3:4.
+TEST_F(ScreenFitting, TheCountersTheMealAndTheMenuAreOnEveryScreen)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        float canvasWidth, canvasHeight;
+    };
+    const Case cases[] = {
+        { "screen-tall-9x20", 1080, 2400, 1080, 2400 },
+        { "screen-design-9x16", 1080, 1920, 1080, 1920 },
+        { "screen-wide-3x4", 1536, 2048, 1440, 1920 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.width, c.height));
+        EXPECT_FLOAT_EQ(Screen::canvasWidth(), c.canvasWidth);
+        EXPECT_FLOAT_EQ(Screen::canvasHeight(), c.canvasHeight);
+        auto shot = Shot(c.name);
+        ASSERT_TRUE(shot->Loaded());
+        ASSERT_EQ(shot->Width(), static_cast<int>(c.canvasWidth));
+        ASSERT_EQ(shot->Height(), static_cast<int>(c.canvasHeight));
+        const Color sky = ui()->locationImage->color;
+        for (auto& [what, object] : Essentials()) {
+            const CanvasRect r = object->Rect().WorldRect();
+            EXPECT_TRUE(object->ActiveInHierarchy()) << what;
+            EXPECT_TRUE(Inside(r)) << what << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+            // And it is drawn there: its box on the screenshot is not the bare sky.
+            auto box = OnScreen(*object);
+            box.x = std::max(box.x, 0.0f);
+            box.y = std::max(box.y, 0.0f);
+            box.w = std::min(box.w, static_cast<float>(shot->Width()) - box.x);
+            box.h = std::min(box.h, static_cast<float>(shot->Height()) - box.y);
+            EXPECT_GT(shot->InkIn(box, sky).count, 50) << what;
+        }
+        // The screen's edges show the location, not a bar of nothing.
+        for (auto [x, y] : { std::pair { 2, 2 }, std::pair { shot->Width() - 3, 2 }, std::pair { 2, shot->Height() / 2 },
+                 std::pair { shot->Width() - 3, shot->Height() / 2 } })
+            EXPECT_EQ(shot->At(x, y), sky) << x << ", " << y;
+        scene.reset();
+    }
+}
+
+TEST_F(ScreenFitting, ATallScreenStretchesTheBackgroundAndTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(1080, 2340));
+    auto& background = Object("Canvas/Background");
+    EXPECT_FLOAT_EQ(background.Rect().Size().y, 2340);
+    EXPECT_FLOAT_EQ(background.Rect().Size().x, 1316.25f);
+    EXPECT_FLOAT_EQ(Object("GameScene/Gameplay/Table").Rect().Size().x, 1316.25f);
+    // The table reaches both edges of the screen.
+    const auto table = Object("GameScene/Gameplay/Table").Rect().WorldRect();
+    EXPECT_LE(table.x, 0);
+    EXPECT_GE(table.x + table.width, Screen::canvasWidth());
+}
+
+TEST_F(ScreenFitting, AWideScreenMovesTheTableDownAndShrinksTheFigures)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(1536, 2048));
+    auto& table = Object("GameScene/Gameplay/Table").Rect();
+    EXPECT_FLOAT_EQ(table.anchoredPosition.y, -760);
+    EXPECT_FLOAT_EQ(table.anchoredPosition.x, 0);
+    EXPECT_FLOAT_EQ(table.Size().x, 1440);
+    EXPECT_FLOAT_EQ(table.Size().y, 700 * 1440 / 1080.0f);
+    auto& background = Object("Canvas/Background").Rect();
+    EXPECT_FLOAT_EQ(background.Size().x, 1440);
+    EXPECT_FLOAT_EQ(background.Size().y, 1440 / 1080.0f * 1920);
+    EXPECT_FLOAT_EQ(Object("GameScene/Gameplay/Seat").Rect().localScale.x, 0.85f);
+    EXPECT_FLOAT_EQ(ui()->foodImageTrans->Parent()->Parent()->Parent()->Rect().localScale.x, 0.8f);
+}
+
+TEST_F(ScreenFitting, ScreensNearTheDesignChangeNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(1080, 1920));
+    auto layout = [&] {
+        std::vector<CanvasRect> rects;
+        for (const char* path : { "Canvas/Background", "GameScene/Gameplay/Table", "GameScene/Gameplay/Seat", "GameScene/Gameplay/MealFrame" })
+            rects.push_back(Object(path).Rect().WorldRect());
+        return rects;
+    };
+    const auto design = layout();
+    scene.reset();
+    // 1200 x 2100 (r = 1.75) lies between the wide and the tall screens: the layout is
+    // the design's, on a canvas of the same proportions.
+    ASSERT_NO_FATAL_FAILURE(StartOn(1200, 2100));
+    const auto between = layout();
+    for (std::size_t i = 0; i < design.size(); ++i) {
+        // The design stands centred on the screen's bottom edge.
+        const float dx = (Screen::canvasWidth() - 1080) / 2, dy = 0;
+        if (i == 0) // the background covers the canvas
+            continue;
+        EXPECT_FLOAT_EQ(between[i].x, design[i].x + dx) << i;
+        EXPECT_FLOAT_EQ(between[i].y, design[i].y + dy) << i;
+        EXPECT_FLOAT_EQ(between[i].width, design[i].width) << i;
+        EXPECT_FLOAT_EQ(between[i].height, design[i].height) << i;
+    }
+    EXPECT_FLOAT_EQ(Fitting().height, 2100);
+    EXPECT_FLOAT_EQ(Fitting().width, 1200);
+}
+
+TEST_F(ScreenFitting, AWindowThatChangesSizeIsFittedAgainFromTheScene)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOn(1080, 1920));
+    auto& table = Object("GameScene/Gameplay/Table").Rect();
+    const float designHeight = table.Size().y;
+    Screen::SetSize(1536, 2048);
+    scene->Tick();
+    const float wideHeight = table.Size().y;
+    EXPECT_FLOAT_EQ(wideHeight, designHeight * 1440 / 1080);
+    // Back to tall and to wide again: the fitting starts from the scene each time.
+    Screen::SetSize(1080, 2400);
+    scene->Tick();
+    EXPECT_FLOAT_EQ(table.Size().y, designHeight);
+    EXPECT_FLOAT_EQ(table.anchoredPosition.y, 350 - 960);
+    Screen::SetSize(1536, 2048);
+    scene->Tick();
+    EXPECT_FLOAT_EQ(table.Size().y, wideHeight);
+    for (auto& [what, object] : Essentials())
+        EXPECT_TRUE(Inside(object->Rect().WorldRect())) << what;
+    // A touch on the meal's place on the new screen bites it.
+    const int taps = player()->tapsNumb;
+    scene->Tap(player()->gameObject().Rect().WorldRect().center());
+    scene->Tick(2);
+    EXPECT_EQ(player()->tapsNumb, taps + 1);
+}
+
+TEST_F(ScreenFitting, TheClosetFitsItsPartsOnlyOnScreensLessThanTwiceAsTallAsWide)
+{
+    struct Case {
+        int width, height;
+        float panelsScaleY;
+    };
+    for (const Case& c : { Case { 1080, 1920, 0.8f }, Case { 1080, 2400, 1 } }) {
+        SCOPED_TRACE(c.height);
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.width, c.height));
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &Object("GameScene/HUD/ClosetButton")));
+        scene->Tick(3);
+        auto* closet = CustomizationScript::Instance;
+        ASSERT_NE(closet, nullptr);
+        ASSERT_TRUE(closet->Started());
+        EXPECT_FLOAT_EQ(closet->panelsTrans->Rect().localScale.y, c.panelsScaleY);
+        scene.reset();
+    }
+}
+
+} // namespace
