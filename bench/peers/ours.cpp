@@ -1,0 +1,203 @@
+// Our side of the side-by-side comparison (run.sh): big-number operations against
+// break_infinity.js and the save file against BinaryFormatter, on the operands and
+// the file that this program writes and the peers read.
+//
+//   bench_peers --write DIR                      writes DIR/operands.txt and DIR/record.bin
+//   bench_peers --run DIR COUNT SAVES [gbench flags]   times COUNT operations and SAVES saves
+#include "core/numbers/BigNumber.h"
+#include "core/numbers/BigNumberText.h"
+#include "core/save/PlayerDataFormat.h"
+#include "engine/Debug.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Operands {
+    float m1, e1, m2, e2;
+};
+
+constexpr std::size_t SetSize = 4096; // a power of two: index with a mask
+constexpr const char* Kinds[] = { "add", "subtract_larger", "multiply", "divide", "compare", "text" };
+
+// Mantissas in normal form (10 to 10000, log-uniform), exponents 0 to 40, so that
+// every path runs: aligned sums and dropped addends, carries up and down.
+std::vector<Operands> Generate(const std::string& kind, std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> digits(1.0f, 4.0f);
+    std::uniform_int_distribution<int> exponent(0, 40);
+    auto mantissa = [&] { return std::pow(10.0f, digits(rng)) * 0.99999f; };
+    std::vector<Operands> set;
+    while (set.size() < SetSize) {
+        Operands o { mantissa(), static_cast<float>(exponent(rng)), mantissa(), 0 };
+        if (kind == "add" || kind == "text") {
+            o.e2 = std::max(0.0f, o.e1 + static_cast<float>(std::uniform_int_distribution<int>(-4, 4)(rng)));
+        } else if (kind == "subtract_larger") {
+            // Within three exponents and larger: the subtraction that logs.
+            o.e2 = o.e1 + static_cast<float>(std::uniform_int_distribution<int>(0, 3)(rng));
+            if (o.e2 == o.e1 && o.m2 <= o.m1)
+                std::swap(o.m1, o.m2);
+            if (o.e2 == o.e1 && o.m2 == o.m1)
+                continue;
+        } else if (kind == "divide") {
+            o.e2 = static_cast<float>(std::uniform_int_distribution<int>(0, static_cast<int>(o.e1) + 2)(rng));
+        } else {
+            o.e2 = static_cast<float>(exponent(rng));
+        }
+        set.push_back(o);
+    }
+    return set;
+}
+
+// A record well into a game: levels, trained pets, owned and worn items, dates.
+PlayerData PlayedRecord()
+{
+    PlayerData record;
+    record.mealNumb = 437;
+    record.zoneNumber = 9;
+    record.farthesLocation = 9;
+    record.coins = 1234.5f;
+    record.coinsDecimals = 7;
+    record.jewls = 815;
+    record.tapLevel = 640;
+    for (int i = 0; i < 25; ++i)
+        record.petsLevels.push_back(300 - 11 * i);
+    record.trainedPets.assign(25, false);
+    for (int i = 0; i < 7; ++i)
+        record.trainedPets[static_cast<std::size_t>(i)] = true;
+    record.bestiesLevels = { 4, 2 };
+    record.categories = { { { 0, 5, 4, 8 } }, { { 0, 14, 1, 5, 9 } }, { { 0, 13, 2, 6, 10 } }, { { 0, 3, 7, 11 } } };
+    record.charactersCustoms = { { { 5, 14, 13, 0 } }, { { 0, 1, 2, 3 } }, { { 0, 0, 0, 0 } }, { { 4, 5, 6, 7 } }, { { 8, 9, 10, 11 } } };
+    record.promoBudleItemsSelected = { 3, 17, 22 };
+    record.boostsCooldownsStarts = { { 639'000'000'000'000'000, engine::DateTime::Kind::Local }, {}, {} };
+    record.boostCosts = { 25, 50, 25 };
+    record.boostsActivated = { false, true, false };
+    record.boostSecondsLeft = { 0, 240, 0 };
+    const engine::DateTime now { 639'000'000'123'456'789, engine::DateTime::Kind::Local };
+    record.lastTime = record.boostOnExit = record.lastTimeRateUs = record.lastTimePromotionCreated = now;
+    return record;
+}
+
+int Write(const std::string& dir)
+{
+    std::mt19937 rng(20261223);
+    std::ofstream out(dir + "/operands.txt");
+    char line[96];
+    for (const char* kind : Kinds) {
+        out << kind << ' ' << SetSize << '\n';
+        for (const auto& o : Generate(kind, rng)) {
+            std::snprintf(line, sizeof line, "%.9g %.0f %.9g %.0f\n", o.m1, o.e1, o.m2, o.e2);
+            out << line;
+        }
+    }
+    const auto bytes = PlayerDataFormat::Serialize(PlayedRecord());
+    std::ofstream(dir + "/record.bin", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return out ? 0 : 1;
+}
+
+std::vector<Operands> Read(const std::string& dir, const std::string& kind)
+{
+    std::ifstream in(dir + "/operands.txt");
+    std::string name;
+    std::size_t count = 0;
+    while (in >> name >> count) {
+        std::vector<Operands> set(count);
+        for (auto& o : set)
+            in >> o.m1 >> o.e1 >> o.m2 >> o.e2;
+        if (name == kind)
+            return set;
+    }
+    std::fprintf(stderr, "no operands for %s in %s/operands.txt\n", kind.c_str(), dir.c_str());
+    std::exit(2);
+}
+
+float g_sink = 0;
+
+template <typename Op>
+void Numbers(benchmark::State& state, const std::vector<Operands>& set, Op op)
+{
+    BigNumberCalculator calc;
+    std::string builder;
+    builder.reserve(20);
+    float sink = 0;
+    std::size_t i = 0;
+    for (auto _ : state)
+        sink += op(calc, builder, set[i++ & (SetSize - 1)]);
+    g_sink += sink;
+    benchmark::DoNotOptimize(g_sink);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--write")
+        return Write(argv[2]);
+    if (argc != 5 || std::string(argv[1]) != "--run") {
+        std::fprintf(stderr, "usage: bench_peers --write DIR | --run DIR COUNT SAVES [benchmark flags]\n");
+        return 2;
+    }
+    const std::string dir = argv[2];
+    const auto count = std::stoll(argv[3]);
+    const auto saves = std::stoll(argv[4]);
+    engine::Debug::SetEcho(false); // the "N2 is higher" lines stay in the log, off standard error
+
+    static std::vector<Operands> sets[std::size(Kinds)];
+    for (std::size_t k = 0; k < std::size(Kinds); ++k)
+        sets[k] = Read(dir, Kinds[k]);
+    auto number = [&](const char* name, std::size_t k, auto op) {
+        benchmark::RegisterBenchmark(name, [k, op](benchmark::State& s) { Numbers(s, sets[k], op); })->Iterations(count);
+    };
+    using Calc = BigNumberCalculator;
+    number("add", 0, [](Calc& c, std::string&, const Operands& o) { return c.AddOrSubtractNumbers(o.m1, o.e1, o.m2, o.e2, true, true)[0]; });
+    number("subtract_larger", 1, [](Calc& c, std::string&, const Operands& o) { return c.AddOrSubtractNumbers(o.m1, o.e1, o.m2, o.e2, false, true)[0]; });
+    number("multiply", 2, [](Calc& c, std::string&, const Operands& o) { return c.MultiplyNumbers(o.m1, o.e1, o.m2, o.e2, true, true)[0]; });
+    number("divide", 3, [](Calc& c, std::string&, const Operands& o) { return c.MultiplyNumbers(o.m1, o.e1, o.m2, o.e2, false, false)[0]; });
+    number("compare", 4, [](Calc&, std::string&, const Operands& o) {
+        return IsAtLeast(o.m1, static_cast<int>(o.e1), o.m2, static_cast<int>(o.e2)) ? 1.0f : 0.0f;
+    });
+    number("text", 5, [](Calc&, std::string& builder, const Operands& o) {
+        return static_cast<float>(BigNumberText::Format(builder, o.m1, static_cast<int>(o.e1)).size());
+    });
+
+    static std::vector<std::uint8_t> file;
+    {
+        std::ifstream in(dir + "/record.bin", std::ios::binary);
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    static PlayerData record;
+    auto first = PlayerDataFormat::Deserialize(file);
+    if (!first.ok) {
+        std::fprintf(stderr, "record.bin: %s\n", first.error.c_str());
+        return 1;
+    }
+    record = first.record;
+    benchmark::RegisterBenchmark("save_encode", [](benchmark::State& s) {
+        std::vector<std::uint8_t> bytes;
+        for (auto _ : s) {
+            PlayerDataFormat::SerializeInto(record, bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        if (bytes != file)
+            s.SkipWithError("the encoded record differs from record.bin");
+    })->Iterations(saves);
+    benchmark::RegisterBenchmark("save_decode", [](benchmark::State& s) {
+        int sink = 0;
+        for (auto _ : s) {
+            auto result = PlayerDataFormat::Deserialize(file);
+            sink += result.record.mealNumb;
+        }
+        benchmark::DoNotOptimize(sink);
+    })->Iterations(saves);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
