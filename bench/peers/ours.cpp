@@ -117,20 +117,18 @@ std::vector<Operands> Read(const std::string& dir, const std::string& kind)
     std::exit(2);
 }
 
-float g_sink = 0;
-
+// Every result goes to the sink (DoNotOptimize), so none of the work can be dropped.
 template <typename Op>
 void Numbers(benchmark::State& state, const std::vector<Operands>& set, Op op)
 {
     BigNumberCalculator calc;
     std::string builder;
     builder.reserve(20);
-    float sink = 0;
     std::size_t i = 0;
-    for (auto _ : state)
-        sink += op(calc, builder, set[i++ & (SetSize - 1)]);
-    g_sink += sink;
-    benchmark::DoNotOptimize(g_sink);
+    for (auto _ : state) {
+        auto result = op(calc, builder, set[i++ & (SetSize - 1)]);
+        benchmark::DoNotOptimize(result);
+    }
 }
 
 } // namespace
@@ -161,10 +159,10 @@ int main(int argc, char** argv)
     number("multiply", 2, [](Calc& c, std::string&, const Operands& o) { return c.MultiplyNumbers(o.m1, o.e1, o.m2, o.e2, true, true)[0]; });
     number("divide", 3, [](Calc& c, std::string&, const Operands& o) { return c.MultiplyNumbers(o.m1, o.e1, o.m2, o.e2, false, false)[0]; });
     number("compare", 4, [](Calc&, std::string&, const Operands& o) {
-        return IsAtLeast(o.m1, static_cast<int>(o.e1), o.m2, static_cast<int>(o.e2)) ? 1.0f : 0.0f;
+        return IsAtLeast(o.m1, static_cast<int>(o.e1), o.m2, static_cast<int>(o.e2));
     });
     number("text", 5, [](Calc&, std::string& builder, const Operands& o) {
-        return static_cast<float>(BigNumberText::Format(builder, o.m1, static_cast<int>(o.e1)).size());
+        return BigNumberText::Format(builder, o.m1, static_cast<int>(o.e1)).size();
     });
 
     static std::vector<std::uint8_t> file;

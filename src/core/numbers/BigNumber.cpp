@@ -5,6 +5,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string_view>
+
+// Random magnitudes make every data-dependent branch a coin toss for the processor,
+// so the common steps below work out every candidate and pick one by index: the
+// first carries up and down and the alignment do the same arithmetic, in the same
+// order, as plain loops would, and loops only take what is left, which only
+// operands out of normal form reach.
 
 namespace {
 
@@ -20,36 +27,90 @@ bool Ordinary(float mantissa, float decimals)
 
 void MakeOrdinary(float& mantissa, float& decimals)
 {
-    if (Ordinary(mantissa, decimals))
+    if (Ordinary(mantissa, decimals)) [[likely]]
         return;
     mantissa = std::isnan(mantissa) ? 0.0f : std::clamp(mantissa, -FLT_MAX, FLT_MAX);
     decimals = std::isnan(decimals) ? 0.0f : std::clamp(decimals, -MaxDecimals, MaxDecimals);
 }
 
+// x / 1000 without the latency of a division. For a float, the double product by
+// 0.001 rounds to exactly the float quotient: checked for every float from 10000 up,
+// the only ones a carry divides (their quotients lie at least 2^-31 away from a
+// rounding boundary, far beyond the product's error of 2^-53).
+inline float Thousandth(float x) { return static_cast<float>(static_cast<double>(x) * 0.001); }
+inline double Thousandth(double x) { return x / 1000.0; }
+
+// Floor without a library call: below 2^23 (2^52) the truncation is exact; above
+// it every float (double) is already whole.
 template <class T>
-void Align(T& numb1, float& numb1decimals, T& numb2, float& numb2decimals)
+T Floor(T x)
 {
-    while (numb1decimals > numb2decimals) {
-        numb1decimals -= 1.0f;
-        numb1 *= 1000.0f;
-    }
-    while (numb2decimals > numb1decimals) {
-        numb2decimals -= 1.0f;
-        numb2 *= 1000.0f;
-    }
+    constexpr T whole = sizeof(T) == sizeof(float) ? T(8388608.0) : T(4503599627370496.0);
+    if (!(std::fabs(x) < whole))
+        return x;
+    const T t = static_cast<T>(static_cast<long long>(x));
+    return std::copysign(t - static_cast<T>(t > x), x); // the sign keeps floor(-0) at -0
 }
+
+// Multiplying by 1 is exact, so scaling by a row of this table is the same as
+// multiplying by 1000 that many times, one rounding after another.
+constexpr float Thousands[4][3] = { { 1, 1, 1 }, { 1000, 1, 1 }, { 1000, 1000, 1 }, { 1000, 1000, 1000 } };
+
+template <class T>
+T Scale(T value, int steps)
+{
+    return value * T(Thousands[steps][0]) * T(Thousands[steps][1]) * T(Thousands[steps][2]);
+}
+
+// 1000^k for the carry of a negative result down to exponent 0; past 1000^27 every
+// nonzero float mantissa leaves the float range.
+constexpr int NegativeCarryLimit = 28;
+struct Powers {
+    double value[NegativeCarryLimit];
+    constexpr Powers()
+        : value {}
+    {
+        double p = 1;
+        for (double& v : value) {
+            v = p;
+            p *= 1000.0;
+        }
+    }
+};
+constexpr Powers PowersOfThousand;
 
 } // namespace
 
 const BigNumberCalculator::Pair& BigNumberCalculator::Finish(float mantissa, float decimals)
 {
-    if (decimals > MaxDecimals)
+    if (decimals > MaxDecimals) [[unlikely]]
         product = { UpperMantissa, MaxDecimals };
-    else if (decimals < -MaxDecimals)
+    else if (decimals < -MaxDecimals) [[unlikely]]
         product = { 0.0f, 0.0f };
     else
         product = { mantissa, decimals };
     return product;
+}
+
+// The carry down of nothing, or of a negative result, which takes its whole value to
+// exponent 0.
+template <class T>
+static void CarryDownRest(T& mantissa, float& decimals)
+{
+    if (mantissa == 0) {
+        decimals = 0.0f; // carrying nothing down ends at nothing
+        return;
+    }
+    // One scaling in double instead of step after step: too negative for a float, it
+    // ends at the most negative float, still below every amount that is not negative.
+    // As many steps as the loop would take: the exponent rounded up.
+    int steps = decimals < NegativeCarryLimit ? static_cast<int>(decimals) : NegativeCarryLimit;
+    steps += static_cast<float>(steps) < decimals;
+    const double whole = steps < NegativeCarryLimit
+        ? static_cast<double>(mantissa) * PowersOfThousand.value[steps]
+        : -static_cast<double>(FLT_MAX) * 2;
+    mantissa = static_cast<T>(std::max(whole, -static_cast<double>(FLT_MAX)));
+    decimals = 0.0f;
 }
 
 // T is float for everything the game meets; double only when a float intermediate
@@ -58,46 +119,54 @@ template <class T>
 const BigNumberCalculator::Pair& BigNumberCalculator::Normalise(T mantissa, float decimals, bool round)
 {
     bool divided = false;
-    while (mantissa > UpperMantissa) {
-        mantissa /= 1000.0f;
+    while (mantissa > T(UpperMantissa)) {
+        mantissa = Thousandth(mantissa);
         decimals += 1.0f;
         divided = true;
     }
     if (!divided) {
-        if (mantissa == 0) {
-            // Carrying nothing down ends at nothing; no need to walk the exponent.
-            if (decimals > 0.0f)
-                decimals = 0.0f;
-        } else {
-            while (decimals > 0.0f && mantissa < LowerMantissa) {
-                const T next = mantissa * 1000.0f;
-                if (next < -FLT_MAX) {
-                    mantissa = -FLT_MAX;
-                    decimals = 0.0f;
-                    break;
-                }
-                mantissa = next;
-                decimals -= 1.0f;
+        while ((decimals > 0.0f) & (mantissa < T(LowerMantissa))) {
+            if (mantissa <= 0) [[unlikely]] {
+                CarryDownRest(mantissa, decimals);
+                break;
             }
+            mantissa *= T(1000);
+            decimals -= 1.0f;
         }
         // A divided result keeps its fraction: it is what is left of the lower digits.
         if (round)
-            mantissa = std::floor(mantissa);
+            mantissa = Floor(mantissa);
     }
-    return Finish(static_cast<float>(std::max<T>(mantissa, -FLT_MAX)), decimals);
+    return Finish(static_cast<float>(std::max<T>(mantissa, T(-FLT_MAX))), decimals);
+}
+
+// A run of subtractions past zero (a meal's health under a volley of bites) logs the
+// line once: the same line again adds nothing to the log, and costs every bite a copy.
+static void LogN2IsHigher()
+{
+    constexpr std::string_view line = "N2 is higher";
+    const auto& lines = engine::Debug::Captured();
+    if (!lines.empty() && !lines.back().warning && lines.back().text == line)
+        return;
+    engine::Debug::Log(line);
 }
 
 // False, with `product` untouched, when a float intermediate overflowed (never in double).
 template <class T>
 bool BigNumberCalculator::Aligned(T numb1, float numb1decimals, T numb2, float numb2decimals, bool add, bool round)
 {
-    Align(numb1, numb1decimals, numb2, numb2decimals);
-    const T mantissa = add ? numb1 + numb2 : numb1 - numb2;
-    if (!std::isfinite(mantissa))
+    // Within three exponents of each other: the larger exponent's mantissa takes the difference.
+    const int difference = static_cast<int>(numb1decimals - numb2decimals);
+    const int steps1 = std::max(difference, 0);
+    const int steps2 = std::max(-difference, 0);
+    numb1 = Scale(numb1, steps1);
+    numb2 = Scale(numb2, steps2);
+    const T mantissa = numb1 + (add ? numb2 : -numb2);
+    if (!std::isfinite(mantissa)) [[unlikely]]
         return false;
     if (!add && numb2 > numb1)
-        engine::Debug::Log("N2 is higher");
-    Normalise(mantissa, numb1decimals, round);
+        LogN2IsHigher();
+    Normalise(mantissa, numb1decimals - static_cast<float>(steps1), round);
     return true;
 }
 
@@ -115,7 +184,7 @@ const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubtractNumbers(
         product = { add ? numb2 : -numb2, numb2decimals };
         return product;
     }
-    if (!Aligned(numb1, numb1decimals, numb2, numb2decimals, add, round))
+    if (!Aligned(numb1, numb1decimals, numb2, numb2decimals, add, round)) [[unlikely]]
         Aligned<double>(numb1, numb1decimals, numb2, numb2decimals, add, round);
     return product;
 }
@@ -127,7 +196,7 @@ const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(
     MakeOrdinary(numb2, numb2decimals);
     if (multiply) {
         const float mantissa = numb1 * numb2;
-        if (std::isfinite(mantissa))
+        if (std::isfinite(mantissa)) [[likely]]
             return Normalise(mantissa, numb1decimals + numb2decimals, round);
         return Normalise(static_cast<double>(numb1) * numb2, numb1decimals + numb2decimals, round);
     }
@@ -141,19 +210,14 @@ const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(
         product = { round ? 0.0f : 1e-8f, 0.0f };
         return product;
     }
-    float divisor = numb2;
-    float divisorDecimals = numb2decimals;
-    while (divisorDecimals > numb1decimals) {
-        divisorDecimals -= 1.0f;
-        divisor *= 1000.0f;
-    }
+    // The divisor comes down to the dividend's exponent, at most two steps.
+    const int steps = std::max(static_cast<int>(numb2decimals - numb1decimals), 0);
+    const float divisor = Scale(numb2, steps);
+    const float decimals = numb1decimals - (numb2decimals - static_cast<float>(steps));
     const float mantissa = numb1 / divisor;
-    if (std::isfinite(mantissa) && std::isfinite(divisor))
-        return Normalise(mantissa, numb1decimals - divisorDecimals, round);
-    double wide = numb2;
-    for (divisorDecimals = numb2decimals; divisorDecimals > numb1decimals; divisorDecimals -= 1.0f)
-        wide *= 1000.0;
-    return Normalise(numb1 / wide, numb1decimals - divisorDecimals, round);
+    if (std::isfinite(mantissa) && std::isfinite(divisor)) [[likely]]
+        return Normalise(mantissa, decimals, round);
+    return Normalise(numb1 / Scale(static_cast<double>(numb2), steps), decimals, round);
 }
 
 const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(std::span<const float> list, bool round)
@@ -162,10 +226,10 @@ const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(std::span<
     float decimals = 0.0f;
     bool divided = false;
     for (float factor : list) {
-        if (!(std::fabs(factor) <= FLT_MAX))
+        if (!(std::fabs(factor) <= FLT_MAX)) [[unlikely]]
             factor = std::isnan(factor) ? 1.0f : std::copysign(FLT_MAX, factor);
         const float next = mantissa * factor;
-        if (std::isfinite(next)) {
+        if (std::isfinite(next)) [[likely]] {
             mantissa = next;
         } else {
             double wide = static_cast<double>(mantissa) * factor;
@@ -183,6 +247,6 @@ const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(std::span<
         }
     }
     if (round && !divided)
-        mantissa = std::floor(mantissa);
+        mantissa = Floor(mantissa);
     return Finish(mantissa, decimals);
 }

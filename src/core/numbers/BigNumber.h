@@ -23,7 +23,9 @@
 // - a result beyond MaxDecimals saturates at (10000, MaxDecimals), one below
 //   -MaxDecimals is 0; a negative result too large to carry down to exponent 0 ends
 //   at the most negative float, exponent 0, so it still compares below every
-//   non-negative amount.
+//   non-negative amount;
+// - the debug line "N2 is higher" is written once for a run of such subtractions in a
+//   row (while it is still the newest line of the log), not once per subtraction.
 class BigNumberCalculator {
 public:
     using Pair = std::array<float, 2>;
@@ -57,5 +59,6 @@ private:
 // above produces (the early exits of add and divide aside).
 constexpr bool IsAtLeast(float xMantissa, int xDecimals, float yMantissa, int yDecimals)
 {
-    return xDecimals > yDecimals || (xDecimals == yDecimals && xMantissa >= yMantissa);
+    // Bitwise, not short-circuit: no branch for random magnitudes to mispredict.
+    return (xDecimals > yDecimals) | ((xDecimals == yDecimals) & (xMantissa >= yMantissa));
 }

@@ -62,6 +62,23 @@ TEST_F(BigNumberTest, SubtractingTheLargerLogsAndGoesOn)
     EXPECT_FALSE(engine::Debug::Contains("N2 is higher"));
 }
 
+TEST_F(BigNumberTest, ARunOfSubtractionsPastZeroLogsOnce)
+{
+    auto count = [] {
+        int n = 0;
+        for (const auto& line : engine::Debug::Captured())
+            n += line.text == "N2 is higher";
+        return n;
+    };
+    for (int bite = 0; bite < 3; ++bite)
+        calc.AddOrSubtractNumbers(1, 0, 2, 0, false, true);
+    EXPECT_EQ(count(), 1);
+    engine::Debug::Log("Graphics: test device");
+    calc.AddOrSubtractNumbers(1, 0, 2, 0, false, true);
+    EXPECT_EQ(count(), 2) << "after another line, the next run logs again";
+    EXPECT_EQ(engine::Debug::Captured().back().text, "N2 is higher");
+}
+
 TEST_F(BigNumberTest, MultiplyAndDivide)
 {
     const BinaryCase cases[] = {
