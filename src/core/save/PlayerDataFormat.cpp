@@ -1,5 +1,6 @@
 #include "core/save/PlayerDataFormat.h"
 
+#include "engine/nrbf/Decoder.h"
 #include "engine/nrbf/Encoder.h"
 #include "engine/nrbf/Reader.h"
 #include "engine/nrbf/Writer.h"
@@ -100,6 +101,37 @@ const Schema& RecordSchema()
         return s;
     }();
     return schema;
+}
+
+constexpr std::int32_t RootId = 1;
+constexpr std::int32_t LibraryId = 2;
+
+// The record's class records, encoded once: every save writes them and every load
+// of one of our files compares against them.
+struct RecordMetadata {
+    ClassMetadata playerData, category, character, list;
+    std::vector<std::uint8_t> categoryName, characterName; // as an array names its element class
+};
+
+const RecordMetadata& Metadata()
+{
+    static const RecordMetadata metadata = [] {
+        const Schema& schema = RecordSchema();
+        auto name = [](std::string_view className) {
+            std::vector<std::uint8_t> bytes;
+            Encoder(bytes).String(className);
+            return bytes;
+        };
+        return RecordMetadata {
+            ClassMetadata::Of(*schema.Find("PlayerData"), LibraryId, LibraryId),
+            ClassMetadata::Of(*schema.Find("Category"), LibraryId, LibraryId),
+            ClassMetadata::Of(*schema.Find("Character"), LibraryId, LibraryId),
+            ClassMetadata::Of(*schema.Find(ListOfInt), 0, 0),
+            name("Category"),
+            name("Character"),
+        };
+    }();
+    return metadata;
 }
 
 class GraphBuilder {
@@ -203,19 +235,19 @@ public:
 
     void Run(const PlayerData& p)
     {
-        const Schema& schema = RecordSchema();
+        const RecordMetadata& metadata = Metadata();
         m_out.Header(RootId);
         m_out.Library(LibraryId, LibraryName);
-        m_out.ClassRecord(*schema.Find("PlayerData"), RootId, LibraryId, LibraryId);
+        m_out.ClassRecord(metadata.playerData, RootId);
         RootMembers root { *this };
         VisitFields(p, root);
 
         Arrays arrays { *this };
         VisitFields(p, arrays);
 
-        const ClassSchema& category = *schema.Find("Category");
-        const ClassSchema& character = *schema.Find("Character");
-        const ClassSchema& list = *schema.Find(ListOfInt);
+        const ClassMetadata& category = metadata.category;
+        const ClassMetadata& character = metadata.character;
+        const ClassMetadata& list = metadata.list;
         std::int32_t categoryClass = 0;
         for (const Category& c : p.categories) {
             ClassStart(category, categoryClass);
@@ -249,9 +281,6 @@ public:
     }
 
 private:
-    static constexpr std::int32_t RootId = 1;
-    static constexpr std::int32_t LibraryId = 2;
-
     struct RootMembers {
         StreamWriter& w;
         void Int(const char*, int v) { w.m_out.Int32(v); }
@@ -310,7 +339,7 @@ private:
     }
 
     // The first object of a class carries its metadata; later ones point at it.
-    void ClassStart(const ClassSchema& schema, std::int32_t& first)
+    void ClassStart(const ClassMetadata& metadata, std::int32_t& first)
     {
         std::int32_t id = m_nextObject++;
         if (first) {
@@ -318,7 +347,7 @@ private:
             return;
         }
         first = id;
-        m_out.ClassRecord(schema, id, schema.system ? 0 : LibraryId, schema.system ? 0 : LibraryId);
+        m_out.ClassRecord(metadata, id);
     }
 
     // Our arrays of classes never hold a null element: every entry is an object.
@@ -344,6 +373,256 @@ private:
     Encoder m_out;
     std::int32_t m_nextObject = LibraryId + 1;
     std::int32_t m_nextReference = LibraryId + 1;
+};
+
+// Reads the record straight from the bytes when they are laid out exactly as
+// StreamWriter lays them out, which is also how BinaryFormatter writes the record
+// (with any library name). It checks as the graph reader does: every length against
+// its cap and the bytes left before anything is allocated, every id in the order
+// the layout gives them, booleans, dates, a list's _size within its _items, the end
+// record and nothing after it. Anything else (another order, a hole, a null where
+// we write an object, a value out of range) makes Run return false, and the graph
+// reader, which takes every well-formed file, reads it or names the fault.
+class StreamReader {
+public:
+    explicit StreamReader(std::span<const std::uint8_t> bytes)
+        : m_in(bytes)
+        , m_size(bytes.size())
+    {
+    }
+
+    bool Run(PlayerData& p)
+    {
+        if (m_size > m_limits.maxBytes)
+            return false;
+        const RecordMetadata& metadata = Metadata();
+        m_in.Expect(RecordType::Header);
+        m_in.ExpectInt32(RootId);
+        m_in.Int32(); // the header id: any
+        m_in.ExpectInt32(1);
+        m_in.ExpectInt32(0);
+        m_in.Expect(RecordType::BinaryLibrary);
+        m_in.ExpectInt32(LibraryId);
+        m_in.String(m_limits.maxStringBytes);
+        m_in.ExpectClassRecord(metadata.playerData, RootId);
+        RootMembers root { *this };
+        VisitFields(p, root);
+        Arrays arrays { *this };
+        VisitFields(p, arrays);
+        if (!m_in.ok())
+            return false;
+
+        // Level 2: the categories, then the characters, each naming its one member.
+        std::uint64_t listed = 0, worn = 0;
+        std::int32_t categoryClass = 0;
+        for (std::size_t i = 0; i < p.categories.size(); ++i) {
+            ClassStart(metadata.category, categoryClass);
+            listed |= static_cast<std::uint64_t>(RefOrNull()) << i;
+        }
+        std::int32_t characterClass = 0;
+        for (std::size_t i = 0; i < p.charactersCustoms.size(); ++i) {
+            ClassStart(metadata.character, characterClass);
+            worn |= static_cast<std::uint64_t>(RefOrNull()) << i;
+        }
+
+        // Level 3: the categories' lists, then the characters' item arrays.
+        std::int32_t sizes[MaxEntries] = {};
+        std::int32_t listClass = 0;
+        for (std::size_t i = 0; i < p.categories.size(); ++i) {
+            if (!(listed >> i & 1))
+                continue;
+            ClassStart(metadata.list, listClass);
+            if (!RefOrNull()) // we always write _items
+                m_in.Fail();
+            sizes[i] = m_in.Int32();
+            m_in.Int32(); // _version: any
+        }
+        for (std::size_t i = 0; i < p.charactersCustoms.size(); ++i) {
+            if (worn >> i & 1)
+                IntArray(p.charactersCustoms[i].itemsInUse);
+            else
+                p.charactersCustoms[i].itemsInUse.clear();
+        }
+
+        // Level 4: the lists' item arrays, of which the first _size items count.
+        for (std::size_t i = 0; i < p.categories.size(); ++i) {
+            auto& items = p.categories[i].itemsOwned;
+            if (!(listed >> i & 1)) {
+                items.clear();
+                continue;
+            }
+            IntArray(items);
+            if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > items.size())
+                return false;
+            items.resize(static_cast<std::size_t>(sizes[i]));
+        }
+
+        m_in.Expect(RecordType::MessageEnd);
+        return m_in.AtEnd() && m_nextObject == m_nextReference;
+    }
+
+private:
+    // Categories or characters this reader takes; the graph reader takes more.
+    static constexpr std::size_t MaxEntries = 64;
+
+    struct RootMembers {
+        StreamReader& r;
+        void Int(const char*, int& v) { v = r.m_in.Int32(); }
+        void Float(const char*, float& v) { v = std::bit_cast<float>(static_cast<std::uint32_t>(r.m_in.Raw(4))); }
+        void Bool(const char*, bool& v) { v = r.Boolean(); }
+        void Date(const char*, engine::DateTime& v) { v = r.Date(); }
+        template <typename T>
+        void Ints(const char*, T&) { r.Member(); }
+        template <typename T>
+        void Bools(const char*, T&) { r.Member(); }
+        template <typename T>
+        void Dates(const char*, T&) { r.Member(); }
+        template <typename T>
+        void Categories(const char*, T&) { r.Member(); }
+        template <typename T>
+        void Characters(const char*, T&) { r.Member(); }
+    };
+
+    struct Arrays {
+        StreamReader& r;
+        void Int(const char*, int&) { }
+        void Float(const char*, float&) { }
+        void Bool(const char*, bool&) { }
+        void Date(const char*, engine::DateTime&) { }
+        void Ints(const char*, std::vector<int>& v)
+        {
+            if (r.Present())
+                r.IntArray(v);
+            else
+                v.clear();
+        }
+        void Bools(const char*, std::vector<bool>& v)
+        {
+            v.clear();
+            if (!r.Present())
+                return;
+            const std::size_t n = r.PrimitiveArrayStart(PrimitiveType::Boolean, 1);
+            v.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                v[i] = r.Boolean();
+        }
+        void Dates(const char*, std::vector<engine::DateTime>& v)
+        {
+            v.clear();
+            if (!r.Present())
+                return;
+            const std::size_t n = r.PrimitiveArrayStart(PrimitiveType::DateTime, 8);
+            v.resize(n);
+            for (auto& d : v)
+                d = r.Date();
+        }
+        void Categories(const char*, std::vector<Category>& v) { r.ClassArray(Metadata().categoryName, v); }
+        void Characters(const char*, std::vector<Character>& v) { r.ClassArray(Metadata().characterName, v); }
+    };
+
+    bool Boolean()
+    {
+        const std::uint8_t b = m_in.Byte();
+        if (b > 1)
+            m_in.Fail();
+        return b != 0;
+    }
+
+    engine::DateTime Date()
+    {
+        const std::uint64_t bits = m_in.Raw(8);
+        if (!IsValidDateTime(bits))
+            m_in.Fail();
+        return engine::DateTime::FromBinary(bits);
+    }
+
+    // A member that holds an object: a reference to the next id, or null.
+    bool RefOrNull()
+    {
+        const std::uint8_t code = m_in.Byte();
+        if (code == static_cast<std::uint8_t>(RecordType::ObjectNull))
+            return false;
+        if (code != static_cast<std::uint8_t>(RecordType::MemberReference))
+            m_in.Fail();
+        m_in.ExpectInt32(m_nextReference++);
+        return true;
+    }
+
+    // The root's object members, remembered in member order for the second pass.
+    void Member() { m_present |= static_cast<std::uint32_t>(RefOrNull()) << m_members++; }
+    bool Present() { return m_present >> m_nextMember++ & 1; }
+
+    void ClassStart(const ClassMetadata& metadata, std::int32_t& first)
+    {
+        const std::int32_t id = m_nextObject++;
+        if (first) {
+            m_in.Expect(RecordType::ClassWithId);
+            m_in.ExpectInt32(id);
+            m_in.ExpectInt32(first);
+            return;
+        }
+        first = id;
+        m_in.ExpectClassRecord(metadata, id);
+    }
+
+    // Counts every element against the file's cap, as the graph reader does.
+    std::size_t Elements(std::size_t cap, std::size_t elementBytes)
+    {
+        const std::size_t n = m_in.Count(std::min(cap, m_limits.maxArrayLength), elementBytes);
+        m_elements += n;
+        if (m_elements > m_limits.maxTotalElements)
+            m_in.Fail();
+        return m_in.ok() ? n : 0;
+    }
+
+    std::size_t PrimitiveArrayStart(PrimitiveType type, std::size_t elementBytes)
+    {
+        m_in.Expect(RecordType::ArraySinglePrimitive);
+        m_in.ExpectInt32(m_nextObject++);
+        const std::size_t n = Elements(m_limits.maxArrayLength, elementBytes);
+        m_in.Expect(static_cast<std::uint8_t>(type));
+        return m_in.ok() ? n : 0;
+    }
+
+    void IntArray(std::vector<int>& v)
+    {
+        const std::size_t n = PrimitiveArrayStart(PrimitiveType::Int32, 4);
+        v.resize(n);
+        for (auto& value : v)
+            value = m_in.Int32();
+    }
+
+    template <typename T>
+    void ClassArray(const std::vector<std::uint8_t>& elementClass, std::vector<T>& v)
+    {
+        v.clear();
+        if (!Present())
+            return;
+        m_in.Expect(RecordType::BinaryArray);
+        m_in.ExpectInt32(m_nextObject++);
+        m_in.Expect(0); // single
+        m_in.ExpectInt32(1); // rank
+        const std::size_t n = Elements(MaxEntries, 5);
+        m_in.Expect(static_cast<std::uint8_t>(BinaryType::Class));
+        m_in.Expect(elementClass);
+        m_in.ExpectInt32(LibraryId);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_in.Expect(RecordType::MemberReference);
+            m_in.ExpectInt32(m_nextReference++);
+        }
+        if (m_in.ok())
+            v.resize(n);
+    }
+
+    Decoder m_in;
+    std::size_t m_size;
+    Limits m_limits;
+    std::int32_t m_nextObject = LibraryId + 1;
+    std::int32_t m_nextReference = LibraryId + 1;
+    std::size_t m_elements = 0;
+    std::uint32_t m_present = 0;
+    int m_members = 0;
+    int m_nextMember = 0;
 };
 
 struct Fault {
@@ -465,6 +744,16 @@ std::vector<std::uint8_t> SerializeThroughGraph(const PlayerData& record)
 }
 
 ReadResult Deserialize(std::span<const std::uint8_t> bytes)
+{
+    ReadResult result;
+    if (StreamReader(bytes).Run(result.record)) {
+        result.ok = true;
+        return result;
+    }
+    return DeserializeThroughGraph(bytes);
+}
+
+ReadResult DeserializeThroughGraph(std::span<const std::uint8_t> bytes)
 {
     ReadResult result;
     auto read = Reader(RecordSchema()).Read(bytes);

@@ -28,6 +28,11 @@ struct ReadResult {
     PlayerData record;
     std::string error; // what is wrong and at which byte offset, when !ok
 };
+// Our own files (and BinaryFormatter's, laid out the same) are read straight into
+// the record; any other file goes through the generic graph reader, which reads
+// every well-formed file and names the fault in any other.
 ReadResult Deserialize(std::span<const std::uint8_t> bytes);
+// Always through the graph reader: the reference the direct reading is checked against.
+ReadResult DeserializeThroughGraph(std::span<const std::uint8_t> bytes);
 
 } // namespace PlayerDataFormat

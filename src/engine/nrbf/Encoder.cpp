@@ -1,8 +1,15 @@
 #include "engine/nrbf/Encoder.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace engine::nrbf {
+
+void Encoder::Grow(std::size_t count)
+{
+    // The spare room the buffer already has first: a reused buffer never reallocates.
+    m_out.resize(std::max({ m_out.capacity(), m_size + count, 2 * m_size, std::size_t { 256 } }));
+}
 
 void Encoder::String(std::string_view s)
 {
@@ -12,7 +19,8 @@ void Encoder::String(std::string_view s)
         length >>= 7;
         Byte(length ? (b | 0x80) : b);
     } while (length);
-    m_out.insert(m_out.end(), s.begin(), s.end());
+    if (!s.empty())
+        std::memcpy(Grab(s.size()), s.data(), s.size());
 }
 
 void Encoder::Primitive(PrimitiveType type, std::uint64_t bits)
@@ -52,6 +60,21 @@ void Encoder::ClassRecord(const ClassSchema& schema, std::int32_t id, std::int32
         TypeInfo(member.type, memberLibrary);
     if (!schema.system)
         Int32(library);
+}
+
+ClassMetadata ClassMetadata::Of(const ClassSchema& schema, std::int32_t library, std::int32_t memberLibrary)
+{
+    std::vector<std::uint8_t> record;
+    Encoder(record).ClassRecord(schema, 0, library, memberLibrary);
+    constexpr std::size_t codeAndId = 5;
+    return { schema.system, std::vector<std::uint8_t>(record.begin() + codeAndId, record.end()) };
+}
+
+void Encoder::ClassRecord(const ClassMetadata& metadata, std::int32_t id)
+{
+    Record(metadata.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    Int32(id);
+    Bytes(metadata.bytes);
 }
 
 void Encoder::ClassWithId(std::int32_t id, std::int32_t metadataId)

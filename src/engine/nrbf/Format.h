@@ -60,5 +60,13 @@ bool IsPrimitiveTypeCode(std::uint8_t code);
 // "System.Int32" and the like: the name of a primitive as a system class.
 std::string_view PrimitiveSystemName(PrimitiveType type);
 std::optional<PrimitiveType> PrimitiveFromSystemName(std::string_view name);
+// A DateTime is its ticks in the low 62 bits and its kind (0 to 3) in the top two;
+// the ticks go up to 9999-12-31 23:59:59.9999999, the largest date .NET accepts.
+constexpr std::uint64_t DateTicksMask = 0x3FFF'FFFF'FFFF'FFFFull;
+constexpr std::uint64_t MaxDateTicks = 3'155'378'975'999'999'999ull;
+constexpr bool IsValidDateTime(std::uint64_t bits) { return (bits & DateTicksMask) <= MaxDateTicks; }
+
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsValidUtf8(std::string_view s);
 
 } // namespace engine::nrbf

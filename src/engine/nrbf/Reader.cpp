@@ -14,52 +14,10 @@ std::string Error::ToString() const
 
 namespace {
 
-// 9999-12-31 23:59:59.9999999, the largest date .NET accepts.
-constexpr std::uint64_t MaxDateTicks = 3'155'378'975'999'999'999ull;
-constexpr std::uint64_t TicksMask = 0x3FFF'FFFF'FFFF'FFFFull;
-
 struct Failure {
     std::size_t offset;
     std::string message;
 };
-
-bool IsValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= extra)
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        static constexpr std::uint32_t Smallest[] = { 0, 0x80, 0x800, 0x10000 };
-        if (cp < Smallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
 
@@ -368,8 +326,8 @@ private:
         auto bits = Raw(*size, "a primitive value");
         if (type == PrimitiveType::Boolean && bits > 1)
             Fail(at, "a Boolean of value " + std::to_string(bits) + ", neither 0 nor 1");
-        if (type == PrimitiveType::DateTime && (bits & TicksMask) > MaxDateTicks)
-            Fail(at, "a DateTime of " + std::to_string(bits & TicksMask) + " ticks, past the largest date");
+        if (type == PrimitiveType::DateTime && !IsValidDateTime(bits))
+            Fail(at, "a DateTime of " + std::to_string(bits & DateTicksMask) + " ticks, past the largest date");
         return Value::Raw(type, bits);
     }
 

@@ -34,6 +34,7 @@ public:
             WriteObject(index);
         }
         m_out.Record(RecordType::MessageEnd);
+        m_out.Flush();
         return std::move(m_bytes);
     }
 

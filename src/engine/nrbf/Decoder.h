@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/nrbf/Encoder.h"
+#include "engine/nrbf/Format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace engine::nrbf {
+
+// Bounds-checked reads for a decoder that expects one exact layout, the
+// counterpart of Encoder. A read past the end, or a value a check refuses, marks
+// the decoder failed; from then on every read fails and returns zeros, so a caller
+// tests ok() where it must stop (before it allocates from a length, at the end)
+// rather than after every read. It says only "not this layout": a caller that
+// needs the reason hands the bytes to the Reader, which names the fault.
+class Decoder {
+public:
+    explicit Decoder(std::span<const std::uint8_t> bytes)
+        : m_bytes(bytes)
+    {
+    }
+
+    bool ok() const { return m_ok; }
+    void Fail() { m_ok = false; }
+    std::size_t Left() const { return m_ok ? m_bytes.size() - m_pos : 0; }
+    bool AtEnd() const { return m_ok && m_pos == m_bytes.size(); }
+
+    std::uint8_t Byte()
+    {
+        if (!Have(1))
+            return 0;
+        return m_bytes[m_pos++];
+    }
+    std::uint64_t Raw(std::size_t size)
+    {
+        if (!Have(size))
+            return 0;
+        std::uint64_t v = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            v |= static_cast<std::uint64_t>(m_bytes[m_pos + i]) << (8 * i);
+        m_pos += size;
+        return v;
+    }
+    std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Raw(4))); }
+
+    // The next bytes must be exactly these.
+    void Expect(std::uint8_t b)
+    {
+        if (Byte() != b)
+            Fail();
+    }
+    void Expect(RecordType type) { Expect(static_cast<std::uint8_t>(type)); }
+    void ExpectInt32(std::int32_t v)
+    {
+        if (Int32() != v)
+            Fail();
+    }
+    void Expect(std::span<const std::uint8_t> exact);
+    // A class record of this metadata with this object id.
+    void ExpectClassRecord(const ClassMetadata& metadata, std::int32_t id);
+
+    // A length-prefixed UTF-8 string: at most five length bytes, at most `maxBytes`
+    // and what is left; a view into the input.
+    std::string_view String(std::size_t maxBytes);
+    // A count of elements of `elementBytes` each (at least 1): not negative, at most
+    // `cap`, and no more than the bytes left could hold. 0 once failed.
+    std::size_t Count(std::size_t cap, std::size_t elementBytes);
+
+private:
+    bool Have(std::size_t count)
+    {
+        if (m_ok && m_bytes.size() - m_pos >= count)
+            return true;
+        m_ok = false;
+        return false;
+    }
+
+    std::span<const std::uint8_t> m_bytes;
+    std::size_t m_pos = 0;
+    bool m_ok = true;
+};
+
+} // namespace engine::nrbf
