@@ -1,0 +1,81 @@
+// Our own files are read straight into the record, every other file through the
+// graph reader. The two must agree on every file: the same record from a good one,
+// the same refusal, word for word, of a damaged one.
+#include "core/save/PlayerDataFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Lists past their first capacity, an empty list and an empty worn set (written as
+// nulls), missing arrays, dates of each kind.
+PlayerData Shaped()
+{
+    PlayerData p;
+    p.zoneNumber = 12;
+    p.mealNumb = 577;
+    p.lastTime = { 638700000000000000 + 42, engine::DateTime::Kind::Local };
+    p.coins = 3.25f;
+    p.coinsDecimals = 9;
+    p.tapLevel = 901;
+    for (int i = 0; i < 25; ++i)
+        p.petsLevels.push_back(1000 - 37 * i);
+    p.trainedPets.assign(25, true);
+    p.trainedPets[13] = false;
+    p.bestiesLevels = { 7, 1 };
+    p.categories = { { {} }, { { 0, 14, 1, 2, 3, 4, 5, 6, 7, 8 } }, { { 0, 13 } }, { { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 } } };
+    p.charactersCustoms = { { { 5, 14, 13, 0 } }, { {} }, { { 0, 0, 9, 0 } } };
+    p.boostsCooldownsStarts = { { 638600000000000000, engine::DateTime::Kind::Utc }, {}, { 5, engine::DateTime::Kind::Unspecified } };
+    p.boostCosts = { 25, 25, 25 };
+    p.boostsActivated = { true, true, false };
+    p.boostSecondsLeft = { 10, 20, 30 };
+    p.boostOnExit = { engine::DateTime::MaxTicks, engine::DateTime::Kind::Local };
+    return p; // promoBudleItemsSelected and the dates left unset
+}
+
+void ExpectSameOutcome(const Bytes& bytes, const std::string& what)
+{
+    const auto direct = PlayerDataFormat::Deserialize(bytes);
+    const auto graph = PlayerDataFormat::DeserializeThroughGraph(bytes);
+    ASSERT_EQ(direct.ok, graph.ok) << what << (graph.ok ? "" : ": " + graph.error);
+    EXPECT_EQ(direct.error, graph.error) << what;
+    if (graph.ok)
+        EXPECT_TRUE(direct.record == graph.record) << what;
+}
+
+TEST(PlayerDataDirectRead, GivesTheGraphReadersRecord)
+{
+    for (const PlayerData& record : { Shaped(), PlayerData {} }) {
+        const Bytes bytes = PlayerDataFormat::Serialize(record);
+        const auto read = PlayerDataFormat::Deserialize(bytes);
+        ASSERT_TRUE(read.ok) << read.error;
+        EXPECT_TRUE(read.record == record);
+        ExpectSameOutcome(bytes, "as written");
+    }
+}
+
+TEST(PlayerDataDirectRead, AgreesWithTheGraphReaderOnEveryDamage)
+{
+    const Bytes good = PlayerDataFormat::Serialize(Shaped());
+    for (std::size_t length = 0; length < good.size(); ++length)
+        ExpectSameOutcome(Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)), "cut at " + std::to_string(length));
+    Bytes longer = good;
+    longer.push_back(0);
+    ExpectSameOutcome(longer, "a byte after the end");
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        for (std::uint8_t change : { std::uint8_t { 1 }, std::uint8_t { 0x80 }, std::uint8_t { 0xFF } }) {
+            Bytes damaged = good;
+            damaged[at] = static_cast<std::uint8_t>(damaged[at] ^ change);
+            ExpectSameOutcome(damaged, "byte " + std::to_string(at) + " ^ " + std::to_string(change));
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+} // namespace
