@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 // Random magnitudes make every data-dependent branch a coin toss for the processor,
@@ -62,22 +63,33 @@ T Scale(T value, int steps)
     return value * T(Thousands[steps][0]) * T(Thousands[steps][1]) * T(Thousands[steps][2]);
 }
 
-// 1000^k for the carry of a negative result down to exponent 0; past 1000^27 every
-// nonzero float mantissa leaves the float range.
+// 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
+// nonzero float mantissa leaves the float range, so the last entry stands for all of
+// them: times the smallest float it is still beyond the largest.
 constexpr int NegativeCarryLimit = 28;
 struct Powers {
-    double value[NegativeCarryLimit];
+    double value[NegativeCarryLimit + 1];
     constexpr Powers()
         : value {}
     {
         double p = 1;
-        for (double& v : value) {
-            v = p;
-            p *= 1000.0;
-        }
+        for (int k = 0; k < NegativeCarryLimit; ++k, p *= 1000.0)
+            value[k] = p;
+        value[NegativeCarryLimit] = 1e300;
     }
 };
 constexpr Powers PowersOfThousand;
+
+// Floor for any float, without a branch on its size (a negative carry gives sizes
+// from a few to the largest float, in no order a processor could guess).
+float FloorAnySize(float x)
+{
+    const bool small = std::fabs(x) < 8388608.0f; // from 2^23 on every float is whole
+    const float safe = x * static_cast<float>(small); // x is finite here: x or a zero
+    const float t = static_cast<float>(static_cast<std::int32_t>(safe));
+    const float floored[2] = { x, std::copysign(t - static_cast<float>(t > safe), x) };
+    return floored[small];
+}
 
 } // namespace
 
@@ -92,25 +104,21 @@ const BigNumberCalculator::Pair& BigNumberCalculator::Finish(float mantissa, flo
     return product;
 }
 
-// The carry down of nothing, or of a negative result, which takes its whole value to
-// exponent 0.
+// Nothing carries down to nothing; a negative result takes its whole value to
+// exponent 0 in one scaling in double, the exponent rounded up as the steps of a
+// loop would count it; too negative for a float, it ends at the most negative float,
+// still below every amount that is not negative.
 template <class T>
-static void CarryDownRest(T& mantissa, float& decimals)
+const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(T mantissa, float decimals, bool round)
 {
-    if (mantissa == 0) {
-        decimals = 0.0f; // carrying nothing down ends at nothing
-        return;
-    }
-    // One scaling in double instead of step after step: too negative for a float, it
-    // ends at the most negative float, still below every amount that is not negative.
-    // As many steps as the loop would take: the exponent rounded up.
-    int steps = decimals < NegativeCarryLimit ? static_cast<int>(decimals) : NegativeCarryLimit;
+    int steps = static_cast<int>(decimals); // within MaxDecimals
     steps += static_cast<float>(steps) < decimals;
-    const double whole = steps < NegativeCarryLimit
-        ? static_cast<double>(mantissa) * PowersOfThousand.value[steps]
-        : -static_cast<double>(FLT_MAX) * 2;
-    mantissa = static_cast<T>(std::max(whole, -static_cast<double>(FLT_MAX)));
-    decimals = 0.0f;
+    steps = std::min(steps, NegativeCarryLimit);
+    const double whole[2] = { static_cast<double>(mantissa) * PowersOfThousand.value[steps], -static_cast<double>(FLT_MAX) };
+    float carried = static_cast<float>(whole[whole[0] < whole[1]]); // picked, not branched on
+    if (round)
+        carried = FloorAnySize(carried);
+    return Finish(carried, 0.0f);
 }
 
 // T is float for everything the game meets; double only when a float intermediate
@@ -126,10 +134,8 @@ const BigNumberCalculator::Pair& BigNumberCalculator::Normalise(T mantissa, floa
     }
     if (!divided) {
         while ((decimals > 0.0f) & (mantissa < T(LowerMantissa))) {
-            if (mantissa <= 0) [[unlikely]] {
-                CarryDownRest(mantissa, decimals);
-                break;
-            }
+            if (mantissa <= 0) [[unlikely]]
+                return CarriedDown(mantissa, decimals, round);
             mantissa *= T(1000);
             decimals -= 1.0f;
         }

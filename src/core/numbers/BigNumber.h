@@ -51,6 +51,8 @@ private:
     template <class T>
     const Pair& Normalise(T mantissa, float decimals, bool round);
     template <class T>
+    const Pair& CarriedDown(T mantissa, float decimals, bool round);
+    template <class T>
     bool Aligned(T numb1, float numb1decimals, T numb2, float numb2decimals, bool add, bool round);
     const Pair& Finish(float mantissa, float decimals);
 };

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 const std::array<std::string, 1000>& BigNumberText::StringNumbers()
@@ -37,59 +39,95 @@ const std::array<const char*, 23>& BigNumberText::StringLetters()
     return letters;
 }
 
-std::string BigNumberText::Format(std::string& builder, float firstNumb, int decimals)
+namespace {
+
+// A piece of text as eight bytes and a length, so writing one is a fixed copy and an
+// add whatever its length: no branch on the number of digits or the suffix, which
+// change from one amount to the next in no order a processor could guess.
+struct Piece {
+    char bytes[8] {};
+    std::uint8_t size = 0;
+};
+
+constexpr std::array<Piece, 1000> MakeDigits()
 {
-    // Assembled in a local buffer and handed to the builder in one piece: one copy,
-    // no library calls for the fraction, no per-piece appends.
-    char text[48];
+    std::array<Piece, 1000> digits {};
+    for (int i = 0; i < 1000; ++i) {
+        Piece& p = digits[static_cast<std::size_t>(i)];
+        if (i >= 100)
+            p.bytes[p.size++] = static_cast<char>('0' + i / 100);
+        if (i >= 10)
+            p.bytes[p.size++] = static_cast<char>('0' + i / 10 % 10);
+        p.bytes[p.size++] = static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}
+
+constexpr std::array<Piece, 23> MakeSuffixes()
+{
+    std::array<Piece, 23> suffixes {};
+    for (std::size_t i = 0; i < suffixes.size(); ++i) {
+        for (char c : Letters[i])
+            suffixes[i].bytes[suffixes[i].size++] = c;
+    }
+    return suffixes;
+}
+
+constexpr std::array<Piece, 1000> Digits = MakeDigits();
+constexpr std::array<Piece, 23> Suffixes = MakeSuffixes();
+
+void Put(char*& out, const Piece& piece)
+{
+    std::memcpy(out, piece.bytes, sizeof piece.bytes);
+    out += piece.size;
+}
+
+} // namespace
+
+// Assembled on the stack and copied once into the string returned, the one
+// allocation the text form may make (none while it fits the string's own buffer).
+// The caller's builder is not needed for that and is left as it is.
+std::string BigNumberText::Format(std::string& /*builder*/, float firstNumb, int decimals)
+{
+    char text[64]; // the longest text is 30 characters; pieces write 8 bytes at a time
     char* out = text;
     // The same reading as the arithmetic's: NaN is nothing, infinity the largest float.
-    if (std::isnan(firstNumb))
+    if (std::isnan(firstNumb)) [[unlikely]]
         firstNumb = 0.0f;
     // A negative amount only reaches the screen through a caller's slip; show its size with a sign.
-    if (firstNumb < 0.0f) {
-        *out++ = '-';
-        firstNumb = -firstNumb;
-    }
-    if (firstNumb > FLT_MAX)
+    const bool negative = firstNumb < 0.0f;
+    *out = '-';
+    out += negative;
+    firstNumb = std::fabs(firstNumb);
+    if (firstNumb > FLT_MAX) [[unlikely]]
         firstNumb = FLT_MAX;
     // Wide enough that carrying into the suffix never overflows, whatever the exponent.
     long long exponent = decimals;
     // Plain counts such as Jewels can pass a million: carry them into the suffix as normal form would.
-    while (firstNumb >= 1'000'000.0f) {
+    while (firstNumb >= 1'000'000.0f) [[unlikely]] {
         firstNumb /= 1000.0f;
         exponent += 1;
     }
 
-    float q = firstNumb;
-    int tenths = 0;
-    if (firstNumb >= 1000.0f) {
-        q = firstNumb / 1000.0f;
-        exponent += 1;
-        // q mod trunc(q): for q of at least 1 that is q minus its whole part, exactly.
-        const float f = q - static_cast<float>(static_cast<int>(q));
-        if (f >= 0.1f)
-            tenths = static_cast<int>(f * 10.0f);
-    }
-    // Pieces of one to five characters: a plain loop beats a call to memcpy.
-    auto put = [&out](std::string_view piece) {
-        for (char c : piece)
-            *out++ = c;
-    };
-    const auto& numbers = StringNumbers();
-    put(numbers[static_cast<std::size_t>(q)]);
-    if (tenths >= 1) {
-        put(Coma);
-        put(numbers[static_cast<std::size_t>(tenths)]);
-    }
+    // From 1000 on the next suffix shows, with one truncated tenths digit when it is not 0.
+    const bool thousands = firstNumb >= 1000.0f;
+    const float shown[2] = { firstNumb, firstNumb / 1000.0f };
+    const float q = shown[thousands];
+    exponent += thousands;
+    // q mod trunc(q): for q of at least 1 that is q minus its whole part, exactly; below
+    // 0.1 it makes no tenths digit.
+    const float f = q - static_cast<float>(static_cast<int>(q));
+    const int tenths = static_cast<int>(f * 10.0f) * static_cast<int>(thousands);
+
+    Put(out, Digits[static_cast<std::size_t>(q)]);
+    out[0] = Coma[0];
+    out[1] = static_cast<char>('0' + tenths);
+    out += 2 * (tenths >= 1);
     if (exponent <= 21) {
-        put(Letters[exponent < 0 ? 0 : exponent]);
+        Put(out, Suffixes[static_cast<std::size_t>(exponent < 0 ? 0 : exponent)]);
     } else {
-        put(Letters[22]);
+        Put(out, Suffixes[22]);
         out = std::to_chars(out, text + sizeof text, exponent * 3).ptr;
     }
-    // The builder keeps the text; the caller gets its own copy, the one allocation
-    // the text form may make (none while it fits the string's own small buffer).
-    builder.assign(text, static_cast<std::size_t>(out - text));
     return std::string(text, static_cast<std::size_t>(out - text));
 }
