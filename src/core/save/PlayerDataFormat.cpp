@@ -364,10 +364,7 @@ private:
     void IntArray(const std::vector<int>& v, std::size_t capacity)
     {
         m_out.PrimitiveArrayStart(m_nextObject++, static_cast<std::int32_t>(capacity), PrimitiveType::Int32);
-        for (int value : v)
-            m_out.Int32(value);
-        for (std::size_t i = v.size(); i < capacity; ++i)
-            m_out.Int32(0);
+        m_out.Int32s(v, capacity);
     }
 
     Encoder m_out;
@@ -588,8 +585,7 @@ private:
     {
         const std::size_t n = PrimitiveArrayStart(PrimitiveType::Int32, 4);
         v.resize(n);
-        for (auto& value : v)
-            value = m_in.Int32();
+        m_in.Int32s(v);
     }
 
     template <typename T>

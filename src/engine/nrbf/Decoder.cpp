@@ -20,6 +20,21 @@ void Decoder::ExpectClassRecord(const ClassMetadata& metadata, std::int32_t id)
     Expect(metadata.bytes);
 }
 
+void Decoder::Int32s(std::span<int> out)
+{
+    if (!Have(4 * out.size())) {
+        std::fill(out.begin(), out.end(), 0);
+        return;
+    }
+    const std::uint8_t* at = m_bytes.data() + m_pos;
+    for (int& value : out) {
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8
+            | static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24);
+        at += 4;
+    }
+    m_pos += 4 * out.size();
+}
+
 std::string_view Decoder::String(std::size_t maxBytes)
 {
     std::uint32_t length = 0;

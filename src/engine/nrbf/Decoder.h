@@ -46,6 +46,9 @@ public:
     }
     std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Raw(4))); }
 
+    // `out.size()` Int32 values in one go; all zeros if they are not all there.
+    void Int32s(std::span<int> out);
+
     // The next bytes must be exactly these.
     void Expect(std::uint8_t b)
     {

@@ -11,6 +11,21 @@ void Encoder::Grow(std::size_t count)
     m_out.resize(std::max({ m_out.capacity(), m_size + count, 2 * m_size, std::size_t { 256 } }));
 }
 
+void Encoder::Int32s(std::span<const int> values, std::size_t length)
+{
+    assert(values.size() <= length);
+    std::uint8_t* at = Grab(4 * length);
+    for (int value : values) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        at[0] = static_cast<std::uint8_t>(bits);
+        at[1] = static_cast<std::uint8_t>(bits >> 8);
+        at[2] = static_cast<std::uint8_t>(bits >> 16);
+        at[3] = static_cast<std::uint8_t>(bits >> 24);
+        at += 4;
+    }
+    std::memset(at, 0, 4 * (length - values.size()));
+}
+
 void Encoder::String(std::string_view s)
 {
     auto length = static_cast<std::uint32_t>(s.size());
@@ -77,12 +92,6 @@ void Encoder::ClassRecord(const ClassMetadata& metadata, std::int32_t id)
     Bytes(metadata.bytes);
 }
 
-void Encoder::ClassWithId(std::int32_t id, std::int32_t metadataId)
-{
-    Record(RecordType::ClassWithId);
-    Int32(id);
-    Int32(metadataId);
-}
 
 void Encoder::TypeInfo(const MemberType& type, std::int32_t library)
 {
@@ -103,13 +112,6 @@ void Encoder::TypeInfo(const MemberType& type, std::int32_t library)
     }
 }
 
-void Encoder::PrimitiveArrayStart(std::int32_t id, std::int32_t length, PrimitiveType type)
-{
-    Record(RecordType::ArraySinglePrimitive);
-    Int32(id);
-    Int32(length);
-    Byte(static_cast<std::uint8_t>(type));
-}
 
 void Encoder::ClassArrayStart(std::int32_t id, std::int32_t length, BinaryType elementType, std::string_view elementClass, std::int32_t library)
 {
@@ -125,11 +127,6 @@ void Encoder::ClassArrayStart(std::int32_t id, std::int32_t length, BinaryType e
         Int32(library);
 }
 
-void Encoder::Reference(std::int32_t id)
-{
-    Record(RecordType::MemberReference);
-    Int32(id);
-}
 
 void Encoder::NullRun(std::size_t run)
 {

@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -69,14 +70,31 @@ public:
     void ClassRecord(const ClassSchema& schema, std::int32_t id, std::int32_t library, std::int32_t memberLibrary);
     // The same record from metadata encoded beforehand.
     void ClassRecord(const ClassMetadata& metadata, std::int32_t id);
-    void ClassWithId(std::int32_t id, std::int32_t metadataId);
+    void ClassWithId(std::int32_t id, std::int32_t metadataId)
+    {
+        Record(RecordType::ClassWithId);
+        Int32(id);
+        Int32(metadataId);
+    }
     void TypeInfo(const MemberType& type, std::int32_t library);
     // The start of an array of one primitive type; the caller writes the values.
-    void PrimitiveArrayStart(std::int32_t id, std::int32_t length, PrimitiveType type);
+    void PrimitiveArrayStart(std::int32_t id, std::int32_t length, PrimitiveType type)
+    {
+        Record(RecordType::ArraySinglePrimitive);
+        Int32(id);
+        Int32(length);
+        Byte(static_cast<std::uint8_t>(type));
+    }
+    // Int32 values in one go, then zeros up to `length` (a list's spare capacity).
+    void Int32s(std::span<const int> values, std::size_t length);
     // The start of a single-dimension array of a class (`elementType` Class or
     // SystemClass; `library` only for Class); the caller writes the elements.
     void ClassArrayStart(std::int32_t id, std::int32_t length, BinaryType elementType, std::string_view elementClass, std::int32_t library);
-    void Reference(std::int32_t id);
+    void Reference(std::int32_t id)
+    {
+        Record(RecordType::MemberReference);
+        Int32(id);
+    }
     void Null() { Record(RecordType::ObjectNull); }
     void NullRun(std::size_t run); // one null, a short run or a long one
 

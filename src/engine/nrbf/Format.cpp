@@ -1,5 +1,7 @@
 #include "engine/nrbf/Format.h"
 
+#include <cstring>
+
 namespace engine::nrbf {
 
 std::optional<std::size_t> PrimitiveSize(PrimitiveType type)
@@ -64,6 +66,16 @@ bool IsValidUtf8(std::string_view s)
 {
     std::size_t i = 0;
     while (i < s.size()) {
+        // Names are ASCII: eight bytes at a time while no high bit is set.
+        while (s.size() - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080'8080'8080'8080ull)
+                break;
+            i += 8;
+        }
+        if (i == s.size())
+            break;
         auto c = static_cast<unsigned char>(s[i]);
         std::size_t extra = 0;
         std::uint32_t cp = 0;
