@@ -3,6 +3,7 @@
 // operation, the file size and, with a replaced global allocator, the heap
 // allocations per save, which must be none once the first save has sized the buffers.
 #include "AllocationCounter.h"
+#include "PlayedRecord.h"
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
@@ -14,28 +15,6 @@
 
 
 namespace {
-
-// A record well into a game: levels, trained pets, owned and worn items, dates.
-PlayerData PlayedRecord()
-{
-    SaveManager owner("/nonexistent");
-    owner.SetDefaultValues();
-    PlayerData record = owner.State();
-    record.mealNumb = 437;
-    record.zoneNumber = 9;
-    record.coins = 1234.5f;
-    record.coinsDecimals = 7;
-    record.jewls = 815;
-    record.tapLevel = 640;
-    for (int i = 0; i < 25; ++i)
-        record.petsLevels[static_cast<std::size_t>(i)] = 300 - 11 * i;
-    for (int i = 0; i < 7; ++i)
-        record.trainedPets[static_cast<std::size_t>(i)] = true;
-    for (int item = 1; item < 12; ++item)
-        record.categories[static_cast<std::size_t>(item % 4)].itemsOwned.push_back(item);
-    record.lastTime = { 639'000'000'123'456'789, engine::DateTime::Kind::Local };
-    return record;
-}
 
 void BM_Serialize(benchmark::State& state)
 {

@@ -4,6 +4,7 @@
 //
 //   bench_peers --write DIR                      writes DIR/operands.txt and DIR/record.bin
 //   bench_peers --run DIR COUNT SAVES [gbench flags]   times COUNT operations and SAVES saves
+#include "../PlayedRecord.h"
 #include "core/numbers/BigNumber.h"
 #include "core/numbers/BigNumberText.h"
 #include "core/save/PlayerDataFormat.h"
@@ -53,35 +54,6 @@ std::vector<Operands> Generate(const std::string& kind, std::mt19937& rng)
         set.push_back(o);
     }
     return set;
-}
-
-// A record well into a game: levels, trained pets, owned and worn items, dates.
-PlayerData PlayedRecord()
-{
-    PlayerData record;
-    record.mealNumb = 437;
-    record.zoneNumber = 9;
-    record.farthesLocation = 9;
-    record.coins = 1234.5f;
-    record.coinsDecimals = 7;
-    record.jewls = 815;
-    record.tapLevel = 640;
-    for (int i = 0; i < 25; ++i)
-        record.petsLevels.push_back(300 - 11 * i);
-    record.trainedPets.assign(25, false);
-    for (int i = 0; i < 7; ++i)
-        record.trainedPets[static_cast<std::size_t>(i)] = true;
-    record.bestiesLevels = { 4, 2 };
-    record.categories = { { { 0, 5, 4, 8 } }, { { 0, 14, 1, 5, 9 } }, { { 0, 13, 2, 6, 10 } }, { { 0, 3, 7, 11 } } };
-    record.charactersCustoms = { { { 5, 14, 13, 0 } }, { { 0, 1, 2, 3 } }, { { 0, 0, 0, 0 } }, { { 4, 5, 6, 7 } }, { { 8, 9, 10, 11 } } };
-    record.promoBudleItemsSelected = { 3, 17, 22 };
-    record.boostsCooldownsStarts = { { 639'000'000'000'000'000, engine::DateTime::Kind::Local }, {}, {} };
-    record.boostCosts = { 25, 50, 25 };
-    record.boostsActivated = { false, true, false };
-    record.boostSecondsLeft = { 0, 240, 0 };
-    const engine::DateTime now { 639'000'000'123'456'789, engine::DateTime::Kind::Local };
-    record.lastTime = record.boostOnExit = record.lastTimeRateUs = record.lastTimePromotionCreated = now;
-    return record;
 }
 
 int Write(const std::string& dir)
