@@ -366,6 +366,33 @@ void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& play
     panels.megaMealPanel = &panel;
 }
 
+// Each location's air: a few motes in its Mega Meal's colours drift up over the
+// scene, and over the table, every couple of seconds; only the location's own show.
+void BuildZoneEffects(GameObject& gameplay, GameObject& table, UIManager& ui)
+{
+    for (std::size_t k = 0; k < ui.art.foodImages.size(); ++k) {
+        const auto& colors = ui.art.foodImages[k].foods[8].colors;
+        for (int onTable = 0; onTable < 2; ++onTable) {
+            auto& parent = onTable ? table : gameplay;
+            const Vector2 at = onTable ? Vector2 { 540, 690 } : Vector2 { 540, 1250 };
+            const std::string name = (onTable ? "TableZoneParticles" : "ZoneParticles") + std::to_string(k + 1);
+            auto& motes = Sparks(parent, name.c_str(), at, onTable ? 4 : 6, colors[onTable ? 1 : 0]);
+            motes.lifetime = 2.4f;
+            motes.speed = onTable ? 60.0f : 90.0f;
+            motes.gravity = 25;
+            motes.size = 10;
+            motes.spreadDegrees = 140;
+            auto& animator = motes.gameObject().AddComponent<Animator>();
+            AnimationClip drift("Drift", true);
+            drift.duration = onTable ? 2.2f : 1.9f; // shorter than a mote lives: there is always one in the air
+            drift.AddEvent(0, "Motes", [&motes] { motes.Play(); });
+            animator.AddState("Drift", std::move(drift));
+            motes.gameObject().SetActive(false);
+            (onTable ? ui.tableZoneParticles : ui.zoneParticles).push_back(&motes.gameObject());
+        }
+    }
+}
+
 void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& meal)
 {
     // Its pools of coins, Jewels and numbers are built with the economy's scene parts.
@@ -418,6 +445,8 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     tableTop.Rect().anchorMin = { 0, 1 };
     tableTop.Rect().anchorMax = { 1, 1 };
     tableTop.AddComponent<engine::Image>(Color { 255, 255, 255, 60 }, 0).raycastTarget = false;
+
+    BuildZoneEffects(gameplay, table, ui);
 
     auto& aura = Box(gameplay, "TapMultiplierAura", MealCenter, { 2, 2 });
     aura.AddComponent<engine::Image>(Color { 255, 235, 59, 70 }, 1).raycastTarget = false;

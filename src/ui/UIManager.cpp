@@ -250,6 +250,12 @@ void UIManager::UpdateLocation(int locationNumb)
         tableImage->color = art.tableColors[static_cast<std::size_t>(k)];
     if (locationNameText && locationNumb >= 1 && locationNumb <= static_cast<int>(art.ZoneNames.size()))
         locationNameText->SetText(art.ZoneNames[static_cast<std::size_t>(locationNumb - 1)]);
+    for (auto* effects : { &zoneParticles, &tableZoneParticles }) {
+        for (auto* effect : *effects)
+            SetActive(effect, false);
+        if (static_cast<std::size_t>(k) < effects->size())
+            SetActive((*effects)[static_cast<std::size_t>(k)], true);
+    }
 }
 
 const Food& UIManager::GetFoodImage(int loc, int food) const

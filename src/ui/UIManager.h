@@ -79,6 +79,8 @@ public:
     // The tooth marks on the bite mask's edge: nothing is bitten before the first stage.
     engine::GameObject* biteTeeth = nullptr;
     engine::GameObject* bossTimerObject = nullptr;
+    // Each location picture's ambient effects, over the scene and over the table.
+    std::vector<engine::GameObject*> zoneParticles, tableZoneParticles;
     // The closet screen and its Jewel counter.
     engine::GameObject* customizeCanvas = nullptr;
     engine::Text* jewelsNumbCustomizePanel = nullptr;
