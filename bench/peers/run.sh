@@ -7,7 +7,8 @@
 #
 #   operation    ours (ns)    theirs (ns)    theirs / ours
 #
-# Usage: bench/peers/run.sh   (ROUNDS=5 COUNT=2000000 SAVES=4000 WORK=build/peers by default)
+# Usage: bench/peers/run.sh   (ROUNDS=5 COUNT=2000000 SAVES=4000 WORK=build/peers by default;
+# OURS=path/to/bench_peers measures another build of our side, an older one say)
 # Needs node and npm, mono-devel, and the release build's prerequisites. Not a test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,9 +20,12 @@ work=${WORK:-$root/build/peers}
 mkdir -p "$work"
 
 cd "$root"
-cmake --preset release >/dev/null
-cmake --build --preset release -j4 --target bench_peers >/dev/null
-ours="$root/build/release/bench/peers/bench_peers"
+ours=${OURS:-}
+if [ -z "$ours" ]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j4 --target bench_peers >/dev/null
+    ours="$root/build/release/bench/peers/bench_peers"
+fi
 
 cp "$here/package.json" "$here/package-lock.json" "$work/"
 (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
