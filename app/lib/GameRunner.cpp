@@ -1,6 +1,7 @@
 #include "app/lib/GameRunner.h"
 
 #include "app/lib/HeadlessPlayer.h"
+#include "app/lib/WindowSettings.h"
 #include "core/EnemyScript.h"
 #include "core/PanelsScript.h"
 #include "engine/GameObject.h"
@@ -122,7 +123,14 @@ std::string StateJson()
 int RunWindow(const CommandLine& options, std::ostream& errors)
 {
     std::string error;
-    auto backend = engine::SdlWindowBackend::Create({}, error);
+    const GameScene::Options sceneOptions = SceneOptions(options);
+    // The window opens as it was left: its size, or full screen.
+    const WindowSettings kept = WindowSettings::Read(sceneOptions.dataFolder);
+    engine::SdlWindowBackend::Options windowOptions;
+    windowOptions.width = kept.width;
+    windowOptions.height = kept.height;
+    windowOptions.fullscreen = kept.fullscreen;
+    auto backend = engine::SdlWindowBackend::Create(windowOptions, error);
     if (!backend) {
         errors << "munch-squad: " << error << '\n';
         return 1;
@@ -146,9 +154,17 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
             if (panels && panels->debugPanel)
                 panels->DebugPanel(!panels->debugPanel->ActiveSelf());
         };
-    GameScene::Register(SceneOptions(options));
+    GameScene::Register(sceneOptions);
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
     engine.RunWindow(*backend);
+
+    WindowSettings left = kept;
+    left.fullscreen = backend->Fullscreen();
+    // A full-screen window keeps the size it had before, for the run that leaves full screen.
+    if (!left.fullscreen)
+        backend->WindowSize(left.width, left.height);
+    if (!left.Write(sceneOptions.dataFolder, error))
+        errors << "munch-squad: the window's size is not kept: " << error << '\n';
     return SaveStatus(errors);
 }
 

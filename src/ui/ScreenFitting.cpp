@@ -30,14 +30,16 @@ void SetHorizontalInsets(engine::RectTransform& rect, float left, float right)
 
 void ResizeUIElements::Start()
 {
+    auto keep = [this](engine::GameObject* object) {
+        if (!object)
+            return;
+        const auto& r = object->Rect();
+        sceneLayout.push_back({ object, r.anchorMin, r.anchorMax, r.anchoredPosition, r.sizeDelta, r.pivot, r.localScale });
+    };
     for (engine::GameObject* object : { background, table, canvas, player, enemy, foodMask, coinspawner, trainedPetBackground })
-        if (object)
-            sceneLayout.push_back({ object, object->Rect().anchorMin, object->Rect().anchorMax, object->Rect().anchoredPosition,
-                object->Rect().sizeDelta, object->Rect().pivot, object->Rect().localScale });
+        keep(object);
     for (engine::GameObject* object : panelBackgrounds)
-        if (object)
-            sceneLayout.push_back({ object, object->Rect().anchorMin, object->Rect().anchorMax, object->Rect().anchoredPosition,
-                object->Rect().sizeDelta, object->Rect().pivot, object->Rect().localScale });
+        keep(object);
     Fit();
 }
 
