@@ -1,5 +1,6 @@
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameRunner.h"
+#include "app/lib/Simulator.h"
 
 #include <iostream>
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv)
         std::cout << CommandLine::Usage();
         return 0;
     }
+    if (options.simulate)
+        return Simulator::Simulate(options, std::cout, std::cerr);
     if (options.headless)
         return GameRunner::RunHeadless(options, std::cout, std::cerr);
     return GameRunner::RunWindow(options, std::cerr);

@@ -1,5 +1,6 @@
 #include "app/lib/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -102,7 +103,16 @@ const char* CommandLine::Usage()
            "  --no-json         do not print the final state\n"
            "  --boosts          start boosts: with a video when one is offered, else with Jewels\n"
            "  --size WxH        the screen's size in pixels, 100 to 4096 each (default 1080x1920)\n"
-           "  --debug           the developer panel: a DEBUG button on the screen, and F12 in the window\n";
+           "  --debug           the developer panel: a DEBUG button on the screen, and F12 in the window\n"
+           "  --strategy S      what the player buys: cheapest, best-bps, bite or pets (default cheapest)\n"
+           "       munch-squad --simulate [--seconds N] [--taps K] [--seed S] [--seeds N] [--start DATE]\n"
+           "                   [--strategy S,S,...] [--boosts] [--jobs N] [--csv FILE] [--plot FILE.png]\n"
+           "  --simulate        play N seeds of each strategy headless, in parallel, and print the time\n"
+           "                    to each location's Mega Meal (default 3600 s of play, start 2026-01-05T10:00:00)\n"
+           "  --seeds N         seeds per strategy, 1 to 1000 (default 10)\n"
+           "  --jobs N          games at once, 1 to 256 (default one per core)\n"
+           "  --csv FILE        write the table as CSV\n"
+           "  --plot FILE       draw the table as a PNG with gnuplot, when it is installed\n";
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
@@ -110,6 +120,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     CommandLine result;
     bool headlessOnly = false;
     std::string headlessOption;
+    std::string simulateOnly;
+    bool strategyList = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         auto value = [&](std::string& into) {
@@ -128,6 +140,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (arg == "--seconds") {
             if (!value(v))
                 return false;
+            result.secondsGiven = true;
             if (!ParseNumber(v, result.seconds) || result.seconds < 0 || result.seconds > MaxSeconds) {
                 error = "--seconds must be a number of seconds from 0 to " + std::to_string(static_cast<long>(MaxSeconds)) + ", not '" + v + "'";
                 return false;
@@ -180,6 +193,45 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             headlessOption = arg;
         } else if (arg == "--debug") {
             result.debug = true;
+        } else if (arg == "--simulate") {
+            result.simulate = true;
+        } else if (arg == "--strategy") {
+            if (!value(v))
+                return false;
+            result.strategies.clear();
+            std::size_t from = 0;
+            while (true) {
+                const auto comma = v.find(',', from);
+                const auto name = v.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                auto strategy = HeadlessPlayer::StrategyNamed(name);
+                if (!strategy) {
+                    error = "--strategy must be cheapest, best-bps, bite or pets (a list with commas to simulate), not '" + v + "'";
+                    return false;
+                }
+                if (std::find(result.strategies.begin(), result.strategies.end(), *strategy) == result.strategies.end())
+                    result.strategies.push_back(*strategy);
+                if (comma == std::string::npos)
+                    break;
+                from = comma + 1;
+            }
+            strategyList = result.strategies.size() > 1;
+            headlessOnly = true;
+            headlessOption = arg;
+        } else if (arg == "--seeds" || arg == "--jobs") {
+            if (!value(v))
+                return false;
+            std::uint64_t n = 0;
+            const std::uint64_t most = arg == "--seeds" ? 1000 : 256;
+            if (!ParseUnsigned(v, n) || n < 1 || n > most) {
+                error = arg + " must be a whole number from 1 to " + std::to_string(most) + ", not '" + v + "'";
+                return false;
+            }
+            (arg == "--seeds" ? result.seeds : result.jobs) = static_cast<int>(n);
+            simulateOnly = arg;
+        } else if (arg == "--csv" || arg == "--plot") {
+            if (!value(arg == "--csv" ? result.csv : result.plot))
+                return false;
+            simulateOnly = arg;
         } else if (arg == "--boosts") {
             result.boosts = true;
             headlessOnly = true;
@@ -189,6 +241,30 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             return false;
         }
     }
+    if (result.simulate && result.headless) {
+        error = "--simulate and --headless cannot be asked for together";
+        return false;
+    }
+    if (!simulateOnly.empty() && !result.simulate) {
+        error = simulateOnly + " is for simulations: add --simulate";
+        return false;
+    }
+    if (result.simulate) {
+        if (!result.dataFolder.empty() || !result.screenshot.empty() || !result.json || result.screenWidth != 0) {
+            error = "a simulation keeps its games in temporary folders: --data, --screenshot, --size and --no-json are for headless runs";
+            return false;
+        }
+        if (!result.secondsGiven)
+            result.seconds = 3600;
+        // A simulation is the same on every machine and every day.
+        if (!result.start)
+            result.start = ParseLocalDateTime("2026-01-05T10:00:00");
+        headlessOnly = false;
+    }
+    if (strategyList && !result.simulate) {
+        error = "--strategy takes one strategy for a headless run; a list is for --simulate";
+        return false;
+    }
     if (headlessOnly && !result.headless) {
         error = headlessOption + " is for headless runs: add --headless";
         return false;
@@ -197,7 +273,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     // format holds could not be read back, and the next start would lose the player.
     // A headless run's clock moves with its frames, the start-up's included.
     if (result.start) {
-        const double played = result.headless ? result.seconds + StartUpSeconds : 0;
+        const double played = result.headless || result.simulate ? result.seconds + StartUpSeconds : 0;
         const double left = static_cast<double>(engine::DateTime::MaxTicks - result.start->ticks) / engine::DateTime::TicksPerSecond;
         if (played > left) {
             error = "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/lib/HeadlessPlayer.h"
 #include "engine/DateTime.h"
 
 #include <cstdint>
@@ -22,6 +23,15 @@ struct CommandLine {
     bool boosts = false;                   // the automatic player starts boosts, headless
     int screenWidth = 0, screenHeight = 0; // the screen's pixels, headless; 0: 1080 x 1920
     bool debug = false;                    // the developer panel can be opened
+    bool secondsGiven = false;
+    // The automatic player's shopping; a simulation plays each of them.
+    std::vector<HeadlessPlayer::Strategy> strategies { HeadlessPlayer::Strategy::Cheapest };
+    // The balance simulator: many headless games, one per seed and strategy.
+    bool simulate = false;
+    int seeds = 10;       // seeds seed, seed + 1, ...
+    int jobs = 0;         // games at once; 0: one per core
+    std::string csv;      // the table as CSV
+    std::string plot;     // the table as a PNG plot, drawn by gnuplot
 
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

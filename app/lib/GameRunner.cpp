@@ -211,7 +211,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     };
     // The seconds asked for are seconds of play: first the game starts (the loading
     // screen, and the prompts of the start-up, which the player answers).
-    HeadlessPlayer bot(options.tapsPerSecond, true, options.boosts);
+    HeadlessPlayer bot(options.tapsPerSecond, true, options.boosts, options.strategies.front());
     constexpr int MaxStartFrames = 600;
     for (int i = 0; i < MaxStartFrames && !(PlayerScript::Instance && PlayerScript::Instance->alreadyInGame); ++i) {
         bot.BeforeFrame(engine);

@@ -15,6 +15,7 @@
 #include "ui/UIManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -98,38 +99,80 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
     }
 }
 
+const char* HeadlessPlayer::StrategyName(Strategy strategy)
+{
+    switch (strategy) {
+    case Strategy::Cheapest: return "cheapest";
+    case Strategy::BestBps: return "best-bps";
+    case Strategy::BiteOnly: return "bite";
+    case Strategy::PetsOnly: return "pets";
+    }
+    return "cheapest";
+}
+
+std::optional<HeadlessPlayer::Strategy> HeadlessPlayer::StrategyNamed(const std::string& name)
+{
+    for (auto s : { Strategy::Cheapest, Strategy::BestBps, Strategy::BiteOnly, Strategy::PetsOnly })
+        if (name == StrategyName(s))
+            return s;
+    return std::nullopt;
+}
+
 void HeadlessPlayer::Shop(PlayerScript& player)
 {
-    // A sensible buyer: twice a second, the cheapest upgrade it can pay, as long as it can.
+    // Twice a second, as much as it can pay, one upgrade at a time.
     if (seconds_ < nextShopping_)
         return;
     nextShopping_ = seconds_ + 0.5;
     for (int bought = 0; bought < 20; ++bought) {
-        int cheapest = -1; // -1 none, 0 the bite, i + 1 pet i
-        float mantissa = player.tapLevelUpCost;
-        int exponent = player.tapLevelUpCostDecimals;
-        if (IsAtLeast(player.coins, player.coinsDecimals, mantissa, exponent))
-            cheapest = 0;
+        const int choice = Choose(player);
+        if (choice < 0)
+            return;
+        if (choice == 0)
+            player.UpgradeTapDamage();
+        else
+            player.UpgradeDPSDamage(choice - 1);
+    }
+}
+
+int HeadlessPlayer::Choose(PlayerScript& player) const
+{
+    auto log10Of = [](float mantissa, int exponent) {
+        return mantissa > 0 ? std::log10(static_cast<double>(mantissa)) + exponent : -1e300;
+    };
+    const bool bite = strategy_ != Strategy::PetsOnly;
+    const bool pets = strategy_ != Strategy::BiteOnly;
+    int best = -1; // -1 none, 0 the bite, i + 1 pet i
+    double bestScore = 0;
+    // Cheapest: the lowest price wins. Best BPS: the highest gain per Koin, each level
+    // counted as worth what one of its levels gives now (a new pet, its base BPS); a
+    // bite level gives its share of the bite times the taps a second.
+    auto consider = [&](int choice, float costM, int costE, double gainLog) {
+        if (!IsAtLeast(player.coins, player.coinsDecimals, costM, costE))
+            return;
+        const double score = strategy_ == Strategy::BestBps ? gainLog - log10Of(costM, costE) : -log10Of(costM, costE);
+        if (best < 0 || score > bestScore) {
+            best = choice;
+            bestScore = score;
+        }
+    };
+    if (bite && (strategy_ != Strategy::BestBps || tapsPerSecond_ > 0)) {
+        const double gain = log10Of(player.tapDamage, player.tapDamageDecimals) - std::log10(std::max(player.tapLevel, 1))
+            + std::log10(std::max(tapsPerSecond_, 1e-9));
+        consider(0, player.tapLevelUpCost, player.tapLevelUpCostDecimals, gain);
+    }
+    if (pets) {
         // Pets are offered in order: the owned ones and the first one not yet bought.
         const int offered = std::min(player.GetNumberOfBoughtPets() + 1, PlayerScript::PetCount);
         for (int i = 0; i < offered; ++i) {
-            const float m = player.petLevelUpCost[static_cast<std::size_t>(i)];
-            const int e = player.petLevelUpCostDecimals[static_cast<std::size_t>(i)];
-            if (!IsAtLeast(player.coins, player.coinsDecimals, m, e))
-                continue;
-            if (cheapest < 0 || !IsAtLeast(m, e, mantissa, exponent)) {
-                cheapest = i + 1;
-                mantissa = m;
-                exponent = e;
-            }
+            const auto n = static_cast<std::size_t>(i);
+            const int level = player.PetLevel(i);
+            const double gain = level > 0 ? log10Of(player.petDPS[n], player.petDPSDecimals[n]) - std::log10(level)
+                                          : log10Of(player.petBaseDPS[n], player.petBaseDPSDecimals[n]);
+            consider(i + 1, player.petLevelUpCost[n], player.petLevelUpCostDecimals[n], gain);
         }
-        if (cheapest < 0)
-            return;
-        if (cheapest == 0)
-            player.UpgradeTapDamage();
-        else
-            player.UpgradeDPSDamage(cheapest - 1);
     }
+    return best;
 }
 
 bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
@@ -209,7 +252,7 @@ void HeadlessPlayer::ReportProgress()
     while (reportedLocation_ < reached - 1) {
         reportedLocation_ += 1;
         char line[96];
-        std::snprintf(line, sizeof line, "Headless: Mega Meal of location %d eaten after %.0f s", reportedLocation_, seconds_);
+        std::snprintf(line, sizeof line, "Headless: Mega Meal of location %d eaten after %.1f s", reportedLocation_, seconds_);
         engine::Debug::Log(line);
     }
 }

@@ -2,6 +2,9 @@
 
 #include "engine/Vector2.h"
 
+#include <optional>
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -13,16 +16,30 @@ class PlayerScript;
 // can pay and retries a lost Mega Meal a little later.
 class HeadlessPlayer {
 public:
+    // What it spends its Koins on.
+    enum class Strategy {
+        Cheapest, // the cheapest upgrade it can pay
+        BestBps,  // the most Bites a second per Koin, bite and pets alike
+        BiteOnly, // bite levels only
+        PetsOnly, // pets only, the cheapest first
+    };
+    // The strategy's command-line name, and back; nullopt for a name that is none.
+    static const char* StrategyName(Strategy strategy);
+    static std::optional<Strategy> StrategyNamed(const std::string& name);
+
     // `reportProgress`: a log line each time a location's Mega Meal is eaten.
     // `boosts`: starts each boost when it can, with a video when one is offered, else with Jewels.
-    explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true, bool boosts = false)
-        : tapsPerSecond_(tapsPerSecond), reportProgress_(reportProgress), boosts_(boosts) { }
+    explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true, bool boosts = false,
+        Strategy strategy = Strategy::Cheapest)
+        : tapsPerSecond_(tapsPerSecond), reportProgress_(reportProgress), boosts_(boosts), strategy_(strategy) { }
 
     // Before each frame.
     void BeforeFrame(engine::Engine& engine);
 
 private:
     void Shop(PlayerScript& player);
+    // The upgrade to buy now: -1 none, 0 the bite, i + 1 pet i.
+    int Choose(PlayerScript& player) const;
     // One step towards a boost; true when it used this frame.
     bool StartBoosts(engine::Engine& engine, PlayerScript& player);
     void ReportProgress();
@@ -36,6 +53,7 @@ private:
     bool fingerDown_ = false;
     bool reportProgress_ = true;
     bool boosts_ = false;
+    Strategy strategy_ = Strategy::Cheapest;
     bool videoRefused_ = false; // the open boost panel's video could not be had
     double nextBoostLook_ = 0;
     double videoWaitUntil_ = -1;

@@ -1,0 +1,371 @@
+#include "app/lib/Simulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace Simulator {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Duration(std::optional<double> seconds)
+{
+    if (!seconds)
+        return "not reached";
+    const auto total = static_cast<long long>(*seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    return text;
+}
+
+std::string Seconds(std::optional<double> seconds)
+{
+    if (!seconds)
+        return "";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", *seconds);
+    return text;
+}
+
+std::string SelfPath()
+{
+    std::error_code error;
+    auto path = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+// Starts `argv` with its standard output and errors into `log` (or thrown away); -1 when it cannot start.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& log, bool searchPath, std::string& error)
+{
+    std::vector<char*> args;
+    for (const auto& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    const char* into = log.empty() ? "/dev/null" : log.c_str();
+    posix_spawn_file_actions_addopen(&actions, 1, into, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    const int status = searchPath ? posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ)
+                                  : posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (status != 0) {
+        error = std::string(argv[0]) + ": " + std::strerror(status);
+        return -1;
+    }
+    return pid;
+}
+
+// The exit status of `pid`, or -1 when it did not exit by itself.
+int Wait(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string DateText(const engine::DateTime& date)
+{
+    // Each game is told the start in the form --start reads back: days since
+    // 0001-01-01 to a civil date (days since 0000-03-01 for the usual era sums).
+    const std::int64_t days = date.ticks / engine::DateTime::TicksPerDay;
+    const std::int64_t secondOfDay = date.ticks % engine::DateTime::TicksPerDay / engine::DateTime::TicksPerSecond;
+    const std::int64_t z = days - 719162 + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    std::int64_t y = yoe + era * 400;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    if (m <= 2)
+        y += 1;
+    const std::int64_t millis = date.ticks % engine::DateTime::TicksPerSecond / engine::DateTime::TicksPerMillisecond;
+    char text[96];
+    std::snprintf(text, sizeof text, "%04lld-%02lld-%02lldT%02lld:%02lld:%02lld.%03lld", static_cast<long long>(y),
+        static_cast<long long>(m), static_cast<long long>(d), static_cast<long long>(secondOfDay / 3600),
+        static_cast<long long>(secondOfDay / 60 % 60), static_cast<long long>(secondOfDay % 60), static_cast<long long>(millis));
+    return text;
+}
+
+std::string Number(double value)
+{
+    std::ostringstream text;
+    text << std::setprecision(17) << value;
+    return text.str();
+}
+
+// Draws the medians with gnuplot: its script and data in temporary files, the file
+// names passed as its arguments, so no name is ever read as a command.
+int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strategy>& strategies, const std::string& png,
+    const fs::path& folder, std::ostream& errors)
+{
+    const auto data = folder / "plot.dat";
+    const auto script = folder / "plot.gp";
+    {
+        std::ofstream out(data);
+        for (auto strategy : strategies) {
+            out << "# " << HeadlessPlayer::StrategyName(strategy) << '\n';
+            bool any = false;
+            for (const auto& row : rows)
+                if (row.strategy == strategy && row.median) {
+                    out << row.location << ' ' << Number(*row.median / 3600) << '\n';
+                    any = true;
+                }
+            // gnuplot refuses a block with no point in it.
+            if (!any)
+                out << "0 NaN\n";
+            out << "\n\n";
+        }
+        std::ofstream gp(script);
+        gp << "set terminal pngcairo size 1000,640 noenhanced\n"
+              "set output ARG1\n"
+              "set title 'Time to each location\\'s Mega Meal (median over the seeds)'\n"
+              "set xlabel 'location'\nset ylabel 'hours of play'\nset logscale y\nset key left top\nset grid\n"
+              "plot ";
+        for (std::size_t i = 0; i < strategies.size(); ++i)
+            gp << (i ? ", " : "") << "ARG2 index " << i << " using 1:2 with linespoints title '"
+               << HeadlessPlayer::StrategyName(strategies[i]) << "'";
+        gp << '\n';
+        if (!out || !gp) {
+            errors << "munch-squad: the plot's data could not be written to " << folder.string() << '\n';
+            return 1;
+        }
+    }
+    std::string error;
+    const auto log = (folder / "gnuplot.log").string();
+    const pid_t pid = Spawn({ "gnuplot", "-c", script.string(), png, data.string() }, log, true, error);
+    if (pid < 0) {
+        errors << "munch-squad: no plot drawn, gnuplot could not be started (" << error << ")\n";
+        return 0;
+    }
+    if (Wait(pid) != 0) {
+        // gnuplot names the faults itself; its first line says enough.
+        std::string first = ReadFile(log);
+        first = first.substr(0, first.find('\n'));
+        errors << "munch-squad: gnuplot could not draw " << png << (first.empty() ? "" : ": " + first) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::vector<double> ParseLog(const std::string& log)
+{
+    std::vector<double> times;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int location = 0;
+        double seconds = 0;
+        if (std::sscanf(line.c_str(), "Headless: Mega Meal of location %d eaten after %lf s", &location, &seconds) == 2
+            && location == static_cast<int>(times.size()) + 1)
+            times.push_back(seconds);
+    }
+    return times;
+}
+
+std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies, int seeds)
+{
+    std::size_t farthest = 0;
+    for (const auto& run : runs)
+        farthest = std::max(farthest, run.megaMealSeconds.size());
+    std::vector<Row> rows;
+    for (auto strategy : strategies) {
+        for (std::size_t location = 1; location <= farthest + 1; ++location) {
+            Row row { strategy, static_cast<int>(location), 0, seeds, {}, {}, {} };
+            std::vector<double> times;
+            for (const auto& run : runs)
+                if (run.strategy == strategy && run.megaMealSeconds.size() >= location)
+                    times.push_back(run.megaMealSeconds[location - 1]);
+            std::sort(times.begin(), times.end());
+            row.reached = static_cast<int>(times.size());
+            if (!times.empty())
+                row.min = times.front();
+            if (row.reached == seeds && !times.empty())
+                row.max = times.back();
+            // Seeds not reached are later than any: the median is theirs when they are half or more.
+            const auto n = static_cast<std::size_t>(seeds);
+            if (n % 2 == 1 && times.size() > n / 2)
+                row.median = times[n / 2];
+            else if (n % 2 == 0 && times.size() > n / 2)
+                row.median = (times[n / 2 - 1] + times[n / 2]) / 2;
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out)
+{
+    out << "Time to each location's Mega Meal, in game time (h:mm:ss) within " << Duration(seconds) << " of play\n";
+    out << std::left << std::setw(10) << "strategy" << std::right << std::setw(9) << "location" << std::setw(9)
+        << "reached" << std::setw(13) << "median" << "   spread (min - max)\n";
+    for (const auto& row : rows) {
+        std::string spread;
+        if (!row.min)
+            spread = "not reached";
+        else
+            spread = Duration(row.min) + " - " + Duration(row.max);
+        out << std::left << std::setw(10) << HeadlessPlayer::StrategyName(row.strategy) << std::right << std::setw(9)
+            << row.location << std::setw(9) << (std::to_string(row.reached) + "/" + std::to_string(row.runs)) << std::setw(13)
+            << Duration(row.median) << "   " << spread << '\n';
+    }
+}
+
+void WriteCsv(const std::vector<Row>& rows, std::ostream& out)
+{
+    out << "strategy,location,reached,runs,median_seconds,min_seconds,max_seconds\n";
+    for (const auto& row : rows)
+        out << HeadlessPlayer::StrategyName(row.strategy) << ',' << row.location << ',' << row.reached << ',' << row.runs
+            << ',' << Seconds(row.median) << ',' << Seconds(row.min) << ',' << Seconds(row.max) << '\n';
+}
+
+int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors)
+{
+    const std::string self = SelfPath();
+    if (self.empty()) {
+        errors << "munch-squad: cannot find this program to run its games\n";
+        return 1;
+    }
+    std::error_code fault;
+    std::string pattern = (fs::temp_directory_path(fault) / "munch-simulate-XXXXXX").string();
+    if (fault || !::mkdtemp(pattern.data())) {
+        errors << "munch-squad: cannot make a temporary folder for the games\n";
+        return 1;
+    }
+    const fs::path folder = pattern;
+    struct Cleanup {
+        fs::path folder;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup { folder };
+
+    struct Game {
+        Run run;
+        fs::path data;
+        pid_t pid = -1;
+    };
+    std::vector<Game> games;
+    for (auto strategy : options.strategies)
+        for (int s = 0; s < options.seeds; ++s)
+            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {} }, {}, -1 });
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : cores;
+
+    char taps[32], seconds[32];
+    std::snprintf(taps, sizeof taps, "%.17g", options.tapsPerSecond);
+    std::snprintf(seconds, sizeof seconds, "%.17g", options.seconds);
+    const std::string start = DateText(*options.start);
+
+    int status = 0;
+    std::map<pid_t, std::size_t> running;
+    std::size_t next = 0;
+    auto finishOne = [&] {
+        int raw = 0;
+        pid_t pid;
+        while ((pid = ::wait(&raw)) < 0 && errno == EINTR) { }
+        if (pid < 0)
+            return false;
+        auto it = running.find(pid);
+        if (it == running.end())
+            return true;
+        auto& game = games[it->second];
+        running.erase(it);
+        const std::string log = ReadFile(game.data / "log.txt");
+        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
+            std::string last = log.substr(0, log.size() - (log.empty() ? 0 : 1));
+            last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
+            errors << "munch-squad: the game of seed " << game.run.seed << " ("
+                   << HeadlessPlayer::StrategyName(game.run.strategy) << ") failed" << (last.empty() ? "" : ": " + last) << '\n';
+            status = 1;
+        }
+        game.run.megaMealSeconds = ParseLog(log);
+        std::error_code ignored;
+        fs::remove_all(game.data, ignored);
+        return true;
+    };
+    while (next < games.size() || !running.empty()) {
+        if (next < games.size() && running.size() < jobs && status == 0) {
+            auto& game = games[next];
+            game.data = folder / ("game-" + std::to_string(next));
+            fs::create_directories(game.data, fault);
+            std::vector<std::string> argv { self, "--headless", "--no-json", "--seconds", seconds, "--taps", taps, "--seed",
+                std::to_string(game.run.seed), "--start", start, "--data", game.data.string(), "--strategy",
+                HeadlessPlayer::StrategyName(game.run.strategy) };
+            if (options.boosts)
+                argv.push_back("--boosts");
+            std::string error;
+            game.pid = fault ? -1 : Spawn(argv, (game.data / "log.txt").string(), false, error);
+            if (game.pid < 0) {
+                errors << "munch-squad: cannot start a game: " << (fault ? fault.message() : error) << '\n';
+                status = 1;
+            } else {
+                running[game.pid] = next;
+            }
+            ++next;
+            continue;
+        }
+        if (running.empty())
+            break;
+        if (!finishOne())
+            break;
+    }
+    if (status != 0)
+        return status;
+
+    std::vector<Run> runs;
+    for (const auto& game : games)
+        runs.push_back(game.run);
+    const auto rows = Summarise(runs, options.strategies, options.seeds);
+    PrintTable(rows, options.seconds, out);
+    if (!options.csv.empty()) {
+        std::ofstream csv(options.csv, std::ios::binary | std::ios::trunc);
+        WriteCsv(rows, csv);
+        csv.flush();
+        if (!csv) {
+            errors << "munch-squad: cannot write " << options.csv << '\n';
+            status = 1;
+        }
+    }
+    if (!options.plot.empty() && Plot(rows, options.strategies, options.plot, folder, errors) != 0)
+        status = 1;
+    return status;
+}
+
+} // namespace Simulator

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/lib/CommandLine.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The balance simulator: plays many headless games at once and tells how long each
+// strategy takes to each location's Mega Meal. The game keeps its state in one
+// place per process (the current scene, the save, the clock, the random numbers),
+// so each game is a process of its own: this program, run headless.
+namespace Simulator {
+
+// One game: the game time at which each location's Mega Meal was eaten, in order.
+struct Run {
+    HeadlessPlayer::Strategy strategy;
+    std::uint64_t seed = 0;
+    std::vector<double> megaMealSeconds;
+};
+
+// One strategy's figures for one location, over its seeds.
+struct Row {
+    HeadlessPlayer::Strategy strategy;
+    int location = 0;
+    int reached = 0; // seeds that ate the location's Mega Meal in time
+    int runs = 0;
+    // Over all the seeds, one not reached counting as later than any: nullopt, not reached.
+    std::optional<double> median, min, max;
+};
+
+// The rows of the table: for each strategy, every location any game reached and the
+// next one, so the first location nobody reached shows as not reached.
+std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies, int seeds);
+
+void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out);
+void WriteCsv(const std::vector<Row>& rows, std::ostream& out);
+
+// Reads the Mega Meal times from a headless run's log.
+std::vector<double> ParseLog(const std::string& log);
+
+// The program's exit status: 0, or 1 when a game or a file failed.
+int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors);
+
+} // namespace Simulator
