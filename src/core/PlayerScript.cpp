@@ -94,6 +94,10 @@ bool PlayerScript::ReadTap()
         if (touch.phase != engine::TouchPhase::Began)
             continue;
         // Only the first finger that came down this frame counts, even when it missed.
+        // A finger on a button (a panel's close over the table, say) is the button's:
+        // the click may resume play in this very frame, and must not bite as well.
+        if (touch.pressedControl)
+            return false;
         engine::RaycastHit hit;
         if (!engine::Physics::Raycast(touch.position, hit) || hit.collider != coll)
             return false;

@@ -109,7 +109,8 @@ void Engine::HandleEvent(const InputEvent& event)
     case InputEvent::Type::TouchMoved:
     case InputEvent::Type::TouchEnded:
         Input::Apply(event);
-        touches_.Handle(event, *sceneRoot_);
+        if (touches_.Handle(event, *sceneRoot_) && event.type == InputEvent::Type::TouchBegan)
+            Input::MarkPressedControl(event.fingerId);
         break;
     case InputEvent::Type::Wheel:
         touches_.Wheel(event, *sceneRoot_);

@@ -82,6 +82,12 @@ void Input::Apply(const InputEvent& event)
     }
 }
 
+void Input::MarkPressedControl(int fingerId)
+{
+    if (Touch* t = FindTouch(fingerId))
+        t->pressedControl = true;
+}
+
 void Input::Reset()
 {
     S().touches.clear();

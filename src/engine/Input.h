@@ -14,6 +14,8 @@ struct Touch {
     int fingerId = 0;
     Vector2 position; // canvas, y up
     TouchPhase phase = TouchPhase::Began;
+    // A button or toggle under the finger took this touch: it is the control's, not the scene's.
+    bool pressedControl = false;
 };
 
 // The touches of this frame, as the platform reported them, in its order.
@@ -27,6 +29,7 @@ public:
     // The engine's side: the start of a frame, then each touch event in order.
     static void BeginFrame();
     static void Apply(const InputEvent& event);
+    static void MarkPressedControl(int fingerId);
     static void Reset();
 
     // A backend's event position (y down) on the canvas (y up), and back.

@@ -85,7 +85,7 @@ TouchDispatcher::Finger* TouchDispatcher::Find(int id)
     return nullptr;
 }
 
-void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
+bool TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
 {
     Vector2 p = Input::ToCanvas(event.x, event.y);
     switch (event.type) {
@@ -99,16 +99,18 @@ void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
         f.press = FirstUp(hit, [](const Component& c) { return c.WantsPress(); });
         f.drag = FirstUp(hit, [](const Component& c) { return c.WantsDrag(); });
         if (!f.press && !f.drag)
-            return;
+            return false;
         fingers_.push_back(f);
-        if (Component* press = fingers_.back().press)
+        if (Component* press = fingers_.back().press) {
             press->OnPress(p);
+            return true;
+        }
         break;
     }
     case InputEvent::Type::TouchMoved: {
         Finger* f = Find(event.fingerId);
         if (!f)
-            return;
+            return false;
         if (!f->dragging && f->drag && Vector2::Distance(p, f->start) >= DragThreshold) {
             f->dragging = true;
             // The drag takes over: a button under a scrolling list does not click.
@@ -118,7 +120,7 @@ void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
                 press->OnRelease(p);
                 f = Find(event.fingerId);
                 if (!f)
-                    return;
+                    return false;
             }
         }
         if (f->dragging && f->drag) {
@@ -133,7 +135,7 @@ void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
     case InputEvent::Type::TouchEnded: {
         Finger* f = Find(event.fingerId);
         if (!f)
-            return;
+            return false;
         Finger done = *f;
         std::erase_if(fingers_, [&](const Finger& x) { return x.id == event.fingerId; });
         if (done.dragging && done.drag)
@@ -150,6 +152,7 @@ void TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
     default:
         break;
     }
+    return false;
 }
 
 void TouchDispatcher::Wheel(const InputEvent& event, GameObject& sceneRoot)

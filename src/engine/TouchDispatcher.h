@@ -20,7 +20,8 @@ public:
     // Canvas units a touch must travel before it counts as a drag.
     static constexpr float DragThreshold = 20;
 
-    void Handle(const InputEvent& event, GameObject& sceneRoot);
+    // True when a touch that begins lands on a control that takes presses.
+    bool Handle(const InputEvent& event, GameObject& sceneRoot);
     // The wheel goes to what a drag at its point would move (scroll views).
     void Wheel(const InputEvent& event, GameObject& sceneRoot);
     // Forgets the touches held by components of `object` (it is being destroyed).

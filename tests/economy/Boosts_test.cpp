@@ -5,6 +5,9 @@
 #include "economy/BoostButtonScript.h"
 #include "economy/SquadButtonScript.h"
 #include "engine/ParticleSystem.h"
+#include "engine/BoxCollider.h"
+#include "engine/Input.h"
+#include "engine/Physics.h"
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "engine/AudioDevice.h"
@@ -497,3 +500,32 @@ TEST_F(Boosts, SwitchingWithoutHelpersBringsNoFigure)
 }
 
 } // namespace
+
+// A quick mouse click reaches the game as a press and a release in one frame. The
+// panel's CLOSE lies over the table: the click closes the panel and resumes play in
+// that frame, and the finger must not bite the meal behind it as well.
+TEST_F(Boosts, AQuickClickOnThePanelsCloseDoesNotBiteTheMealBehindIt)
+{
+    auto click = [&](engine::Vector2 at) {
+        const auto s = engine::Input::ToScreen(at);
+        scene->engine().QueueEvent({ engine::InputEvent::Type::TouchBegan, 0, s.x, s.y });
+        scene->engine().QueueEvent({ engine::InputEvent::Type::TouchEnded, 0, s.x, s.y });
+        scene->Tick(2);
+    };
+    const auto meal = player()->coll->gameObject().Rect().WorldRect().center();
+    int taps = player()->tapsNumb;
+    click(meal);
+    ASSERT_EQ(player()->tapsNumb, taps + 1) << "a quick click on the meal bites it";
+
+    TapBoostButton(2);
+    ASSERT_TRUE(Shown(p()->boostPanel));
+    const auto* close = p()->boostPanel->Find("Card/CloseButton");
+    ASSERT_NE(close, nullptr);
+    const auto at = close->Rect().WorldRect().center();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(at, hit) && hit.collider == player()->coll) << "CLOSE lies over the meal's tap area";
+    taps = player()->tapsNumb;
+    click(at);
+    EXPECT_FALSE(Shown(p()->boostPanel));
+    EXPECT_EQ(player()->tapsNumb, taps);
+}
