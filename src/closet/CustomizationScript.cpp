@@ -316,6 +316,9 @@ void CustomizationScript::SetPositions(bool normal)
         }
         if (auto* content = contentTransforms[static_cast<std::size_t>(c)])
             content->Rect().SetWidth(shown.empty() ? 0 : lastX + ColumnWidth);
+        // A list scrolled far along and then cut to the owned items would show nothing.
+        if (auto* scroll = scrollRects[static_cast<std::size_t>(c)])
+            scroll->SetHorizontalNormalizedPosition(scroll->horizontalNormalizedPosition());
     }
 }
 

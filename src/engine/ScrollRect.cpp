@@ -31,9 +31,9 @@ void ScrollRect::SetNormalized(int axis, float t)
     CanvasRect view = gameObject().Rect().WorldRect();
     CanvasRect bounds = content->Rect().WorldRect();
     float hidden = Length(bounds, axis) - Length(view, axis);
-    if (hidden <= 0)
-        return; // everything shows; nothing to move
-    float wantedMin = Min(view, axis) - std::clamp(t, 0.0f, 1.0f) * hidden;
+    // Content that fits the view (a list that has just shrunk, say) sits at its start,
+    // never where a longer list had been scrolled to.
+    float wantedMin = hidden <= 0 ? Min(view, axis) : Min(view, axis) - std::clamp(t, 0.0f, 1.0f) * hidden;
     Vector2 move = axis == 0 ? Vector2 { wantedMin - bounds.x, 0 } : Vector2 { 0, wantedMin - bounds.y };
     RectTransform& rect = content->Rect();
     rect.SetPosition(rect.position() + move);

@@ -437,3 +437,22 @@ TEST_F(Closet, MissingReferencesAreReportedInTheirOwnWords)
 }
 
 } // namespace
+
+// A player who scrolled far along the hats and then asks for the owned ones only
+// must see them, not the empty end of the longer list.
+TEST_F(Closet, TheOwnedOnlyViewAfterScrollingShowsTheOwnedItems)
+{
+    Play();
+    OpenCloset();
+    Tab(0);
+    auto& view = closet()->scrollRects[0]->gameObject();
+    const auto shown = view.Rect().WorldRect();
+    scene->Wheel({ shown.x + shown.width / 2, shown.y + shown.height / 2 }, { 0, -10 });
+    ASSERT_GT(closet()->scrollRects[0]->horizontalNormalizedPosition(), 0.5f) << "the wheel scrolled the hats along";
+    Tap(closet()->showOwnedItemsBtn);
+    for (int n : Owned(0)) {
+        const auto card = Item(0, n).trans->Rect().WorldRect();
+        EXPECT_GE(card.x, shown.x) << "owned hat " << n;
+        EXPECT_LE(card.x + card.width, shown.x + shown.width) << "owned hat " << n;
+    }
+}
