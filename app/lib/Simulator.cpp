@@ -149,9 +149,9 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
             out << "\n\n";
         }
         std::ofstream gp(script);
-        gp << "set terminal pngcairo size 1000,640 noenhanced\n"
+        gp << "set terminal png size 1000,640 noenhanced\n"
               "set output ARG1\n"
-              "set title 'Time to each location\\'s Mega Meal (median over the seeds)'\n"
+              "set title \"Time to each location's Mega Meal (median over the seeds)\"\n"
               "set xlabel 'location'\nset ylabel 'hours of play'\nset logscale y\nset key left top\nset grid\n"
               "plot ";
         for (std::size_t i = 0; i < strategies.size(); ++i)
@@ -172,8 +172,9 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
     }
     if (Wait(pid) != 0) {
         // gnuplot names the faults itself; its first line says enough.
-        std::string first = ReadFile(log);
-        first = first.substr(0, first.find('\n'));
+        std::istringstream lines(ReadFile(log));
+        std::string first;
+        while (std::getline(lines, first) && first.find_first_not_of(" \t^") == std::string::npos) { }
         errors << "munch-squad: gnuplot could not draw " << png << (first.empty() ? "" : ": " + first) << '\n';
         return 1;
     }
