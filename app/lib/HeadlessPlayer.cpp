@@ -248,6 +248,15 @@ void HeadlessPlayer::ReportProgress()
         return;
     const auto& record = save->State();
     // The farthest location, counted across Wishes: every Wish has passed location 8.
+    // A Wish starts the locations again; the farthest stays where it was until passed.
+    if (reportedWishes_ < 0)
+        reportedWishes_ = record.ascentionNumb;
+    while (reportedWishes_ < record.ascentionNumb) {
+        reportedWishes_ += 1;
+        char line[96];
+        std::snprintf(line, sizeof line, "Headless: Wish %d made after %.1f s", reportedWishes_, seconds_);
+        engine::Debug::Log(line);
+    }
     const int reached = record.farthesLocation;
     while (reportedLocation_ < reached - 1) {
         reportedLocation_ += 1;

@@ -48,6 +48,7 @@ private:
     double nextShopping_ = 0;
     double retryAt_ = -1;
     int reportedLocation_ = 0;
+    int reportedWishes_ = -1;
     double tapsPerSecond_;
     double tapCredit_ = 0;
     bool fingerDown_ = false;

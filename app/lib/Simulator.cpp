@@ -139,7 +139,7 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
             out << "# " << HeadlessPlayer::StrategyName(strategy) << '\n';
             bool any = false;
             for (const auto& row : rows)
-                if (row.strategy == strategy && row.median) {
+                if (row.strategy == strategy && row.wish == 0 && row.median) {
                     out << row.location << ' ' << Number(*row.median / 3600) << '\n';
                     any = true;
                 }
@@ -183,55 +183,63 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
 
 } // namespace
 
-std::vector<double> ParseLog(const std::string& log)
+void ParseLog(const std::string& log, Run& run)
 {
-    std::vector<double> times;
     std::istringstream lines(log);
     std::string line;
     while (std::getline(lines, line)) {
-        int location = 0;
+        int number = 0;
         double seconds = 0;
-        if (std::sscanf(line.c_str(), "Headless: Mega Meal of location %d eaten after %lf s", &location, &seconds) == 2
-            && location == static_cast<int>(times.size()) + 1)
-            times.push_back(seconds);
+        if (std::sscanf(line.c_str(), "Headless: Mega Meal of location %d eaten after %lf s", &number, &seconds) == 2
+            && number == static_cast<int>(run.megaMealSeconds.size()) + 1)
+            run.megaMealSeconds.push_back(seconds);
+        else if (std::sscanf(line.c_str(), "Headless: Wish %d made after %lf s", &number, &seconds) == 2
+            && number == static_cast<int>(run.wishSeconds.size()) + 1)
+            run.wishSeconds.push_back(seconds);
     }
-    return times;
 }
 
 std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies, int seeds)
 {
-    std::size_t farthest = 0;
-    for (const auto& run : runs)
+    std::size_t farthest = 0, wishes = 0;
+    for (const auto& run : runs) {
         farthest = std::max(farthest, run.megaMealSeconds.size());
+        wishes = std::max(wishes, run.wishSeconds.size());
+    }
     std::vector<Row> rows;
+    auto add = [&](HeadlessPlayer::Strategy strategy, int location, int wish, std::size_t index,
+                   std::vector<double> Run::*times) {
+        Row row { strategy, location, wish, 0, seeds, {}, {}, {} };
+        std::vector<double> found;
+        for (const auto& run : runs)
+            if (run.strategy == strategy && (run.*times).size() > index)
+                found.push_back((run.*times)[index]);
+        std::sort(found.begin(), found.end());
+        row.reached = static_cast<int>(found.size());
+        if (!found.empty())
+            row.min = found.front();
+        if (row.reached == seeds && !found.empty())
+            row.max = found.back();
+        // Seeds not reached are later than any: the median is theirs when they are half or more.
+        const auto n = static_cast<std::size_t>(seeds);
+        if (n % 2 == 1 && found.size() > n / 2)
+            row.median = found[n / 2];
+        else if (n % 2 == 0 && found.size() > n / 2)
+            row.median = (found[n / 2 - 1] + found[n / 2]) / 2;
+        rows.push_back(row);
+    };
     for (auto strategy : strategies) {
-        for (std::size_t location = 1; location <= farthest + 1; ++location) {
-            Row row { strategy, static_cast<int>(location), 0, seeds, {}, {}, {} };
-            std::vector<double> times;
-            for (const auto& run : runs)
-                if (run.strategy == strategy && run.megaMealSeconds.size() >= location)
-                    times.push_back(run.megaMealSeconds[location - 1]);
-            std::sort(times.begin(), times.end());
-            row.reached = static_cast<int>(times.size());
-            if (!times.empty())
-                row.min = times.front();
-            if (row.reached == seeds && !times.empty())
-                row.max = times.back();
-            // Seeds not reached are later than any: the median is theirs when they are half or more.
-            const auto n = static_cast<std::size_t>(seeds);
-            if (n % 2 == 1 && times.size() > n / 2)
-                row.median = times[n / 2];
-            else if (n % 2 == 0 && times.size() > n / 2)
-                row.median = (times[n / 2 - 1] + times[n / 2]) / 2;
-            rows.push_back(row);
-        }
+        for (std::size_t location = 1; location <= farthest + 1; ++location)
+            add(strategy, static_cast<int>(location), 0, location - 1, &Run::megaMealSeconds);
+        for (std::size_t wish = 1; wish <= wishes; ++wish)
+            add(strategy, 0, static_cast<int>(wish), wish - 1, &Run::wishSeconds);
     }
     return rows;
 }
 
 void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out)
 {
-    out << "Time to each location's Mega Meal, in game time (h:mm:ss) within " << Duration(seconds) << " of play\n";
+    out << "Time to each location's Mega Meal and to each Wish, in game time (h:mm:ss) within " << Duration(seconds) << " of play\n";
     out << std::left << std::setw(10) << "strategy" << std::right << std::setw(9) << "location" << std::setw(9)
         << "reached" << std::setw(13) << "median" << "   spread (min - max)\n";
     for (const auto& row : rows) {
@@ -241,16 +249,17 @@ void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out)
         else
             spread = Duration(row.min) + " - " + Duration(row.max);
         out << std::left << std::setw(10) << HeadlessPlayer::StrategyName(row.strategy) << std::right << std::setw(9)
-            << row.location << std::setw(9) << (std::to_string(row.reached) + "/" + std::to_string(row.runs)) << std::setw(13)
+            << (row.wish ? "Wish " + std::to_string(row.wish) : std::to_string(row.location)) << std::setw(9) << (std::to_string(row.reached) + "/" + std::to_string(row.runs)) << std::setw(13)
             << Duration(row.median) << "   " << spread << '\n';
     }
 }
 
 void WriteCsv(const std::vector<Row>& rows, std::ostream& out)
 {
-    out << "strategy,location,reached,runs,median_seconds,min_seconds,max_seconds\n";
+    out << "strategy,location,wish,reached,runs,median_seconds,min_seconds,max_seconds\n";
     for (const auto& row : rows)
-        out << HeadlessPlayer::StrategyName(row.strategy) << ',' << row.location << ',' << row.reached << ',' << row.runs
+        out << HeadlessPlayer::StrategyName(row.strategy) << ',' << (row.wish ? "" : std::to_string(row.location)) << ','
+            << (row.wish ? std::to_string(row.wish) : "") << ',' << row.reached << ',' << row.runs
             << ',' << Seconds(row.median) << ',' << Seconds(row.min) << ',' << Seconds(row.max) << '\n';
 }
 
@@ -285,7 +294,7 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
     std::vector<Game> games;
     for (auto strategy : options.strategies)
         for (int s = 0; s < options.seeds; ++s)
-            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {} }, {}, -1 });
+            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, {}, -1 });
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : cores;
 
@@ -316,7 +325,7 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
                    << HeadlessPlayer::StrategyName(game.run.strategy) << ") failed" << (last.empty() ? "" : ": " + last) << '\n';
             status = 1;
         }
-        game.run.megaMealSeconds = ParseLog(log);
+        ParseLog(log, game.run);
         std::error_code ignored;
         fs::remove_all(game.data, ignored);
         return true;

@@ -18,12 +18,14 @@ struct Run {
     HeadlessPlayer::Strategy strategy;
     std::uint64_t seed = 0;
     std::vector<double> megaMealSeconds;
+    std::vector<double> wishSeconds; // the game time of each Wish made
 };
 
 // One strategy's figures for one location, over its seeds.
 struct Row {
     HeadlessPlayer::Strategy strategy;
     int location = 0;
+    int wish = 0;    // a Wish's row: its number; 0, a location's
     int reached = 0; // seeds that ate the location's Mega Meal in time
     int runs = 0;
     // Over all the seeds, one not reached counting as later than any: nullopt, not reached.
@@ -31,14 +33,15 @@ struct Row {
 };
 
 // The rows of the table: for each strategy, every location any game reached and the
-// next one, so the first location nobody reached shows as not reached.
+// next one, so the first location nobody reached shows as not reached; then each
+// Wish any game made.
 std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies, int seeds);
 
 void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out);
 void WriteCsv(const std::vector<Row>& rows, std::ostream& out);
 
-// Reads the Mega Meal times from a headless run's log.
-std::vector<double> ParseLog(const std::string& log);
+// Reads the Mega Meal and Wish times from a headless run's log into `run`.
+void ParseLog(const std::string& log, Run& run);
 
 // The program's exit status: 0, or 1 when a game or a file failed.
 int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors);
