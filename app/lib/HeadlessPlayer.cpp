@@ -43,6 +43,8 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
     // Every frame counts, whatever the player does in it, so the times it reports are game time.
     seconds_ += 1.0 / 60;
     tapCredit_ += tapsPerSecond_ / 60.0;
+    // Every frame, paused or not: a Mega Meal's time is when it was eaten, not when play resumed.
+    ReportProgress();
     // A tap is down for one frame and up the next, so taps come at most every other frame.
     if (fingerDown_) {
         fingerDown_ = false;
@@ -79,7 +81,6 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
         return;
     if (player && player->Playing()) {
         Shop(*player);
-        ReportProgress();
         // After a lost Mega Meal, try again once the pets and the bite have grown a while.
         if (auto* ui = UIManager::Instance; ui && ui->megaMealButton && ui->megaMealButton->ActiveInHierarchy()) {
             if (retryAt_ < 0)
