@@ -14,7 +14,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.help) {
-        std::cout << CommandLine::Usage();
+        std::cout << CommandLine::Usage() << GameRunner::FoldersText();
         return 0;
     }
     if (options.simulate)

@@ -1,8 +1,11 @@
 // Big-number arithmetic and its text form, as operations per second.
 #include "core/numbers/BigNumber.h"
 #include "core/numbers/BigNumberText.h"
+#include "engine/Debug.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -77,3 +80,27 @@ void BM_TextForm(benchmark::State& state)
 BENCHMARK(BM_TextForm);
 
 } // namespace
+
+// The subtraction that logs "N2 is higher", as the game runs it: warnings on standard
+// error only (0), or every line kept in the log file as well (1).
+void BM_SubtractLarger(benchmark::State& state)
+{
+    const auto log = std::filesystem::temp_directory_path() / "munch-bench-numbers.log";
+    std::string error;
+    if (state.range(0) == 1 && !engine::Debug::OpenLogFile(log.string(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    BigNumberCalculator calc;
+    float m = 1;
+    for (auto _ : state) {
+        auto& r = calc.AddOrSubtractNumbers(m, 0, 7, 0, false, true);
+        benchmark::DoNotOptimize(r[0]);
+        m = m < 6 ? m + 1 : 1;
+    }
+    engine::Debug::CloseLogFile();
+    std::filesystem::remove(log);
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "munch-bench-numbers.1.log");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SubtractLarger)->Arg(0)->Arg(1);

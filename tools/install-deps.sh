@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core fonts-noto-color-emoji nlohmann-json3-dev
+  fonts-dejavu-core fonts-noto-color-emoji nlohmann-json3-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 if [ "${1:-play}" = "test" ]; then

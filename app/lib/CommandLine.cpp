@@ -90,9 +90,9 @@ std::optional<engine::DateTime> ParseLocalDateTime(const std::string& text)
 
 const char* CommandLine::Usage()
 {
-    return "usage: munch-squad [--data DIR] [--debug]\n"
+    return "usage: munch-squad [--data DIR] [--debug] [--verbose]\n"
            "       munch-squad --headless [--seconds N] [--taps K] [--seed S] [--start YYYY-MM-DDTHH:MM:SS]\n"
-           "                   [--data DIR] [--screenshot FILE.png] [--no-json] [--boosts] [--size WxH]\n"
+           "                   [--data DIR] [--screenshot FILE.png] [--no-json] [--boosts] [--size WxH] [--verbose]\n"
            "  --headless        play without a window, at 60 fixed frames a second\n"
            "  --seconds N       seconds of game time to play (default 120)\n"
            "  --taps K          automatic taps on the meal per second, 0 to 30 (default 10)\n"
@@ -104,6 +104,7 @@ const char* CommandLine::Usage()
            "  --boosts          start boosts: with a video when one is offered, else with Jewels\n"
            "  --size WxH        the screen's size in pixels, 100 to 4096 each (default 1080x1920)\n"
            "  --debug           the developer panel: a DEBUG button on the screen, and F12 in the window\n"
+           "  --verbose         every line of the debug log on standard error, not only warnings\n"
            "  --strategy S      what the player buys: cheapest, best-bps, bite or pets (default cheapest)\n"
            "       munch-squad --simulate [--seconds N] [--taps K] [--seed S] [--seeds N] [--start DATE]\n"
            "                   [--strategy S,S,...] [--boosts] [--jobs N] [--csv FILE] [--plot FILE.png]\n"
@@ -236,6 +237,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             result.boosts = true;
             headlessOnly = true;
             headlessOption = arg;
+        } else if (arg == "--verbose") {
+            result.verbose = true;
         } else {
             error = "unknown option '" + arg + "' (see --help)";
             return false;

@@ -32,6 +32,7 @@ struct CommandLine {
     int jobs = 0;         // games at once; 0: one per core
     std::string csv;      // the table as CSV
     std::string plot;     // the table as a PNG plot, drawn by gnuplot
+    bool verbose = false;                  // every log line on standard error, not only warnings
 
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

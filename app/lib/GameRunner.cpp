@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
+#include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -24,6 +25,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace GameRunner {
@@ -33,6 +35,12 @@ GameScene::Options SceneOptions(const CommandLine& options)
 {
     if (!options.dataFolder.empty())
         engine::Application::SetPersistentDataPath(options.dataFolder);
+    engine::Debug::SetVerbose(options.verbose);
+    // A game that cannot keep its log still plays; the warning says where it looked.
+    std::string error;
+    const std::string log = engine::Application::persistentDataPath() + "/" + engine::Debug::LogFileName;
+    if (!engine::Debug::OpenLogFile(log, error))
+        engine::Debug::LogWarning("Debug log: cannot write " + log + ": " + error);
     GameScene::Options scene { engine::Application::persistentDataPath(), DesignFolder() };
     scene.debug = options.debug;
     return scene;
@@ -75,7 +83,23 @@ std::string DesignFolder()
 {
     if (const char* folder = std::getenv("MUNCH_SQUAD_DATA"); folder && *folder)
         return folder;
+    // An installed game keeps its data at the same place relative to itself whatever
+    // the prefix; a game run from its build folder reads the source tree's.
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const auto installed = (self.parent_path() / MS_INSTALLED_DATA_DIR).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "locations.json", error))
+            return installed.string();
+    }
     return MS_DATA_DIR;
+}
+
+std::string FoldersText()
+{
+    return "save folder: " + engine::Application::DefaultPersistentDataPath()
+        + " (player.SaveGameFile and the log " + engine::Debug::LogFileName + "; --data DIR changes it)\n"
+        + "design data: " + DesignFolder() + "\n";
 }
 
 std::string StateJson()
@@ -120,8 +144,16 @@ std::string StateJson()
     return out.str();
 }
 
+namespace {
+// The log file is the run's: it closes with it, so a later run may open another.
+struct CloseLogAtEnd {
+    ~CloseLogAtEnd() { engine::Debug::CloseLogFile(); }
+};
+} // namespace
+
 int RunWindow(const CommandLine& options, std::ostream& errors)
 {
+    CloseLogAtEnd closeLog;
     std::string error;
     const GameScene::Options sceneOptions = SceneOptions(options);
     // The window opens as it was left: its size, or full screen.
@@ -170,6 +202,7 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors)
 {
+    CloseLogAtEnd closeLog;
     // Headless runs are silent and may last for hours of game time: a device that keeps nothing.
     engine::SilentAudioDevice silence;
     engine::AudioDevice::SetCurrent(&silence);

@@ -21,7 +21,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
 // The running game's state as one line of JSON.
 std::string StateJson();
 
-// Where the design data lives.
+// Where the design data lives: beside an installed game, else in the source tree.
 std::string DesignFolder();
+// The save and design data folders, as --help names them.
+std::string FoldersText();
 
 } // namespace GameRunner

@@ -33,6 +33,8 @@ std::string DefaultDataPath()
 
 } // namespace
 
+std::string Application::DefaultPersistentDataPath() { return DefaultDataPath(); }
+
 const std::string& Application::persistentDataPath()
 {
     auto& s = S();

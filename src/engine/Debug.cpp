@@ -1,6 +1,10 @@
 #include "engine/Debug.h"
 
-#include <cstdio>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <memory>
 
 namespace engine {
 namespace {
@@ -18,12 +22,47 @@ std::vector<Debug::Line>& Lines()
     }();
     return lines;
 }
-bool g_echo = true;
+
+// Everything logs from the main thread, so the single-threaded sinks serve and no
+// line pays for a lock.
+struct Sinks {
+    std::shared_ptr<spdlog::sinks::stderr_sink_st> console = std::make_shared<spdlog::sinks::stderr_sink_st>();
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_st> file;
+    std::unique_ptr<spdlog::logger> logger;
+    bool echo = true;
+    bool verbose = false;
+
+    Sinks()
+    {
+        console->set_pattern("%l: %v");
+        logger = std::make_unique<spdlog::logger>("munch-squad", console);
+        logger->set_level(spdlog::level::info);
+        logger->flush_on(spdlog::level::warn);
+        Apply();
+    }
+    void Apply()
+    {
+        console->set_level(!echo ? spdlog::level::off : verbose ? spdlog::level::info : spdlog::level::warn);
+        // With nothing to write a line to, logging it costs only the capture.
+        const bool fileOpen = file != nullptr;
+        logger->set_level(fileOpen || (echo && verbose) ? spdlog::level::info : echo ? spdlog::level::warn : spdlog::level::off);
+    }
+};
+
+// Never destroyed: controllers that log while the program ends find it still there,
+// and the end of the program writes out the file's buffer.
+Sinks& S()
+{
+    static Sinks* sinks = new Sinks;
+    return *sinks;
+}
 
 void Write(bool warning, std::string_view line)
 {
-    if (g_echo)
-        std::fprintf(stderr, "%s%.*s\n", warning ? "warning: " : "", static_cast<int>(line.size()), line.data());
+    auto& s = S();
+    const auto level = warning ? spdlog::level::warn : spdlog::level::info;
+    if (s.logger->should_log(level))
+        s.logger->log(level, spdlog::string_view_t(line.data(), line.size()));
     auto& lines = Lines();
     if (lines.size() >= MaxCapturedLines)
         lines.erase(lines.begin(), lines.begin() + MaxCapturedLines / 2);
@@ -36,7 +75,18 @@ void Debug::Log(std::string_view line) { Write(false, line); }
 void Debug::LogWarning(std::string_view line) { Write(true, line); }
 const std::vector<Debug::Line>& Debug::Captured() { return Lines(); }
 void Debug::ClearCapture() { Lines().clear(); }
-void Debug::SetEcho(bool echo) { g_echo = echo; }
+
+void Debug::SetEcho(bool echo)
+{
+    S().echo = echo;
+    S().Apply();
+}
+
+void Debug::SetVerbose(bool verbose)
+{
+    S().verbose = verbose;
+    S().Apply();
+}
 
 bool Debug::Contains(std::string_view text)
 {
@@ -44,6 +94,35 @@ bool Debug::Contains(std::string_view text)
         if (line.text == text)
             return true;
     return false;
+}
+
+bool Debug::OpenLogFile(const std::string& path, std::string& error, std::size_t maxBytes)
+{
+    CloseLogFile();
+    auto& s = S();
+    try {
+        s.file = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, maxBytes, 1);
+    } catch (const spdlog::spdlog_ex& e) {
+        error = e.what();
+        return false;
+    }
+    s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l: %v");
+    s.file->set_level(spdlog::level::info);
+    s.logger->sinks().push_back(s.file);
+    s.Apply();
+    return true;
+}
+
+void Debug::CloseLogFile()
+{
+    auto& s = S();
+    if (!s.file)
+        return;
+    s.logger->flush();
+    auto& sinks = s.logger->sinks();
+    std::erase(sinks, s.file);
+    s.file.reset();
+    s.Apply();
 }
 
 } // namespace engine

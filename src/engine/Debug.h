@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// The debug log: plain and warning lines to standard error. Tests read the lines
-// back, so a warning the game promises is something a test can check.
+// The debug log. Every line goes to the log file in the data folder once one is open
+// (kept to MaxLogFileBytes, with one older file beside it); standard error shows the
+// warnings only, or every line when verbose. Tests read the lines back, so a warning
+// the game promises is something a test can check.
 class Debug {
 public:
     static void Log(std::string_view line);
@@ -23,6 +26,17 @@ public:
     static bool Contains(std::string_view text); // any captured line equal to `text`
     // Tests and benchmarks turn the standard error copy off to keep their output clean.
     static void SetEcho(bool echo);
+    // Standard error shows plain lines too, not only warnings.
+    static void SetVerbose(bool verbose);
+
+    static constexpr std::size_t MaxLogFileBytes = 2 * 1024 * 1024;
+    static constexpr const char* LogFileName = "munch-squad.log";
+    // Writes every later line to `path` as well; when the file reaches `maxBytes` it
+    // becomes the one older file (munch-squad.1.log beside munch-squad.log) and a new
+    // one starts. Returns false with the reason when the file cannot be opened.
+    static bool OpenLogFile(const std::string& path, std::string& error, std::size_t maxBytes = MaxLogFileBytes);
+    // Writes out what is buffered and stops writing to the file.
+    static void CloseLogFile();
 };
 
 } // namespace engine

@@ -23,6 +23,7 @@
 #include "ui/ObjectPooler.h"
 #include "ui/UIElementsAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -162,7 +163,8 @@ engine::Task UIManager::JewlsAdding(int jewls, int jwlBefore)
     Trigger(jewlsAnim, "Enter");
     co_await engine::WaitRealSeconds(0.8f);
     while (left > 0) {
-        const int step = left > 200 ? 100 : left > 100 ? 50 : left > 40 ? 10 : 5;
+        // Never more than is left, so an amount that is not a multiple of 5 ends on itself.
+        const int step = std::min(left > 200 ? 100 : left > 100 ? 50 : left > 40 ? 10 : 5, left);
         shown += step;
         left -= step;
         if (addingJewelsNumbText)

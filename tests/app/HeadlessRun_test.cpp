@@ -63,6 +63,11 @@ TEST_F(HeadlessRun, PlaysPrintsItsStateAndWritesAScreenshot)
     char magic[4] {};
     file.read(magic, 4);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    // The game's own lines are kept in the log file of the data folder.
+    std::ifstream log(folder / engine::Debug::LogFileName);
+    std::stringstream lines;
+    lines << log.rdbuf();
+    EXPECT_NE(lines.str().find("info: Graphics: Headless\n"), std::string::npos) << lines.str();
 }
 
 // A screenshot is the whole screen asked for: the design's canvas grown to its proportions.

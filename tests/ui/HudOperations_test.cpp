@@ -82,6 +82,26 @@ TEST_F(Hud, JewelsCountUpInSteps)
     EXPECT_EQ(ui()->jewlsNumbText->text(), "345");
 }
 
+// Amounts that are not multiples of 5 end on themselves: the counter climbs frame by
+// frame, never past the new total, and rests on it.
+TEST_F(Hud, JewelsCountUpEndsOnAnyAmount)
+{
+    const std::pair<int, int> cases[] = { { 0, 3 }, { 10, 17 }, { 5, 128 }, { 0, 243 }, { 40, 41 } };
+    for (auto [before, after] : cases) {
+        record().jewls = before;
+        ui()->UpdateJewls(before, before, false);
+        player()->AddJewls(after - before);
+        int shown = before;
+        for (int frame = 0; frame < 5 * 60; ++frame) {
+            scene->Tick();
+            shown = std::stoi(ui()->jewlsNumbText->text());
+            ASSERT_LE(shown, after) << before << " -> " << after << " at frame " << frame;
+        }
+        EXPECT_EQ(shown, after) << before << " -> " << after;
+        EXPECT_EQ(record().jewls, after);
+    }
+}
+
 TEST_F(Hud, LocationsAndMealPictures)
 {
     ui()->UpdateLocation(5);
