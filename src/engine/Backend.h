@@ -52,6 +52,9 @@ struct DrawCommand {
     ScreenRect clipRect;
 };
 
+// The keys the game answers to.
+enum class Key : std::uint8_t { None, Space, Escape };
+
 struct InputEvent {
     enum class Type : std::uint8_t {
         TouchBegan,
@@ -60,11 +63,13 @@ struct InputEvent {
         Pause,  // the window was minimised or lost focus
         Resume, // it came back
         Quit,   // the window is closing; the engine sends pause true before it ends
+        KeyDown, // `key` went down (a key held down does not repeat)
         Wheel,  // the mouse wheel turned over (x, y) by (wheelX, wheelY) notches
     };
     Type type = Type::TouchBegan;
     int fingerId = 0;
     float x = 0, y = 0; // canvas pixels, as ScreenRect
+    Key key = Key::None; // KeyDown only
     // Wheel only: notches up (positive wheelY) or to the right (positive wheelX).
     float wheelX = 0, wheelY = 0;
 };

@@ -112,6 +112,9 @@ void Engine::HandleEvent(const InputEvent& event)
         if (touches_.Handle(event, *sceneRoot_) && event.type == InputEvent::Type::TouchBegan)
             Input::MarkPressedControl(event.fingerId);
         break;
+    case InputEvent::Type::KeyDown:
+        Input::Apply(event);
+        break;
     case InputEvent::Type::Wheel:
         touches_.Wheel(event, *sceneRoot_);
         break;

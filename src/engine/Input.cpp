@@ -8,6 +8,7 @@ namespace {
 struct State {
     std::vector<Touch> touches;
     std::vector<int> endNextFrame; // finger ids that ended in the frame they began
+    std::uint32_t keysDown = 0;    // one bit per Key, for this frame
     State()
     {
         touches.reserve(16);
@@ -20,6 +21,8 @@ State& S()
     static State state;
     return state;
 }
+
+std::uint32_t KeyBit(Key key) { return key == Key::None ? 0 : 1u << static_cast<unsigned>(key); }
 
 Touch* FindTouch(int fingerId)
 {
@@ -36,6 +39,7 @@ std::vector<Touch>& Input::Touches() { return S().touches; }
 void Input::BeginFrame()
 {
     auto& s = S();
+    s.keysDown = 0;
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : s.touches)
         t.phase = TouchPhase::Stationary;
@@ -77,6 +81,9 @@ void Input::Apply(const InputEvent& event)
             }
         }
         break;
+    case InputEvent::Type::KeyDown:
+        s.keysDown |= KeyBit(event.key);
+        break;
     default:
         break;
     }
@@ -88,10 +95,13 @@ void Input::MarkPressedControl(int fingerId)
         t->pressedControl = true;
 }
 
+bool Input::GetKeyDown(Key key) { return (S().keysDown & KeyBit(key)) != 0; }
+
 void Input::Reset()
 {
     S().touches.clear();
     S().endNextFrame.clear();
+    S().keysDown = 0;
 }
 
 } // namespace engine

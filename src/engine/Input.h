@@ -25,6 +25,8 @@ class Input {
 public:
     static int touchCount() { return static_cast<int>(Touches().size()); }
     static const Touch& GetTouch(int index) { return Touches()[static_cast<std::size_t>(index)]; }
+    // The key went down in this frame.
+    static bool GetKeyDown(Key key);
 
     // The engine's side: the start of a frame, then each touch event in order.
     static void BeginFrame();

@@ -16,6 +16,7 @@
 #include "scene/BoostScene.h"
 #include "scene/ClosetScene.h"
 #include "scene/DebugScene.h"
+#include "scene/KeyboardShortcuts.h"
 #include "scene/EconomyScene.h"
 #include "scene/FlowScene.h"
 #include "scene/Layout.h"
@@ -497,6 +498,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     ServicesScene::Build(options, controllers);
     FlowScene::Build(options, root, controllers, overlay);
     ClosetScene::Build(options, { controllers, hud, overlay });
+    controllers.AddChild("Keyboard").AddComponent<KeyboardShortcuts>().settingsButton = hud.Find("SettingsButton");
     BoostScene::Build(root);
     if (options.tutorial)
         TutorialScene::Build(root, controllers);

@@ -48,6 +48,15 @@ void SdlEventTranslator::Translate(const SDL_Event& event, int windowWidth, int 
         Touch(type, static_cast<int>(event.tfinger.fingerId), event.tfinger.x * w, event.tfinger.y * h, windowWidth, windowHeight, out);
         return;
     }
+    case SDL_KEYDOWN: {
+        // A held key does not repeat: one press, one tap.
+        if (event.key.repeat)
+            return;
+        const Key key = event.key.keysym.sym == SDLK_SPACE ? Key::Space : event.key.keysym.sym == SDLK_ESCAPE ? Key::Escape : Key::None;
+        if (key != Key::None)
+            out.push_back({ Type::KeyDown, 0, 0, 0, key });
+        return;
+    }
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
