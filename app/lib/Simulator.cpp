@@ -190,10 +190,15 @@ void ParseLog(const std::string& log, Run& run)
     while (std::getline(lines, line)) {
         int number = 0;
         double seconds = 0;
-        if (std::sscanf(line.c_str(), "Headless: Mega Meal of location %d eaten after %lf s", &number, &seconds) == 2
+        // The line as the log writes it, after its level ("info: ").
+        const auto at = line.find("Headless: ");
+        if (at == std::string::npos)
+            continue;
+        const char* text = line.c_str() + at;
+        if (std::sscanf(text, "Headless: Mega Meal of location %d eaten after %lf s", &number, &seconds) == 2
             && number == static_cast<int>(run.megaMealSeconds.size()) + 1)
             run.megaMealSeconds.push_back(seconds);
-        else if (std::sscanf(line.c_str(), "Headless: Wish %d made after %lf s", &number, &seconds) == 2
+        else if (std::sscanf(text, "Headless: Wish %d made after %lf s", &number, &seconds) == 2
             && number == static_cast<int>(run.wishSeconds.size()) + 1)
             run.wishSeconds.push_back(seconds);
     }
@@ -337,7 +342,7 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
             fs::create_directories(game.data, fault);
             std::vector<std::string> argv { self, "--headless", "--no-json", "--seconds", seconds, "--taps", taps, "--seed",
                 std::to_string(game.run.seed), "--start", start, "--data", game.data.string(), "--strategy",
-                HeadlessPlayer::StrategyName(game.run.strategy) };
+                HeadlessPlayer::StrategyName(game.run.strategy), "--verbose" }; // the plain lines carry the times
             if (options.boosts)
                 argv.push_back("--boosts");
             std::string error;
