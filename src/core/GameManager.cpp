@@ -256,11 +256,7 @@ void GameManager::TrainPet()
         uiManager->SetTrainedPet(0);
         return;
     }
-    std::vector<int> candidates;
-    for (int group = 0; group < 25 && candidates.empty(); group += PetsPerGroup)
-        for (int pet = group; pet < group + PetsPerGroup; ++pet)
-            if (!trained[static_cast<std::size_t>(pet)])
-                candidates.push_back(pet);
+    const std::vector<int> candidates = TrainingCandidates(trained);
     if (candidates.empty()) {
         AfterTrainedPet();
         return;
@@ -268,6 +264,16 @@ void GameManager::TrainPet()
     const int pet = candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
     trained[static_cast<std::size_t>(pet)] = true;
     uiManager->SetTrainedPet(pet);
+}
+
+std::vector<int> GameManager::TrainingCandidates(const std::vector<bool>& trained)
+{
+    std::vector<int> candidates;
+    for (int group = 0; group < 25 && candidates.empty(); group += PetsPerGroup)
+        for (int pet = group; pet < group + PetsPerGroup; ++pet)
+            if (static_cast<std::size_t>(pet) >= trained.size() || !trained[static_cast<std::size_t>(pet)])
+                candidates.push_back(pet);
+    return candidates;
 }
 
 void GameManager::AfterTrainedPet() { gameObject().StartSequence(AfterTrainedPetSequence()); }

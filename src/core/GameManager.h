@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 
+#include <vector>
+
 class EnemyScript;
 class PanelsScript;
 class PlayerScript;
@@ -42,6 +44,8 @@ public:
     void Vibration(bool on);
 
     bool Ascended() const { return ascended; }
+    // The pets a later Wish trains one of: the untrained ones of the first group of five that has any.
+    static std::vector<int> TrainingCandidates(const std::vector<bool>& trained);
     // The start-up sequence has run to its end (phase 5 reached).
     bool StartUpFinished() const { return startUpFinished; }
 

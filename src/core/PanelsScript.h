@@ -43,9 +43,11 @@ public:
     // Game flow panels: the Wish, the trained pet, prompts, the map, boosts, besties, the gift, the bottom menu.
     engine::GameObject* trainedPetPanel = nullptr;
     engine::GameObject* ascendPanel = nullptr;
+    engine::Text* ascendRewardText = nullptr; // what the Wish gives
     engine::GameObject* settingsPanel = nullptr;
     engine::GameObject* offlineEarningsPanel = nullptr;
     engine::Text* offlineEarningsText = nullptr;
+    engine::Text* offlineAwayText = nullptr; // how long the player was away
     engine::GameObject* personalizeAdPanel = nullptr;
     engine::GameObject* debugPanel = nullptr;
     engine::GameObject* noAdsPanel = nullptr;

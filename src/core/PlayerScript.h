@@ -138,6 +138,8 @@ public:
     void ChangeSquadMember(int numb);
     void SwitchSquadMemeber();
     bool CheckAffinites();
+    // The member hungriest at a location (1 to 20), or -1 for any other number.
+    static int HungriestAt(int location);
     void Affinities();
     void CalculateHelpingSquadDamage();
     void SetOffEyeLayer();

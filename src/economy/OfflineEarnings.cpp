@@ -66,6 +66,7 @@ void PlayerScript::CalculateOfflineEarnings(bool onStart)
         offlineEarnings = amount[0];
         offlineEarningsDecimals = static_cast<int>(amount[1]);
         if (offlineEarnings > 0 && t > MinimumSecondsAway) {
+            uiManager->OfflineAway(away, t);
             uiManager->OfflineEarnings(true, offlineEarnings, offlineEarningsDecimals);
             return;
         }

@@ -21,6 +21,13 @@ constexpr std::array<SquadMember, 20> Hungriest = {
 
 } // namespace
 
+int PlayerScript::HungriestAt(int location)
+{
+    if (location < 1 || location > static_cast<int>(Hungriest.size()))
+        return -1;
+    return static_cast<int>(Hungriest[static_cast<std::size_t>(location - 1)]);
+}
+
 void PlayerScript::ChangeSquadMember(int numb)
 {
     if (numb - 1 >= 0 && numb - 1 <= 4)
@@ -54,8 +61,7 @@ void PlayerScript::SwitchSquadMemeber()
 bool PlayerScript::CheckAffinites()
 {
     const int location = saveManager ? saveManager->State().zoneNumber : 0;
-    const bool hungriest = location >= 1 && location <= static_cast<int>(Hungriest.size())
-        && Hungriest[static_cast<std::size_t>(location - 1)] == currentSquad;
+    const bool hungriest = HungriestAt(location) == static_cast<int>(currentSquad);
     affinitieMultiplier = hungriest ? 1.5f : 1.0f;
     bigBiteChanceMultiplier = hungriest ? 3 : 1;
     return hungriest;

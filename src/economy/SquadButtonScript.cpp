@@ -18,6 +18,12 @@ void SquadButtonScript::ButtonInUse(bool inUse)
     SetActive(inUseOutline, inUse);
 }
 
+void SquadButtonScript::ShowAffinity(bool hungriest)
+{
+    if (affinityMark)
+        affinityMark->SetActive(hungriest);
+}
+
 void SquadButtonScript::SetActiveButton(bool active)
 {
     SetActive(useButton, active);

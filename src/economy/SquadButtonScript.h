@@ -16,7 +16,9 @@ public:
     engine::GameObject* inUseOutline = nullptr;
     engine::GameObject* useButton = nullptr;
     engine::GameObject* notActiveButton = nullptr;
+    engine::GameObject* affinityMark = nullptr; // this member is the hungriest at the location
 
     void ButtonInUse(bool inUse);
+    void ShowAffinity(bool hungriest);
     void SetActiveButton(bool active);
 };

@@ -181,6 +181,11 @@ GameObject& BuildSquadPanel(GameObject& menu, PlayerScript& player, UIManager& u
         member.selectButton = &select;
         member.inUseOutline = &outline;
         member.notActiveButton = &waiting;
+        auto& hungry = Box(card, "AffinityMark", { 98, 430 }, { 190, 44 });
+        Panel(hungry, { 255, 87, 34, 255 }, 22).raycastTarget = false;
+        Label(hungry, "Label", { 95, 22 }, { 186, 40 }, "HUNGRIEST", 28, White);
+        hungry.SetActive(false);
+        member.affinityMark = &hungry;
         member.ButtonInUse(false);
         ui.squadButtonScripts[static_cast<std::size_t>(i)] = &member;
     }

@@ -83,8 +83,9 @@ void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& 
 {
     auto& card = ModalCard(overlay, "OfflineEarningsPanel", { 880, 860 }, panels.offlineEarningsPanel);
     Label(card, "Title", { 440, 770 }, { 840, 90 }, "WELCOME BACK!", 70, Ink);
-    Picture(card, "Pets", { 440, 600 }, 200, "🐾");
-    Label(card, "Text", { 440, 450 }, { 800, 70 }, "Your pets kept eating while you were away", 38, Ink, false);
+    Picture(card, "Pets", { 440, 640 }, 150, "🐾");
+    Label(card, "Text", { 440, 510 }, { 800, 70 }, "Your pets kept eating while you were away", 38, Ink, false);
+    panels.offlineAwayText = &Label(card, "Away", { 440, 440 }, { 800, 80 }, "", 30, Ink, false);
     Picture(card, "KoinIcon", { 280, 340 }, 90, "🪙");
     panels.offlineEarningsText = &Label(card, "Amount", { 480, 340 }, { 380, 100 }, "", 70, Ink);
     PillButton(card, "CollectButton", { 440, 200 }, { 560, 110 }, "COLLECT", Green, [&player] { player.CollectOfflineEarnings(1); });
@@ -96,8 +97,9 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     auto& card = ModalCard(overlay, "AscendPanel", { 900, 1000 }, panels.ascendPanel);
     Picture(card, "Star", { 450, 820 }, 220, "🌟");
     Label(card, "Title", { 450, 650 }, { 860, 100 }, "MAKE A WISH!", 80, Violet);
-    Label(card, "Text", { 450, 460 }, { 840, 240 },
-        "Start again from the Campground,\nwith a Wish bonus on every bite,\na newly trained pet and Jewels.", 40, Ink, false);
+    Label(card, "Text", { 450, 540 }, { 840, 70 }, "Start again from the Campground with:", 40, Ink, false);
+    panels.ascendRewardText = &Label(card, "Reward", { 450, 380 }, { 860, 230 },
+        "a Wish bonus on every bite,\na newly trained pet and Jewels.", 32, Ink, false);
     PillButton(card, "WishButton", { 450, 140 }, { 600, 130 }, "WISH!", Violet, [&flow] { flow.Ascend(); }, 60);
 
     auto& wishAnim = card.AddComponent<Animator>();

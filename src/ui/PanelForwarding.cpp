@@ -2,10 +2,14 @@
 // ask the HUD, which words the texts and hands the rest to the panels controller.
 #include "ui/UIManager.h"
 
+#include "core/GameManager.h"
 #include "core/PanelsScript.h"
+#include "engine/Text.h"
 #include "core/save/SaveManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 #include <string>
 
 namespace {
@@ -59,8 +63,56 @@ void UIManager::PersonalizeAd(bool open)
 
 void UIManager::AscendOpen()
 {
-    if (auto* p = Panels(panels))
-        p->AscendPanel();
+    auto* p = Panels(panels);
+    if (!p)
+        return;
+    // What the Wish will do, from the record: the bonus grows by 0.2, the first Wish
+    // trains pet 0 and a later one one of the candidates, and the next start pays
+    // 25 Jewels and 100 Koins per Wish made.
+    if (p->ascendRewardText && SaveManager::Instance) {
+        const auto& record = SaveManager::Instance->State();
+        auto percent = [](float bonus) { return std::to_string(static_cast<int>(std::lround((bonus - 1.0f) * 100.0f))) + "%"; };
+        std::string text = "Wish bonus " + percent(record.ascensionBonus) + " \u2192 " + percent(record.ascensionBonus + 0.2f)
+            + " on every bite and pet\n";
+        const std::vector<int> candidates = record.ascentionNumb == 0 ? std::vector<int> { 0 } : GameManager::TrainingCandidates(record.trainedPets);
+        if (candidates.empty()) {
+            text += "Every pet is trained already\n";
+        } else {
+            text += candidates.size() > 1 ? "Trained: one of " : "Trained: ";
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                const auto pet = static_cast<std::size_t>(candidates[i]);
+                text += (i ? ", " : "") + (pet < petNames.size() ? petNames[pet] : std::string("a pet"));
+            }
+            text += " (BPS x1.5)\n";
+        }
+        text += "Next start: 25 Jewels and " + std::to_string((record.ascentionNumb + 1) * 100) + " Koins";
+        p->ascendRewardText->SetText(text);
+    }
+    p->AscendPanel();
+}
+
+void UIManager::OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds)
+{
+    auto* p = Panels(panels);
+    if (!p || !p->offlineAwayText)
+        return;
+    std::string text = "You were away " + Duration(awaySeconds);
+    if (paidSeconds < awaySeconds)
+        text += ";\nyour pets ate for the first " + Duration(paidSeconds);
+    p->offlineAwayText->SetText(text);
+}
+
+std::string UIManager::Duration(std::int64_t seconds)
+{
+    const std::int64_t minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
+    auto part = [](std::int64_t n, const char* unit) { return std::to_string(n) + " " + unit; };
+    if (days > 0)
+        return part(days, "d") + (hours % 24 ? " " + part(hours % 24, "h") : "");
+    if (hours > 0)
+        return part(hours, "h") + (minutes % 60 ? " " + part(minutes % 60, "min") : "");
+    if (minutes > 0)
+        return part(minutes, "min");
+    return part(seconds, "s");
 }
 
 void UIManager::CloseAllPanels()

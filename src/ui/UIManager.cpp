@@ -6,6 +6,7 @@
 #include "core/PlayerScript.h"
 #include "core/numbers/BigNumberText.h"
 #include "core/save/SaveManager.h"
+#include "economy/SquadButtonScript.h"
 #include "engine/Animator.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -241,6 +242,11 @@ int UIManager::LocationPictureIndex(int locationNumb) const
 
 void UIManager::UpdateLocation(int locationNumb)
 {
+    // The squad list marks the member who bites harder here.
+    const int hungriest = PlayerScript::HungriestAt(locationNumb);
+    for (std::size_t i = 0; i < squadButtonScripts.size(); ++i)
+        if (auto* button = squadButtonScripts[i])
+            button->ShowAffinity(static_cast<int>(i) == hungriest);
     const int k = LocationPictureIndex(locationNumb);
     if (art.skyColors.empty())
         return;

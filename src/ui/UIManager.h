@@ -6,6 +6,7 @@
 #include "ui/LocationArt.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,10 @@ public:
     void TrainedPet(bool open);
     void PersonalizeAd(bool open);
     void AscendOpen();
+    // The offline panel's time away, and the part of it the pets were paid for.
+    void OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds);
+    // "2 d 3 h", "3 h 25 min", "5 min": the two largest units, truncated.
+    static std::string Duration(std::int64_t seconds);
     void CloseAllPanels();
     void HungryPets();
     void HelpingSquadImage(int currentSquad, bool on);

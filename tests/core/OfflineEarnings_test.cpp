@@ -34,14 +34,18 @@ TEST_F(Offline, TheOfferCountsTheTimeAwayUpToRockysCap)
         int rocky;
         bool panel;
         float amount;
+        const char* awayText;
     };
     const Case cases[] = {
-        { "two minutes exactly", 120, 1, false, 12 },
-        { "two minutes and a second", 121, 1, true, 12 },
-        { "three days with Rocky at level 1", 3 * 86400, 1, true, 720 },
-        { "three days with Rocky at level 2", 3 * 86400, 2, true, 1440 },
-        { "three days with Rocky at level 5", 3 * 86400, 5, true, 5760 },
-        { "three days with Rocky at level 6", 3 * 86400, 6, true, 8640 },
+        { "two minutes exactly", 120, 1, false, 12, "" },
+        { "two minutes and a second", 121, 1, true, 12, "You were away 2 min" },
+        { "three days with Rocky at level 1", 3 * 86400, 1, true, 720, "You were away 3 d;\nyour pets ate for the first 2 h" },
+        { "three days with Rocky at level 2", 3 * 86400, 2, true, 1440, "You were away 3 d;\nyour pets ate for the first 4 h" },
+        { "three days with Rocky at level 5", 3 * 86400, 5, true, 5760, "You were away 3 d;\nyour pets ate for the first 16 h" },
+        { "three days with Rocky at level 6", 3 * 86400, 6, true, 8640, "You were away 3 d;\nyour pets ate for the first 1 d" },
+        { "a day and seven hours with Rocky at level 6", 31 * 3600 + 59, 6, true, 8640,
+            "You were away 1 d 7 h;\nyour pets ate for the first 1 d" },
+        { "ninety-one minutes", 91 * 60 + 30, 1, true, 549, "You were away 1 h 31 min" },
     };
     for (const auto& c : cases) {
         Pets(10);
@@ -56,6 +60,7 @@ TEST_F(Offline, TheOfferCountsTheTimeAwayUpToRockysCap)
         if (c.panel) {
             EXPECT_FALSE(player()->Playing());
             EXPECT_EQ(p()->offlineEarningsText->text(), ui()->FormatNumbers(player()->offlineEarnings, 0)) << c.what;
+            EXPECT_EQ(p()->offlineAwayText->text(), c.awayText) << c.what;
             player()->CollectOfflineEarnings(1);
             EXPECT_EQ(flow()->phase, 4);
         }
@@ -139,6 +144,7 @@ TEST_F(Offline, AStartAfterAnAbsenceWithPetsOpensTheOffer)
     RunStartUp();
     ASSERT_GT(player()->petsDPSTotal, 0) << "pets give BPS at start";
     EXPECT_TRUE(Shown(p()->offlineEarningsPanel));
+    EXPECT_EQ(p()->offlineAwayText->text(), "You were away 1 h");
     EXPECT_EQ(flow()->phase, 3);
     EXPECT_FALSE(flow()->StartUpFinished());
     Click(p()->offlineEarningsPanel, "Card/CollectButton");

@@ -64,6 +64,33 @@ TEST_F(Squad, ANewPlayerStartsWithBiscuitAndEmberBitesHarderAtTheCampground)
     EXPECT_FLOAT_EQ(player()->affinitieMultiplier, 1.5f);
 }
 
+// The squad list marks the member who is hungriest where the player eats, at the
+// start and when a won Mega Meal moves the player on.
+TEST_F(Squad, TheListMarksTheHungriestMemberOfTheLocation)
+{
+    auto marked = [this] {
+        int count = 0, member = -1;
+        for (std::size_t i = 0; i < ui()->squadButtonScripts.size(); ++i)
+            if (ui()->squadButtonScripts[i]->affinityMark->ActiveSelf()) {
+                ++count;
+                member = static_cast<int>(i);
+            }
+        return count == 1 ? member : -count;
+    };
+    EXPECT_EQ(marked(), static_cast<int>(SquadMember::EMBER)) << "the Campground";
+    record().zoneNumber = 9;
+    record().mealNumb = 401;
+    record().ascendAfterMM = 20; // no Wish offered here
+    Restart();
+    EXPECT_EQ(marked(), static_cast<int>(SquadMember::PEONY)) << "location 9";
+    ui()->DefeatMegaMeal(false, 1, 0); // collecting a won Mega Meal's reward shows the new location
+    record().zoneNumber = 10;
+    ui()->UpdateLocation(record().zoneNumber);
+    EXPECT_EQ(marked(), static_cast<int>(SquadMember::PEONY)) << "location 10";
+    ui()->UpdateLocation(11);
+    EXPECT_EQ(marked(), static_cast<int>(SquadMember::STELLA)) << "location 11";
+}
+
 TEST_F(Squad, ButtonsWaitForTheSwitchToFinish)
 {
     auto* buttons = &ui()->squadButtonScripts;
