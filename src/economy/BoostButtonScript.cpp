@@ -30,6 +30,10 @@ void BoostButtonScript::UpdateRemainingText(float time)
         return;
     const int minutes = static_cast<int>(std::floor(time / 60));
     const int seconds = static_cast<int>(time) - 60 * minutes;
-    // Short enough to stay inside the string's own buffer: no allocation each frame.
+    // Called every frame while the boost runs; the words change once a second.
+    const int shown = 60 * minutes + seconds;
+    if (shown == shownSeconds)
+        return;
+    shownSeconds = shown;
     remainingNumberText->SetText(PanelsScript::CountdownText(minutes, seconds));
 }

@@ -25,4 +25,7 @@ public:
     void UpdateButton(bool active);
     // `time` seconds as "04 : 05".
     void UpdateRemainingText(float time);
+
+private:
+    int shownSeconds = -1; // the time the text shows now; -1 before the first
 };
