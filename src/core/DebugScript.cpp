@@ -2,6 +2,7 @@
 
 #include "core/EnemyScript.h"
 #include "core/GameManager.h"
+#include "core/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Debug.h"
@@ -9,12 +10,6 @@
 #include "ui/UIManager.h"
 
 #include <charconv>
-
-namespace {
-
-constexpr int MealsPerLocation = 50;
-
-} // namespace
 
 void DebugScript::Say(std::string_view line)
 {
@@ -106,7 +101,7 @@ void DebugScript::GoToLevel()
     const int m = *level - 1;
     auto& record = save->State();
     record.mealNumb = m;
-    record.zoneNumber = m / MealsPerLocation + 1;
+    record.zoneNumber = m / MealFormulas::MealsPerLocation + 1;
     if (record.farthesLocation < record.zoneNumber)
         record.farthesLocation = record.zoneNumber;
     if (auto* flow = GameManager::Instance)

@@ -1,6 +1,7 @@
 // PlayerScript's save points: the record goes to the file with everything the player
 // has been granted, including what is still on its way to the counters.
 #include "core/EnemyScript.h"
+#include "core/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "ui/UIElementsAnimator.h"
@@ -8,7 +9,6 @@
 namespace {
 
 constexpr int MegaMealJewels = 5;
-constexpr int MealsPerLocation = 50;
 
 } // namespace
 
@@ -40,7 +40,7 @@ void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
         flying->Uncredited(numbers, koins, koinsDecimals, jewels);
     if (megaMealRewardDue && enemy) {
         // The Wish form of the won panel pays no Koins: the Wish takes them all.
-        if (record.ascendAfterMM != record.mealNumb / MealsPerLocation) {
+        if (record.ascendAfterMM != record.mealNumb / MealFormulas::MealsPerLocation) {
             auto sum = numbers.AddOrSubtractNumbers(koins, static_cast<float>(koinsDecimals), enemy->GoldDrop(),
                 static_cast<float>(enemy->GoldDropDecimals()), true, true);
             koins = sum[0];
