@@ -106,11 +106,7 @@ void BuildHelperSide(GameObject& table, bool left, UIManager& ui)
     in.Key(AnimatedProperty::PositionX, 0, away);
     in.Key(AnimatedProperty::PositionX, 0.35f, 0, engine::Ease::Out);
     animator.AddState("In", std::move(in));
-    AnimationClip eat("Eat", true);
-    eat.duration = 0.4f;
-    eat.Scale(0, { 1, 1 }, 0.2f, { 1.08f, 0.95f }, engine::Ease::InOut);
-    eat.Scale(0.2f, { 1.08f, 0.95f }, 0.4f, { 1, 1 }, engine::Ease::InOut);
-    animator.AddState("Eat", std::move(eat));
+    animator.AddState("Eat", SceneArt::Breathe("Eat", 0.4f, { 1.08f, 0.95f }));
     AnimationClip exit("Exit");
     exit.duration = 0.3f;
     exit.Key(AnimatedProperty::PositionX, 0, 0);

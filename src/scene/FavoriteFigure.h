@@ -17,11 +17,7 @@ inline engine::Animator& Animate(engine::GameObject& spot, std::function<void()>
     using engine::AnimationClip;
     auto& animator = spot.AddComponent<engine::Animator>();
     animator.AddState("Gone", SceneArt::Invisible("Gone"));
-    AnimationClip idle("Idle", true);
-    idle.duration = 1.6f;
-    idle.Scale(0, { 1, 1 }, 0.8f, { 1.05f, 0.96f }, engine::Ease::InOut);
-    idle.Scale(0.8f, { 1.05f, 0.96f }, 1.6f, { 1, 1 }, engine::Ease::InOut);
-    animator.AddState("Idle", std::move(idle));
+    animator.AddState("Idle", SceneArt::Breathe("Idle", 1.6f, { 1.05f, 0.96f }));
     AnimationClip enter("Enter");
     enter.duration = 0.4f;
     enter.AddEvent(0, "ChangeImage", std::move(changeImage));

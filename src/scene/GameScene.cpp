@@ -54,10 +54,7 @@ enum UpdateOrder { PlayerOrder = 0, EnemyOrder = 10, HudOrder = 20, FlyingOrder 
 void BuildMealAnimator(GameObject& meal, EnemyScript& enemy, AnimationEventsScript& events)
 {
     auto& animator = meal.AddComponent<Animator>();
-    AnimationClip idle("Idle", true);
-    idle.duration = 2;
-    idle.Scale(0, { 1, 1 }, 1, { 1.03f, 0.98f }, engine::Ease::InOut);
-    idle.Scale(1, { 1.03f, 0.98f }, 2, { 1, 1 }, engine::Ease::InOut);
+    auto idle = SceneArt::Breathe("Idle", 2, { 1.03f, 0.98f });
     idle.Fade(0, 1, 2, 1);
     animator.AddState("Idle", std::move(idle));
 

@@ -53,6 +53,16 @@ inline engine::AnimationClip Bounce(const char* name, float scale, float seconds
     return clip;
 }
 
+// A looping breath: the figure swells to `scale` and settles back over `seconds`.
+inline engine::AnimationClip Breathe(const char* name, float seconds, engine::Vector2 scale)
+{
+    engine::AnimationClip clip(name, true);
+    clip.duration = seconds;
+    clip.Scale(0, { 1, 1 }, seconds / 2, scale, engine::Ease::InOut);
+    clip.Scale(seconds / 2, scale, seconds, { 1, 1 }, engine::Ease::InOut);
+    return clip;
+}
+
 // A panel growing into place as it fades in.
 inline engine::AnimationClip PopIn(const char* name, float seconds = 0.3f)
 {
