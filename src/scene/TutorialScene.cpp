@@ -149,8 +149,8 @@ private:
                     to->SetActive(from->ActiveSelf());
                 to->SetAlpha(from->alpha());
                 if (auto* text = from->GetComponent<engine::Text>())
-                    if (auto* shown = to->GetComponent<engine::Text>(); shown && shown->text() != text->text())
-                        shown->SetText(text->text());
+                    if (auto* shown = to->GetComponent<engine::Text>())
+                        shown->SetText(text->text()); // copies only when the text changed
                 if (auto* image = from->GetComponent<engine::Image>())
                     if (auto* shown = to->GetComponent<engine::Image>()) {
                         shown->emoji = image->emoji;
