@@ -119,8 +119,6 @@ void RectTransform::Recompute(const RectTransform* parent) const
     d.determinant = d.localToWorld.Determinant();
 }
 
-const Affine& RectTransform::WorldToLocal() const { return WorldToLocalOf(Resolved()); }
-
 const Affine& RectTransform::WorldToLocalOf(const Derived& d) const
 {
     if (!d.hasWorldToLocal) {

@@ -124,7 +124,6 @@ private:
     const Derived& Resolved() const;
     // For walks down the tree that have just resolved the parent.
     const Derived& ResolvedBelowFreshParent() const;
-    const Affine& WorldToLocal() const;
     const Affine& WorldToLocalOf(const Derived& resolved) const;
     void PlaceOnScreen(const Derived& resolved) const;
     const RectTransform* ParentTransform() const;
