@@ -223,8 +223,9 @@ void PlayerScript::RebuildBpsWithBoost()
     for (int i = 0; i < PetCount; ++i)
         CalculateDPSDamage(i, true);
     uiManager->UpdateTotalDPSDamage(petsDPSTotal, petsDPSTotalDecimals);
-    // The favourite pet's aura shows while BPS is doubled.
-    uiManager->HungryPets();
+    // The aura follows the boost itself rather than flipping, so a start that
+    // finds the boost already running cannot turn it off.
+    uiManager->HungryPets(boostBPSActivated);
 }
 
 void PlayerScript::StoreBoostSecondsLeft()

@@ -49,10 +49,10 @@ void UIManager::BoostPanel(int panel)
         panels->BoostPanel(panel);
 }
 
-void UIManager::HungryPets()
+void UIManager::HungryPets(bool on)
 {
     if (favoritePetAura)
-        favoritePetAura->SetActive(!favoritePetAura->ActiveSelf());
+        favoritePetAura->SetActive(on);
 }
 
 void UIManager::HelpingSquadImage(int currentSquad, bool on)

@@ -199,7 +199,8 @@ public:
     // "2 d 3 h", "3 h 25 min", "5 min": the two largest units, truncated.
     static std::string Duration(std::int64_t seconds);
     void CloseAllPanels();
-    void HungryPets();
+    // The favourite pet's aura, shown while the BPS boost runs.
+    void HungryPets(bool on);
     void HelpingSquadImage(int currentSquad, bool on);
     void UpdateSquadHelper(int squadInUse);
     void ExitHelpers();

@@ -291,6 +291,48 @@ TEST_F(Boosts, TheBpsBoostDoublesTheTotalForFiveMinutes)
     EXPECT_FLOAT_EQ(player()->bpsBoostTimer, 300);
 }
 
+// The favourite pet's aura shows exactly while BPS is doubled, whichever way the
+// boost starts, ends or comes back, and a second start while it runs (a video the
+// ad network reports as watched once more) leaves it shown.
+TEST_F(Boosts, TheFavouritePetsAuraShowsExactlyWhileTheBpsBoostRuns)
+{
+    record().petsLevels[0] = 2;
+    record().jewls = 100;
+    Reopen();
+    FinishStartUp();
+    UseScriptedAds();
+    auto aura = [this] { return ui()->favoritePetAura->ActiveSelf(); };
+    const float single = player()->petsDPSTotal;
+    ASSERT_FALSE(aura());
+
+    WatchVideo(1, true);
+    ASSERT_TRUE(player()->boostBPSActivated);
+    EXPECT_TRUE(aura());
+    Seconds(10);
+    ads->Open();
+    ads->Finish(true);
+    Seconds(0.1f);
+    EXPECT_TRUE(player()->boostBPSActivated);
+    EXPECT_TRUE(aura()) << "a second start while running";
+    EXPECT_FLOAT_EQ(player()->petsDPSTotal, 2 * single);
+
+    Seconds(300);
+    ASSERT_FALSE(player()->boostBPSActivated);
+    EXPECT_FALSE(aura()) << "after the boost's end";
+
+    BuyWithJewels(1);
+    ASSERT_TRUE(player()->boostBPSActivated);
+    EXPECT_TRUE(aura());
+    Seconds(5);
+    Reopen(30 * Second);
+    FinishStartUp();
+    ASSERT_TRUE(player()->boostBPSActivated);
+    EXPECT_TRUE(aura()) << "a restart with a running boost";
+    Seconds(300);
+    ASSERT_FALSE(player()->boostBPSActivated);
+    EXPECT_FALSE(aura()) << "after the restored boost's end";
+}
+
 TEST_F(Boosts, ABoostsTimeStandsStillWhileAPanelPausesTheGame)
 {
     WatchVideo(0, true);
