@@ -134,7 +134,7 @@ void BM_EconomyFrameWithBoosts(benchmark::State& state)
 {
     Game game;
     auto* player = PlayerScript::Instance;
-    for (int slot = 0; slot < PlayerScript::BoostCount; ++slot)
+    for (int slot = 0; slot < PlayerDataShape::BoostCount; ++slot)
         player->Boost(slot);
     auto keepThemRunning = [&](int frame) {
         if (player->helpersBoostTimer < 1)

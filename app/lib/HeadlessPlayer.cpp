@@ -217,7 +217,7 @@ bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
         return false;
     nextBoostLook_ = seconds_ + 1;
     const auto now = engine::Clock::Now();
-    for (int n = 0; n < PlayerScript::BoostCount; ++n) {
+    for (int n = 0; n < PlayerDataShape::BoostCount; ++n) {
         auto* button = player.boostButtonsScripts[static_cast<std::size_t>(n)];
         const auto i = static_cast<std::size_t>(n);
         if (!button || !button->btn || !button->btn->gameObject().ActiveInHierarchy() || i >= record.boostCosts.size()

@@ -4,6 +4,7 @@
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "economy/PetTable.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -248,8 +249,8 @@ void GameManager::TrainPet()
 {
     auto& record = saveManager->State();
     auto& trained = record.trainedPets;
-    if (trained.size() < 25)
-        trained.resize(25, false);
+    if (trained.size() < PetTable::PetCount)
+        trained.resize(PetTable::PetCount, false);
 
     if (record.ascentionNumb == 1) {
         trained[0] = true;
@@ -269,7 +270,7 @@ void GameManager::TrainPet()
 std::vector<int> GameManager::TrainingCandidates(const std::vector<bool>& trained)
 {
     std::vector<int> candidates;
-    for (int group = 0; group < 25 && candidates.empty(); group += PetsPerGroup)
+    for (int group = 0; group < PetTable::PetCount && candidates.empty(); group += PetsPerGroup)
         for (int pet = group; pet < group + PetsPerGroup; ++pet)
             if (static_cast<std::size_t>(pet) >= trained.size() || !trained[static_cast<std::size_t>(pet)])
                 candidates.push_back(pet);

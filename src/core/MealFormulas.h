@@ -9,6 +9,8 @@ namespace MealFormulas {
 inline constexpr int MealsPerLocation = 50;
 inline constexpr int LastLocation = 20;
 inline constexpr int LastMeal = MealsPerLocation * LastLocation;
+// Beside its Koins, a won Mega Meal pays these Jewels; they fly to the counter one by one.
+inline constexpr int MegaMealJewels = 5;
 
 // Health of meal `mealNumb`; `isBoss` picks the location's Mega Meal base.
 BigNumberCalculator::Pair MealHealth(BigNumberCalculator& calc, int mealNumb, bool isBoss);

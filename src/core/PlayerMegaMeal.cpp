@@ -1,5 +1,6 @@
 #include "core/EnemyScript.h"
 #include "core/GameManager.h"
+#include "core/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
 #include "services/AdManager.h"
@@ -14,7 +15,7 @@ void PlayerScript::CollectBossEarnings(float multiplier)
         audio->PlaySound(audio->claimCoins);
     uiManager->DefeatMegaMeal(false, enemy->GoldDrop() * multiplier, enemy->GoldDropDecimals());
     Affinities(); // the new location may have another hungriest member
-    uiManager->DeployDiamonds(5, 5);
+    uiManager->DeployDiamonds(MealFormulas::MegaMealJewels, MealFormulas::MegaMealJewels);
     if (auto* flow = GameManager::Instance)
         flow->AfterMegaMeal();
     if (auto* squad = anims[static_cast<std::size_t>(currentSquad)])

@@ -6,12 +6,6 @@
 #include "core/save/SaveManager.h"
 #include "ui/UIElementsAnimator.h"
 
-namespace {
-
-constexpr int MegaMealJewels = 5;
-
-} // namespace
-
 void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
 {
     if (!saveManager)
@@ -46,7 +40,7 @@ void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
             koins = sum[0];
             koinsDecimals = static_cast<int>(sum[1]);
         }
-        jewels += MegaMealJewels;
+        jewels += MealFormulas::MegaMealJewels;
     }
     if (koins <= 0 && jewels == 0) {
         save();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/BoostLengths.h"
 #include "core/RewardType.h"
 #include "core/numbers/BigNumber.h"
 #include "engine/Component.h"
@@ -106,11 +107,10 @@ public:
     void ChangeFavortieBestie(int bestieNumb);
 
     // Boosts: helpers, BPS and gold (src/economy/Boosts.cpp). Slots 0, 1, 2.
-    static constexpr int BoostCount = 3;
-    std::array<BoostButtonScript*, BoostCount> boostButtonsScripts {}; // the HUD's boost buttons
-    std::array<engine::GameObject*, BoostCount> boostParticles {};     // over the table while a boost runs
+    std::array<BoostButtonScript*, PlayerDataShape::BoostCount> boostButtonsScripts {}; // the HUD's boost buttons
+    std::array<engine::GameObject*, PlayerDataShape::BoostCount> boostParticles {};     // over the table while a boost runs
     bool boostHelpersActivated = false, boostBPSActivated = false, boostGoldActivated = false;
-    float helpersBoostTimer = 35, bpsBoostTimer = 300, goldBoostTimer = 900;
+    float helpersBoostTimer = BoostLengths::Of(0), bpsBoostTimer = BoostLengths::Of(1), goldBoostTimer = BoostLengths::Of(2);
     bool helpersExited = false;
     float helpersParticlesTimer = 0.2f;
     int boostPanelOpen = 0;

@@ -22,21 +22,20 @@
 
 namespace {
 
+using PlayerDataShape::BoostCount;
 constexpr int Helpers = 0, Bps = 1, Gold = 2;
-// How long each boost runs, by slot, in seconds.
-constexpr std::array<int, PlayerScript::BoostCount> Durations = { 35, 300, 900 };
 constexpr int StartPrice = 25;
 constexpr int PriceStep = 25;
 constexpr float HelpersLeaveBefore = 0.15f;
 constexpr float HelpersCrumbsEvery = 0.2f;
 
-bool IsSlot(int n) { return n >= 0 && n < PlayerScript::BoostCount; }
+bool IsSlot(int n) { return n >= 0 && n < BoostCount; }
 
 // A record from an older or damaged file may hold fewer entries than there are
 // boosts; the missing ones start as a boost that never ran.
 void CompleteBoostRecord(PlayerData& record)
 {
-    const auto count = static_cast<std::size_t>(PlayerScript::BoostCount);
+    const auto count = static_cast<std::size_t>(BoostCount);
     if (record.boostsActivated.size() < count)
         record.boostsActivated.resize(count, false);
     if (record.boostSecondsLeft.size() < count)
@@ -163,7 +162,7 @@ void PlayerScript::ApplyBoosts()
             uiManager->ExitHelpers();
         }
         if (helpersBoostTimer < 0) {
-            helpersBoostTimer = static_cast<float>(Durations[Helpers]);
+            helpersBoostTimer = BoostLengths::Of(Helpers);
             boostHelpersActivated = false;
             if (buttons[Helpers])
                 buttons[Helpers]->UpdateButton(true);
@@ -188,7 +187,7 @@ void PlayerScript::ApplyBoosts()
         bpsBoostTimer -= dt;
         if (bpsBoostTimer < 0) {
             boostBPSActivated = false;
-            bpsBoostTimer = static_cast<float>(Durations[Bps]);
+            bpsBoostTimer = BoostLengths::Of(Bps);
             if (buttons[Bps])
                 buttons[Bps]->UpdateButton(true);
             petsBoostBonus = 1;
@@ -204,7 +203,7 @@ void PlayerScript::ApplyBoosts()
         goldBoostTimer -= dt;
         if (goldBoostTimer < 0) {
             boostGoldActivated = false;
-            goldBoostTimer = static_cast<float>(Durations[Gold]);
+            goldBoostTimer = BoostLengths::Of(Gold);
             if (buttons[Gold])
                 buttons[Gold]->UpdateButton(true);
             enemy->goldMultiplier = 1;
@@ -255,7 +254,7 @@ void PlayerScript::RestoreBoosts()
         if (!record.boostsActivated[n])
             continue;
         // No boost has more left than its whole duration; a file that says so was not written by the game.
-        const int left = std::clamp(record.boostSecondsLeft[n], 0, Durations[n]);
+        const int left = std::clamp(record.boostSecondsLeft[n], 0, BoostLengths::Seconds[n]);
         if (elapsed < left) {
             *timers[n] = static_cast<float>(left - elapsed);
             Boost(slot);

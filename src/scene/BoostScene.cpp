@@ -26,9 +26,9 @@ namespace BoostScene {
 namespace {
 
 constexpr Vector2 ButtonSize { 180, 130 };
-constexpr std::array<const char*, PlayerScript::BoostCount> ButtonNames = { "HELPERS", "2X BPS", "2X KOINS" };
-constexpr std::array<const char*, PlayerScript::BoostCount> ButtonIcons = { "🤝", "⚡", "💰" };
-constexpr std::array<Color, PlayerScript::BoostCount> ButtonColors = { Color { 66, 165, 245, 255 }, Color { 255, 152, 0, 255 },
+constexpr std::array<const char*, PlayerDataShape::BoostCount> ButtonNames = { "HELPERS", "2X BPS", "2X KOINS" };
+constexpr std::array<const char*, PlayerDataShape::BoostCount> ButtonIcons = { "🤝", "⚡", "💰" };
+constexpr std::array<Color, PlayerDataShape::BoostCount> ButtonColors = { Color { 66, 165, 245, 255 }, Color { 255, 152, 0, 255 },
     Color { 255, 196, 0, 255 } };
 
 // A boost's button in the row along the table's front: the button while the
@@ -166,7 +166,7 @@ void Build(GameObject& root)
     // Under the rest of the HUD, so the open bottom menu covers the row.
     auto& row = Stretch(hud->AddChild("BoostButtons"));
     row.SetAsFirstSibling();
-    for (int slot = 0; slot < PlayerScript::BoostCount; ++slot) {
+    for (int slot = 0; slot < PlayerDataShape::BoostCount; ++slot) {
         BuildBoostButton(row, slot, *player);
         BuildBoostParticles(*table, slot, *player);
     }

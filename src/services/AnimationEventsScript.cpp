@@ -2,6 +2,7 @@
 
 #include "core/EnemyScript.h"
 #include "core/GameManager.h"
+#include "core/MealFormulas.h"
 #include "core/PanelsScript.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -105,7 +106,7 @@ void AnimationEventsScript::GiftAriving() { Sound(&AudioManager::giftArriwingBac
 void AnimationEventsScript::BeforeWish()
 {
     if (auto* ui = UIManager::Instance)
-        ui->DeployDiamonds(5, 5);
+        ui->DeployDiamonds(MealFormulas::MegaMealJewels, MealFormulas::MegaMealJewels); // the won Mega Meal's, in its Wish form
     if (auto* flow = GameManager::Instance)
         flow->AfterMegaMeal();
 }

@@ -1,5 +1,6 @@
 #include "core/save/RecordRepair.h"
 
+#include "core/BoostLengths.h"
 #include "core/MealFormulas.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@ namespace RecordRepair {
 namespace {
 
 using namespace PlayerDataShape;
-constexpr std::array<int, BoostCount> BoostSeconds { 35, 300, 900 };
 constexpr int FirstBoostCost = 25;
 constexpr int FirstWishLocation = 8;
 constexpr float WishStep = 0.2f;
@@ -232,7 +232,7 @@ std::vector<std::string> Repair(PlayerData& p, engine::DateTime now)
     r.Length("boostsActivated", p.boostsActivated, BoostCount, false);
     r.Length("boostSecondsLeft", p.boostSecondsLeft, BoostCount, 0);
     for (int b = 0; b < BoostCount; ++b)
-        r.Int("boostSecondsLeft[" + std::to_string(b) + "]", p.boostSecondsLeft[b], 0, BoostSeconds[b]);
+        r.Int("boostSecondsLeft[" + std::to_string(b) + "]", p.boostSecondsLeft[b], 0, BoostLengths::Seconds[b]);
 
     r.Date("lastTime", p.lastTime);
     r.Date("personalizeAdLastTimeShown", p.personalizeAdLastTimeShown);
