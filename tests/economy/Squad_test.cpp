@@ -1,4 +1,5 @@
 #include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
 
 #include "engine/Animator.h"
 #include "engine/Image.h"
@@ -77,17 +78,48 @@ TEST_F(Squad, TheListMarksTheHungriestMemberOfTheLocation)
             }
         return count == 1 ? member : -count;
     };
+    // Bites the meal on the table until it is eaten, then plays on until the next
+    // one is served; a won Mega Meal's reward is collected with the panel's button,
+    // and the location's story is skipped.
+    int collected = 0;
+    auto eatByTapping = [this, &collected] {
+        const int meal = record().mealNumb;
+        for (int i = 0; i < 3000 && record().mealNumb == meal; ++i) {
+            if (player()->Playing())
+                TapMeal();
+            scene->Tick();
+        }
+        ASSERT_NE(record().mealNumb, meal) << "meal " << meal << " was never eaten";
+        for (int i = 0; i < 3000 && !(player()->Playing() && !enemy()->destroyed); ++i) {
+            if (panels()->megaMealPanel->ActiveSelf()) {
+                ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->megaMealPanel->Find("Card/CollectButton")));
+                ++collected;
+            }
+            AnswerStartPrompts();
+            scene->Tick();
+        }
+        ASSERT_TRUE(player()->Playing()) << "play never went on after meal " << meal;
+    };
     EXPECT_EQ(marked(), static_cast<int>(SquadMember::EMBER)) << "the Campground";
     record().zoneNumber = 9;
-    record().mealNumb = 401;
+    record().mealNumb = 449;
     record().ascendAfterMM = 20; // no Wish offered here
+    record().tapLevel = 1000;    // a bite that eats these locations' meals in a few taps
     Restart();
     EXPECT_EQ(marked(), static_cast<int>(SquadMember::PEONY)) << "location 9";
-    ui()->DefeatMegaMeal(false, 1, 0); // collecting a won Mega Meal's reward shows the new location
-    record().zoneNumber = 10;
-    ui()->UpdateLocation(record().zoneNumber);
+
+    auto eatTheLocation = [&] {
+        const int zone = record().zoneNumber;
+        while (record().zoneNumber == zone && !HasFatalFailure())
+            eatByTapping();
+    };
+    ASSERT_NO_FATAL_FAILURE(eatTheLocation());
+    ASSERT_EQ(record().zoneNumber, 10);
+    ASSERT_EQ(collected, 1) << "the won Mega Meal's panel was never collected";
     EXPECT_EQ(marked(), static_cast<int>(SquadMember::PEONY)) << "location 10";
-    ui()->UpdateLocation(11);
+    ASSERT_NO_FATAL_FAILURE(eatTheLocation());
+    ASSERT_EQ(record().zoneNumber, 11);
+    ASSERT_EQ(collected, 2);
     EXPECT_EQ(marked(), static_cast<int>(SquadMember::STELLA)) << "location 11";
 }
 
