@@ -3,19 +3,16 @@
 #include "closet/SpriteLayer.h"
 #include "core/PlayerScript.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 
 namespace {
+
+using engine::NullSafe::SetActive;
 
 constexpr engine::Color White { 255, 255, 255, 255 };
 constexpr engine::Color Transparent { 0, 0, 0, 0 };
 constexpr int HatCategory = 0, AccessoryCategory = 1, ShirtCategory = 2, BackCategory = 3;
 constexpr int HairHidingHat = 6;
-
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
 
 int OrderOf(const engine::GameObject& object)
 {

@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/Random.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
@@ -23,6 +24,8 @@ CustomizationScript* CustomizationScript::Instance = nullptr;
 
 namespace {
 
+using engine::NullSafe::SetActive;
+
 constexpr int CategoryCount = ClosetCatalogue::CategoryCount;
 constexpr int SquadCount = ClosetCatalogue::SquadCount;
 constexpr int ShirtCategory = ClosetCatalogue::ShirtCategory;
@@ -30,12 +33,6 @@ constexpr engine::Color Transparent { 0, 0, 0, 0 };
 
 // The layout of a category list: two rows, filled column by column, top row first.
 constexpr float FirstColumnX = 35, ColumnWidth = 327, TopRowY = 225, BottomRowY = -150;
-
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
 
 bool Contains(const std::vector<int>& list, int value) { return std::find(list.begin(), list.end(), value) != list.end(); }
 

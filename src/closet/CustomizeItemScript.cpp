@@ -3,16 +3,13 @@
 #include "closet/CustomizationScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
+using engine::NullSafe::SetActive;
 
 void AdvanceSound()
 {

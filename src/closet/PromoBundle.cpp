@@ -8,6 +8,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "services/AudioManager.h"
@@ -20,14 +21,10 @@
 
 namespace {
 
+using engine::NullSafe::SetActive;
+
 constexpr int BundleSize = 3; // categories 0, 1 and 2
 constexpr int SecondsPerDay = 86400;
-
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
 
 void SetNumber(engine::Text* text, int value)
 {

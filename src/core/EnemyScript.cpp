@@ -7,6 +7,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -19,11 +20,7 @@ EnemyScript* EnemyScript::Instance = nullptr;
 
 namespace {
 
-void Play(engine::ParticleSystem* particles)
-{
-    if (particles)
-        particles->Play();
-}
+using engine::NullSafe::Play;
 
 void Sound(const std::string AudioManager::*clip)
 {

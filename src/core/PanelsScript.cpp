@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Image.h"
+#include "engine/NullSafe.h"
 #include "engine/Random.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
@@ -25,21 +26,12 @@ PanelsScript* PanelsScript::Instance = nullptr;
 
 namespace {
 
+using engine::NullSafe::SetActive;
+using engine::NullSafe::SetText;
+
 constexpr int PetCount = 25;
 constexpr int ClosedTab = 4;
 constexpr int BoostCooldownSeconds = 900;
-
-void Show(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-void SetText(engine::Text* text, std::string_view value)
-{
-    if (text)
-        text->SetText(value);
-}
 
 void Click(bool open)
 {
@@ -173,7 +165,7 @@ void PanelsScript::DefeatMegaMealPanel(bool open, std::string_view earningsAmoun
 void PanelsScript::SettingsPanel(bool open)
 {
     // Hidden before play resumes: an open pausing panel keeps the game paused.
-    Show(settingsPanel, open);
+    SetActive(settingsPanel, open);
     Pause(open);
     Click(open);
 }
@@ -184,7 +176,7 @@ void PanelsScript::OfflineEarningsPanel(bool open, std::string_view earningsAmou
     // so the Koins can be collected.
     if (open && offlineEarningsPanel)
         offlineEarningsPanel->SetAsLastSibling();
-    Show(offlineEarningsPanel, open);
+    SetActive(offlineEarningsPanel, open);
     Pause(open);
     if (open)
         SetText(offlineEarningsText, earningsAmount);
@@ -193,38 +185,38 @@ void PanelsScript::OfflineEarningsPanel(bool open, std::string_view earningsAmou
 void PanelsScript::RateUs(bool open)
 {
     Click(open);
-    Show(rateUsPanel, open);
+    SetActive(rateUsPanel, open);
     if (!open)
         if (auto* flow = GameManager::Instance)
             flow->phase = 3;
 }
 
-void PanelsScript::PersonalizeAdPanel(bool open) { Show(personalizeAdPanel, open); }
+void PanelsScript::PersonalizeAdPanel(bool open) { SetActive(personalizeAdPanel, open); }
 
 void PanelsScript::NoAdsPanel(bool open)
 {
-    Show(noAdsPanel, open);
+    SetActive(noAdsPanel, open);
     Click(open);
     SetText(noAdsPanelText, "Please wait!");
     // The wait has no end of its own: the way out is always there.
-    Show(noAdsPanelExitButton, true);
+    SetActive(noAdsPanelExitButton, true);
 }
 
 void PanelsScript::NoAdsPanelNotLoaded()
 {
     SetText(noAdsPanelText, "Ad could not be loaded. Please try again.");
-    Show(noAdsPanelExitButton, true);
+    SetActive(noAdsPanelExitButton, true);
 }
 
 void PanelsScript::NoInternetPanel(bool open)
 {
-    Show(noInternetPanel, open);
+    SetActive(noInternetPanel, open);
     Click(open);
 }
 
 void PanelsScript::ProgressionPanel(bool open)
 {
-    Show(progressionPanel, open);
+    SetActive(progressionPanel, open);
     Pause(open);
     Click(open);
     // Each showing lays the map out afresh from the flow's zone and the farthest one reached.
@@ -235,7 +227,7 @@ void PanelsScript::ProgressionPanel(bool open)
 
 void PanelsScript::GoToLocationpanel(bool open, std::string_view levelName, int levelNumb)
 {
-    Show(goToLocationPanel, open);
+    SetActive(goToLocationPanel, open);
     Pause(open);
     if (!open)
         return;
@@ -253,13 +245,13 @@ void PanelsScript::DebugPanel(bool open)
     // Play stops while it is open, like behind every other panel: a press of one of
     // its buttons over the meal must not bite it as well.
     Pause(open);
-    Show(debugPanel, open);
+    SetActive(debugPanel, open);
 }
 
 void PanelsScript::AscendPanel()
 {
     Pause(true);
-    Show(ascendPanel, true);
+    SetActive(ascendPanel, true);
     Sound(&AudioManager::ascendPanelOpen);
 }
 
@@ -289,8 +281,8 @@ void PanelsScript::SetTrainedPetPanel(int petNumb)
 
 void PanelsScript::ShowTrainedPetPanel(bool open)
 {
-    Show(ascendPanel, false);
-    Show(trainedPetPanel, open);
+    SetActive(ascendPanel, false);
+    SetActive(trainedPetPanel, open);
     // Also on hiding: the map or the next scene takes over from here.
     Pause(true);
 }
@@ -308,7 +300,7 @@ void PanelsScript::BoostPanel(int boostNumb)
 {
     if (boostNumb == 4) {
         boostCountdown.Stop();
-        Show(boostPanel, false);
+        SetActive(boostPanel, false);
         Pause(false);
         Click(false);
         return;
@@ -341,14 +333,14 @@ void PanelsScript::BoostPanel(int boostNumb)
     const bool ready = BoostVideoReady(now, start);
     boostCountdown.Stop();
     if (ready) {
-        Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
-        Show(boostVideoButton, true);
+        SetActive(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
+        SetActive(boostVideoButton, true);
         record.boostCosts[index] = 25;
     } else {
-        Show(boostVideoButton, false);
-        Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, true);
+        SetActive(boostVideoButton, false);
+        SetActive(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, true);
     }
-    Show(boostPanel, true);
+    SetActive(boostPanel, true);
     if (!ready && boostPanel)
         boostCountdown = boostPanel->StartSequence(BoostCountdown(static_cast<int>(elapsedSeconds)));
     SetText(boostNameText, At(boostPanelNames, boostNumb));
@@ -385,17 +377,17 @@ engine::Task PanelsScript::BoostCountdown(int elapsedSeconds)
             seconds = 59;
         }
     }
-    Show(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
-    Show(boostVideoButton, true);
+    SetActive(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
+    SetActive(boostVideoButton, true);
 }
 
 void PanelsScript::UpgradeBestiePanel(bool upgrade, int bestieNumb, int lvl, std::string_view price)
 {
     bestiePanelOpen = bestieNumb;
-    Show(upgradeBestieButton, upgrade);
-    Show(upgradeBestiePanel, true);
-    Show(bestieMedals[0], upgrade);
-    Show(bestieMedals[1], !upgrade);
+    SetActive(upgradeBestieButton, upgrade);
+    SetActive(upgradeBestiePanel, true);
+    SetActive(bestieMedals[0], upgrade);
+    SetActive(bestieMedals[1], !upgrade);
     SetText(bestiePriceText, price);
     SetText(bestieNameText, At(bestiePanelsNames, bestieNumb));
     if (bestieImage)
@@ -413,7 +405,7 @@ void PanelsScript::UpgradeBestiePanel(bool upgrade, int bestieNumb, int lvl, std
 
 void PanelsScript::CloseUpgradeBestiePanel()
 {
-    Show(upgradeBestiePanel, false);
+    SetActive(upgradeBestiePanel, false);
     Click(false);
 }
 
@@ -426,11 +418,11 @@ void PanelsScript::TryUpgradeBestie()
 void PanelsScript::AlienPanel(bool open, bool newAlien, int giftNumb, std::string_view amountText)
 {
     if (!open) {
-        Show(alienPanel, false);
+        SetActive(alienPanel, false);
         Pause(false);
         return;
     }
-    Show(alienPanel, true);
+    SetActive(alienPanel, true);
     if (alienAnimPanel)
         alienAnimPanel->SetTrigger(newAlien ? "First" : "Opened");
     if (newAlien)
@@ -442,7 +434,7 @@ void PanelsScript::AlienPanel(bool open, bool newAlien, int giftNumb, std::strin
         alienSilhouetteImage->emoji = At(alienPanelSiluethesSprites, giftNumb - 1);
     if (alienGiftImage)
         alienGiftImage->emoji = At(alienPanelNormalGiiftSprites, giftNumb - 1);
-    Show(alienCollectButton, giftNumb == 1);
+    SetActive(alienCollectButton, giftNumb == 1);
 }
 
 void PanelsScript::ExitAlienPanel()
@@ -454,33 +446,33 @@ void PanelsScript::ExitAlienPanel()
 void PanelsScript::BottomPanels(int panel)
 {
     for (auto* highlight : bottomPanelsButtonsActive)
-        Show(highlight, false);
+        SetActive(highlight, false);
     if (panel == ClosedTab || panel == lastPanelSelected) {
         lastPanelSelected = ClosedTab;
-        Show(exitBottomPanelsButton, false);
+        SetActive(exitBottomPanelsButton, false);
         if (gameplayAnim)
             gameplayAnim->SetBool("Up", false);
         Sound(&AudioManager::bottomMenuClosing);
         return;
     }
     lastPanelSelected = panel;
-    Show(exitBottomPanelsButton, true);
+    SetActive(exitBottomPanelsButton, true);
     if (static_cast<std::size_t>(panel) < bottomPanelsButtonsActive.size())
-        Show(bottomPanelsButtonsActive[static_cast<std::size_t>(panel)], true);
+        SetActive(bottomPanelsButtonsActive[static_cast<std::size_t>(panel)], true);
     if (gameplayAnim)
         gameplayAnim->SetBool("Up", true);
     Sound(&AudioManager::bottomMenuOpening);
     if (auto* ui = UIManager::Instance)
         ui->UpgradeNotification(false);
     for (std::size_t i = 0; i < bottomPanels.size(); ++i)
-        Show(bottomPanels[i], static_cast<int>(i) == panel);
+        SetActive(bottomPanels[i], static_cast<int>(i) == panel);
     UpdateScrollRectShadows();
 }
 
 void PanelsScript::TurnOffBottomPanel()
 {
     for (auto* content : bottomPanels)
-        Show(content, false);
+        SetActive(content, false);
 }
 
 void PanelsScript::UpdateScrollRectShadows()
@@ -489,8 +481,8 @@ void PanelsScript::UpdateScrollRectShadows()
         if (!bottomPanels[i] || !bottomPanels[i]->ActiveSelf() || !bottomPanelsScroolRects[i])
             continue;
         const float position = bottomPanelsScroolRects[i]->horizontalNormalizedPosition();
-        Show(leftShadowScroll, position < 0.99f);
-        Show(rightShadowScroll, position > 0.01f);
+        SetActive(leftShadowScroll, position < 0.99f);
+        SetActive(rightShadowScroll, position > 0.01f);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
 #include "services/AudioManager.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-void Show(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
+using engine::NullSafe::SetActive;
 
 void AdvanceClick()
 {
@@ -43,16 +40,16 @@ std::string_view BestieScript::RockyCardText(int lvl)
 void BestieScript::UpdateElements(int lvl)
 {
     level = lvl;
-    Show(promotionImage, false);
-    Show(upgradeButton, true);
+    SetActive(promotionImage, false);
+    SetActive(upgradeButton, true);
     if (levelText)
         levelText->SetText("Lv. " + std::to_string(lvl));
     if (bestieNumb == Rocky && amountText)
         if (auto text = RockyCardText(lvl); !text.empty())
             amountText->SetText(text);
     if (lvl >= maxLevels) {
-        Show(upgradeButton, false);
-        Show(aboutButton, true);
+        SetActive(upgradeButton, false);
+        SetActive(aboutButton, true);
     }
 }
 
@@ -114,4 +111,4 @@ void BestieScript::SelectFavoriteBestie(int numb)
         insight->FavoritePetBestieSelected();
 }
 
-void BestieScript::FavoriteBestie(bool activate) { Show(heart, activate); }
+void BestieScript::FavoriteBestie(bool activate) { SetActive(heart, activate); }

@@ -10,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
@@ -22,7 +23,9 @@
 
 namespace {
 
+using engine::NullSafe::SetActive;
 using PlayerDataShape::BoostCount;
+
 constexpr int Helpers = 0, Bps = 1, Gold = 2;
 constexpr int StartPrice = 25;
 constexpr int PriceStep = 25;
@@ -56,12 +59,6 @@ int BoostPrice(PlayerData& record, int slot)
         cost = StartPrice;
     }
     return cost;
-}
-
-void ShowObject(engine::GameObject* object, bool show)
-{
-    if (object)
-        object->SetActive(show);
 }
 
 } // namespace
@@ -118,7 +115,7 @@ void PlayerScript::Boost(int boostNumb)
         audio->PlaySound(audio->boostActivation);
     if (auto* button = boostButtonsScripts[static_cast<std::size_t>(boostNumb)])
         button->UpdateButton(false);
-    ShowObject(boostParticles[static_cast<std::size_t>(boostNumb)], true);
+    SetActive(boostParticles[static_cast<std::size_t>(boostNumb)], true);
 
     switch (boostNumb) {
     case Gold:
@@ -167,7 +164,7 @@ void PlayerScript::ApplyBoosts()
             if (buttons[Helpers])
                 buttons[Helpers]->UpdateButton(true);
             uiManager->HelpingSquadImage(static_cast<int>(currentSquad), false);
-            ShowObject(boostParticles[Helpers], false);
+            SetActive(boostParticles[Helpers], false);
             helpingSquadDamage = 0;
             helpingSquadDamageDecimals = 0;
             if (auto* audio = AudioManager::Instance)
@@ -192,7 +189,7 @@ void PlayerScript::ApplyBoosts()
                 buttons[Bps]->UpdateButton(true);
             petsBoostBonus = 1;
             RebuildBpsWithBoost();
-            ShowObject(boostParticles[Bps], false);
+            SetActive(boostParticles[Bps], false);
             ended(Bps);
         }
         if (buttons[Bps])
@@ -207,7 +204,7 @@ void PlayerScript::ApplyBoosts()
             if (buttons[Gold])
                 buttons[Gold]->UpdateButton(true);
             enemy->goldMultiplier = 1;
-            ShowObject(boostParticles[Gold], false);
+            SetActive(boostParticles[Gold], false);
             ended(Gold);
         }
         if (buttons[Gold])

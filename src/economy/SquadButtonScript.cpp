@@ -1,16 +1,9 @@
 #include "economy/SquadButtonScript.h"
 
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 
-namespace {
-
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-} // namespace
+using engine::NullSafe::SetActive;
 
 void SquadButtonScript::ButtonInUse(bool inUse)
 {

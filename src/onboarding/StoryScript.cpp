@@ -9,6 +9,7 @@
 #include "engine/DesignData.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/NullSafe.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "services/AudioManager.h"
@@ -21,14 +22,10 @@ StoryScript* StoryScript::Instance = nullptr;
 
 namespace {
 
+using engine::NullSafe::SetActive;
+
 constexpr int AfterWishStory = 21;
 constexpr int FirstFlowStory = 20; // 20 and up are the Wish's stories, shown in any zone
-
-void Show(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
 
 // The byte length of the first `count` characters of UTF-8 text.
 std::size_t PrefixBytes(std::string_view text, std::size_t count)
@@ -96,7 +93,7 @@ void StoryScript::StartStory(int strNumb)
     storyNumb = strNumb;
     showing = true;
     // A dialogue skipped mid-line left its completing control up.
-    Show(finishSentanceButton, false);
+    SetActive(finishSentanceButton, false);
     if (anim)
         anim->SetTrigger("Start");
     ChangeStage(false);
@@ -112,8 +109,8 @@ void StoryScript::ChangeStage(bool skip)
         stageNumb = lines;
     if (auto* audio = AudioManager::Instance)
         audio->AdvanceReturnButton(true);
-    Show(nextButton, false);
-    Show(hand, false);
+    SetActive(nextButton, false);
+    SetActive(hand, false);
     if (stageNumb >= lines) {
         FinishStory();
         return;
@@ -148,7 +145,7 @@ engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, boo
         textComp->SetText("");
     if (waiting)
         co_await engine::WaitSeconds(1);
-    Show(finishSentanceButton, true);
+    SetActive(finishSentanceButton, true);
     const std::size_t length = CharacterCount(text);
     // The characters shown follow the time since typing began, so the speed holds
     // whatever the frame rate: character i appears at i x 0.04 s.
@@ -163,9 +160,9 @@ engine::Task StoryScript::TypeText(std::string text, engine::Text* textComp, boo
             finishSentance = false;
             if (textComp)
                 textComp->SetText(text);
-            Show(finishSentanceButton, false);
-            Show(nextButton, true);
-            Show(hand, true);
+            SetActive(finishSentanceButton, false);
+            SetActive(nextButton, true);
+            SetActive(hand, true);
             co_return;
         }
         if (textComp) {

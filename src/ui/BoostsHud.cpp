@@ -5,9 +5,12 @@
 #include "core/PanelsScript.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/NullSafe.h"
 #include "engine/Random.h"
 
 namespace {
+
+using engine::NullSafe::Trigger;
 
 constexpr int MemberCount = 5;
 constexpr int NoHelper = 5;
@@ -33,12 +36,6 @@ int DrawMemberOtherThan(int first, int second)
         member = engine::Random::Range(0, MemberCount);
     while (member == first || member == second);
     return member;
-}
-
-void Trigger(engine::Animator* animator, const char* trigger)
-{
-    if (animator)
-        animator->SetTrigger(trigger);
 }
 
 } // namespace

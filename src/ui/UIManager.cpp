@@ -12,6 +12,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/NullSafe.h"
 #include "onboarding/TutorialsScript.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -33,21 +34,8 @@ std::string UIManager::graphicsDeviceName = "Null";
 const std::array<std::string, 1000>& UIManager::stringNumbers = BigNumberText::StringNumbers();
 const std::array<const char*, 23>& UIManager::stringLetters = BigNumberText::StringLetters();
 
-namespace {
-
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
-
-void Trigger(engine::Animator* animator, const char* trigger)
-{
-    if (animator)
-        animator->SetTrigger(trigger);
-}
-
-} // namespace
+using engine::NullSafe::SetActive;
+using engine::NullSafe::Trigger;
 
 void UIManager::Awake()
 {

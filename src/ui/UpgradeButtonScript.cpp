@@ -5,6 +5,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/NullSafe.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
 #include "services/InsightManager.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-void SetActive(engine::GameObject* object, bool active)
-{
-    if (object)
-        object->SetActive(active);
-}
+using engine::NullSafe::SetActive;
 
 void Replay(engine::ParticleSystem* particles)
 {
