@@ -7,21 +7,12 @@
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 
-namespace {
-
 using engine::NullSafe::SetActive;
-
-void AdvanceSound()
-{
-    if (auto* audio = AudioManager::Instance)
-        audio->AdvanceReturnButton(true);
-}
-
-} // namespace
+using AudioCalls::Click;
 
 void CustomizeItemScript::Preview()
 {
-    AdvanceSound();
+    Click(true);
     SetActive(buyButton, true);
     SetActive(previewButton, false);
     if (auto* closet = CustomizationScript::Instance)
@@ -30,7 +21,7 @@ void CustomizeItemScript::Preview()
 
 void CustomizeItemScript::TryToBuyItem()
 {
-    AdvanceSound();
+    Click(true);
     if (auto* closet = CustomizationScript::Instance)
         closet->TryToBuyItem(category, itemNumb);
 }

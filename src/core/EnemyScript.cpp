@@ -21,12 +21,7 @@ EnemyScript* EnemyScript::Instance = nullptr;
 namespace {
 
 using engine::NullSafe::Play;
-
-void Sound(const std::string AudioManager::*clip)
-{
-    if (auto* audio = AudioManager::Instance)
-        audio->PlaySound(audio->*clip);
-}
+using AudioCalls::Sound;
 
 void Voice(const std::vector<std::string> AudioManager::*lines, SquadMember squad)
 {

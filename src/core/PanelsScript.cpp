@@ -28,22 +28,12 @@ namespace {
 
 using engine::NullSafe::SetActive;
 using engine::NullSafe::SetText;
+using AudioCalls::Click;
+using AudioCalls::Sound;
 
 constexpr int PetCount = 25;
 constexpr int ClosedTab = 4;
 constexpr int BoostCooldownSeconds = 900;
-
-void Click(bool open)
-{
-    if (auto* audio = AudioManager::Instance)
-        audio->AdvanceReturnButton(open);
-}
-
-void Sound(const std::string AudioManager::*clip)
-{
-    if (auto* audio = AudioManager::Instance)
-        audio->PlaySound(audio->*clip);
-}
 
 const std::string& At(const std::vector<std::string>& table, int index)
 {

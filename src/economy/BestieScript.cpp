@@ -16,17 +16,8 @@
 #include <array>
 #include <string>
 
-namespace {
-
 using engine::NullSafe::SetActive;
-
-void AdvanceClick()
-{
-    if (auto* audio = AudioManager::Instance)
-        audio->AdvanceReturnButton(true);
-}
-
-} // namespace
+using AudioCalls::Click;
 
 std::string_view BestieScript::RockyCardText(int lvl)
 {
@@ -57,14 +48,14 @@ void BestieScript::UpgradePanel()
 {
     if (auto* panels = PanelsScript::Instance)
         panels->UpgradeBestiePanel(true, bestieNumb, level, std::to_string(price));
-    AdvanceClick();
+    Click(true);
 }
 
 void BestieScript::About()
 {
     if (auto* panels = PanelsScript::Instance)
         panels->UpgradeBestiePanel(false, bestieNumb, level, std::to_string(price));
-    AdvanceClick();
+    Click(true);
 }
 
 void BestieScript::Upgrade(bool bought)

@@ -40,11 +40,7 @@ int GiftKind(int millisecond)
 
 bool IsJewelGift(int kind) { return kind >= 3; }
 
-void Sound(const std::string AudioManager::*clip)
-{
-    if (auto* audio = AudioManager::Instance)
-        audio->PlaySound(audio->*clip);
-}
+using AudioCalls::Sound;
 
 } // namespace
 

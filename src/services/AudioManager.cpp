@@ -245,3 +245,15 @@ void AudioManager::AdsSoundOff(bool soundOff, bool musicOff)
         EffectsToStartVolumes();
     musicSource->volume = musicOff ? 0 : musicStartVolume;
 }
+
+void AudioCalls::Sound(const std::string AudioManager::*clip)
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->PlaySound(audio->*clip);
+}
+
+void AudioCalls::Click(bool advance)
+{
+    if (auto* audio = AudioManager::Instance)
+        audio->AdvanceReturnButton(advance);
+}

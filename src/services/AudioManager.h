@@ -83,3 +83,13 @@ private:
 
     bool ready = false;
 };
+
+// Sound from callers that go on silently when the scene has no audio manager.
+namespace AudioCalls {
+
+// One-shot `clip`, one of the manager's clip fields (&AudioManager::claimCoins).
+void Sound(const std::string AudioManager::*clip);
+// The advance (true) or return (false) button tap.
+void Click(bool advance);
+
+} // namespace AudioCalls
