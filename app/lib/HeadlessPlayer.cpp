@@ -245,13 +245,17 @@ void HeadlessPlayer::ReportProgress()
     if (!reportProgress_)
         return;
     auto* save = SaveManager::Instance;
-    if (!save)
+    if (!save || !save->isLoaded)
         return;
     const auto& record = save->State();
+    // What a save brought with it was done by earlier runs: only this run's own
+    // Mega Meals and Wishes are reported, from where the save left off.
+    if (reportedWishes_ < 0) {
+        reportedWishes_ = record.ascentionNumb;
+        reportedLocation_ = std::max(0, record.farthesLocation - 1);
+    }
     // The farthest location, counted across Wishes: every Wish has passed location 8.
     // A Wish starts the locations again; the farthest stays where it was until passed.
-    if (reportedWishes_ < 0)
-        reportedWishes_ = record.ascentionNumb;
     while (reportedWishes_ < record.ascentionNumb) {
         reportedWishes_ += 1;
         char line[96];

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -127,6 +128,35 @@ TEST_F(HeadlessRun, TheSameSeedAndStartPlayTheSameGame)
     std::filesystem::remove_all(folder);
     auto b = Run(40, "2026-12-23T10:00:00");
     EXPECT_EQ(a, b);
+}
+
+// A run on a save that has come far reports only the Mega Meals it eats itself, not
+// the locations the save had already passed.
+TEST_F(HeadlessRun, ProgressLinesReportOnlyWhatTheRunItselfAte)
+{
+    Run(1, "2026-12-23T10:00:00");
+    SaveFile file((folder / "player.SaveGameFile").string());
+    auto record = file.Load().record;
+    record.mealNumb = 99; // the last meal before the Picnic Meadow's Mega Meal
+    record.zoneNumber = 2;
+    record.farthesLocation = 2;
+    record.tapLevel = 400; // bites that eat it well within the run
+    ASSERT_TRUE(file.Write(record));
+    std::filesystem::remove(folder / engine::Debug::LogFileName);
+
+    auto state = Run(30, "2026-12-23T11:00:00");
+    ASSERT_GE(state["farthestLocation"].get<int>(), 3) << "the run never ate the Mega Meal";
+    std::ifstream log(folder / engine::Debug::LogFileName);
+    std::stringstream text;
+    text << log.rdbuf();
+    std::vector<int> reported;
+    for (std::string line; std::getline(text, line);)
+        if (const auto at = line.find("Headless: Mega Meal of location "); at != std::string::npos)
+            reported.push_back(std::stoi(line.substr(at + 32)));
+    std::vector<int> eaten;
+    for (int location = 2; location < state["farthestLocation"].get<int>(); ++location)
+        eaten.push_back(location);
+    EXPECT_EQ(reported, eaten) << text.str();
 }
 
 // A run that could not save has lost its progress: it says so and fails, and a
