@@ -226,7 +226,10 @@ void EnemyScript::DestroyEnemy()
         uiManager->DeployCoins(goldDrop, goldDropDecimals, false, false);
     }
 
-    uiManager->UpdateFoodEaten(mealNumb);
+    // A Mega Meal's count moves on with the next location, when its reward is
+    // collected: until then the HUD shows the location just eaten with its own count.
+    if (!isBoss)
+        uiManager->UpdateFoodEaten(mealNumb);
     Play(destroyParticle);
     spawned = false;
     destroyed = true;

@@ -385,6 +385,7 @@ void UIManager::DefeatMegaMeal(bool open, float amount, int amountDecimals)
     panels->DefeatMegaMealPanel(false, std::string(), std::string());
     DeployCoins(amount, amountDecimals, true, false);
     UpdateLocation(record.zoneNumber);
+    UpdateFoodEaten(record.mealNumb); // the new location with its own count
     SetEnemyImage(false);
 }
 

@@ -6,11 +6,13 @@ namespace {
 
 class WonPanel : public ScreenFixture {
 protected:
-    // Plays the last meal of the Campground and its Mega Meal, up to the won panel.
-    void WinTheMegaMeal()
+    // Plays the last meal of a location (the Campground unless told) and its Mega
+    // Meal, up to the won panel.
+    void WinTheMegaMeal(int location = 1)
     {
         Start();
-        record().mealNumb = 49;
+        record().mealNumb = 50 * location - 1;
+        record().zoneNumber = record().farthesLocation = location;
         Restart();
         EatMeal();
         for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
@@ -50,6 +52,38 @@ TEST_F(WonPanel, ItsPartsKeepApart)
         EXPECT_LE(ink.maxY, box.y + box.h + 2) << part->Name() << " spills downwards (a line too many?)";
         EXPECT_GE(ink.minX, box.x - 2) << part->Name();
         EXPECT_LE(ink.maxX, box.x + box.w + 2) << part->Name();
+    }
+}
+
+// Behind the won panel the HUD names one location with its own meal count: the one
+// just eaten, until the reward is collected and the next location is shown with its count.
+TEST_F(WonPanel, TheHudBehindItShowsOneLocationWithItsOwnCount)
+{
+    // The Campground leads on to the Picnic Meadow; at location 8 the first Wish is due.
+    for (const int location : { 1, 8 }) {
+        SCOPED_TRACE("location " + std::to_string(location));
+        ASSERT_NO_FATAL_FAILURE(WinTheMegaMeal(location));
+        const auto& names = ui()->art.ZoneNames;
+        const std::string count = std::to_string(50 * location) + " / " + std::to_string(50 * location);
+        const std::string next = std::to_string(50 * location + 1) + " / " + std::to_string(50 * location + 50);
+        auto hud = [&] { return ui()->locationNameText->text() + " | " + ui()->foodEatenText->text(); };
+        EXPECT_EQ(hud(), names[location - 1] + " | " + count);
+        EXPECT_TRUE(scene->Shows(names[location - 1]) && scene->Shows(count));
+        EXPECT_FALSE(scene->Shows(next));
+        if (location == 1) {
+            ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->megaMealPanel->Find("Card/CollectButton")));
+            scene->Tick();
+            EXPECT_EQ(hud(), names[1] + " | " + next);
+            EXPECT_TRUE(scene->Shows(names[1]) && scene->Shows(next));
+        } else {
+            // The Wish form collects nothing: the flow goes on to the Wish with the HUD as it was.
+            Seconds(3);
+            EXPECT_FALSE(panels()->megaMealPanel->ActiveSelf());
+            EXPECT_EQ(hud(), names[location - 1] + " | " + count);
+        }
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
     }
 }
 
