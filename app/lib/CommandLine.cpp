@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -65,10 +66,27 @@ int DaysInMonth(int y, int m)
     return m == 2 && leap ? 29 : days[m - 1];
 }
 
+// Exactly YYYY-MM-DDTHH:MM:SS, or with .mmm after it: no signs, spaces or short fields,
+// which the field reader below would let through.
+bool HasDateShape(const std::string& text)
+{
+    static constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd.ddd";
+    if (text.size() != 19 && text.size() != shape.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<engine::DateTime> ParseLocalDateTime(const std::string& text)
 {
+    if (!HasDateShape(text))
+        return std::nullopt;
     int y, mo, d, h, mi, s;
     int consumed = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6)

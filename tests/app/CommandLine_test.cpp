@@ -88,6 +88,10 @@ TEST(CommandLine, LocalDatesAsTicks)
     EXPECT_FALSE(ParseLocalDateTime("2023-02-29T12:00:00"));
     EXPECT_FALSE(ParseLocalDateTime("2026-12-23T24:00:00"));
     EXPECT_FALSE(ParseLocalDateTime("2026-12-23T10:00:00Z"));
+    // Only the one shape: the field reader alone would take spaces, signs and short fields.
+    for (const char* text : { " 2026-12-23T10:00:00", "2026-1-5T10:00:00", "2026-12-23T1:2:3", "+026-12-23T10:00:00",
+             "2026-12-23T10:00:00.5", "2026-12-23T10:00:00.-12", "2026-12-23 10:00:00", "" })
+        EXPECT_FALSE(ParseLocalDateTime(text)) << "'" << text << "'";
 }
 
 } // namespace
