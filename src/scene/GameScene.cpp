@@ -251,14 +251,17 @@ void BuildBars(GameObject& hud, UIManager& ui)
     ui.bossTimerObject = &timerObject;
 }
 
-// Above everything else, so no panel hides that progress is being lost.
+// Above everything else, so no panel hides that progress is being lost. It sits on
+// the table's front, between the boost buttons and the meal, the one place where the
+// HUD has neither a control nor a text on any screen shape (the table only widens or
+// moves down); the helpers and the seated figure stand clear of it at the sides.
 void BuildSaveWarning(GameObject& root)
 {
     auto& layer = Fill(root, "SaveWarning");
     auto& warning = layer.AddComponent<SaveWarningBanner>();
-    auto& banner = Box(layer, "Banner", { 540, 1700 }, { 1040, 120 });
+    auto& banner = Box(layer, "Banner", { 540, 455 }, { 580, 220 });
     Panel(banner, { 183, 28, 28, 235 }, 30).raycastTarget = false; // taps go on through it
-    warning.messageText = &Label(banner, "Message", { 520, 60 }, { 1000, 110 }, "", 34, White, false);
+    warning.messageText = &Label(banner, "Message", { 290, 110 }, { 540, 200 }, "", 34, White, false);
     warning.banner = &banner;
     banner.SetActive(false);
 }
