@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cassert>
+#include <cstring>
 #include <string>
 
 namespace PlayerDataFormat {
@@ -110,6 +111,7 @@ constexpr std::int32_t LibraryId = 2;
 // of one of our files compares against them.
 struct RecordMetadata {
     ClassMetadata playerData, category, character, list;
+    std::vector<std::uint8_t> start; // the header, the library and the root's class record
     std::vector<std::uint8_t> categoryName, characterName; // as an array names its element class
 };
 
@@ -122,14 +124,21 @@ const RecordMetadata& Metadata()
             Encoder(bytes).String(className);
             return bytes;
         };
-        return RecordMetadata {
+        RecordMetadata m {
             ClassMetadata::Of(*schema.Find("PlayerData"), LibraryId, LibraryId),
             ClassMetadata::Of(*schema.Find("Category"), LibraryId, LibraryId),
             ClassMetadata::Of(*schema.Find("Character"), LibraryId, LibraryId),
             ClassMetadata::Of(*schema.Find(ListOfInt), 0, 0),
+            {},
             name("Category"),
             name("Character"),
         };
+        Encoder start(m.start);
+        start.Header(RootId);
+        start.Library(LibraryId, LibraryName);
+        start.ClassRecord(m.playerData, RootId);
+        start.Flush();
+        return m;
     }();
     return metadata;
 }
@@ -219,16 +228,89 @@ std::size_t ListCapacity(std::size_t size)
     return capacity;
 }
 
-// Writes the record straight into a buffer, in the order the graph writer would
-// write its graph: the root, then the objects level by level as the writer's
-// breadth-first queue meets them. Level 1 is the root's arrays in member order;
-// level 2 the Category then Character objects; level 3 the categories' lists and
-// the characters' item arrays; level 4 the lists' item arrays. The root has id 1,
-// the library 2, and every later object the next id in that order, so handing out
-// ids as references are written and as records are written gives the same numbers.
+// The two passes of a save. The walk below first runs with Counting, which adds up
+// the bytes the record takes, so that the buffer is sized once (a reused buffer of
+// the same size is not touched); it then runs with Storing, which stores the bytes
+// through a plain pointer, little-endian, with no bounds check and no growth. Both
+// passes are one walk, so the count cannot drift from what is stored.
+class Counting {
+public:
+    std::size_t size = 0;
+
+    void Byte(std::uint8_t) { ++size; }
+    void Int32(std::int32_t) { size += 4; }
+    void Float(float) { size += 4; }
+    void Date(engine::DateTime) { size += 8; }
+    void Bytes(std::span<const std::uint8_t> bytes) { size += bytes.size(); }
+    void Booleans(const std::vector<bool>& v) { size += v.size(); }
+    void Int32s(std::span<const int>, std::size_t length) { size += 4 * length; }
+};
+
+class Storing {
+public:
+    explicit Storing(std::uint8_t* at)
+        : m_at(at)
+    {
+    }
+
+    void Byte(std::uint8_t b) { *m_at++ = b; }
+    void Int32(std::int32_t v) { Little(static_cast<std::uint32_t>(v)); }
+    void Float(float v) { Little(std::bit_cast<std::uint32_t>(v)); }
+    void Date(engine::DateTime v) { Little(v.ToBinary()); }
+    void Bytes(std::span<const std::uint8_t> bytes)
+    {
+        std::memcpy(m_at, bytes.data(), bytes.size());
+        m_at += bytes.size();
+    }
+    void Booleans(const std::vector<bool>& v)
+    {
+        for (bool b : v)
+            *m_at++ = b ? 1 : 0;
+    }
+    // The values, then zeros up to `length` (a list's spare capacity).
+    void Int32s(std::span<const int> values, std::size_t length)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(m_at, values.data(), 4 * values.size());
+            m_at += 4 * values.size();
+        } else {
+            for (int v : values)
+                Int32(v);
+        }
+        std::memset(m_at, 0, 4 * (length - values.size()));
+        m_at += 4 * (length - values.size());
+    }
+
+    std::uint8_t* at() const { return m_at; }
+
+private:
+    template <typename T>
+    void Little(T v)
+    {
+        if constexpr (std::endian::native == std::endian::big) {
+            if constexpr (sizeof(T) == 4)
+                v = __builtin_bswap32(v);
+            else
+                v = __builtin_bswap64(v);
+        }
+        std::memcpy(m_at, &v, sizeof v);
+        m_at += sizeof v;
+    }
+
+    std::uint8_t* m_at;
+};
+
+// Writes the record in the order the graph writer would write its graph: the root,
+// then the objects level by level as the writer's breadth-first queue meets them.
+// Level 1 is the root's arrays in member order; level 2 the Category then Character
+// objects; level 3 the categories' lists and the characters' item arrays; level 4
+// the lists' item arrays. The root has id 1, the library 2, and every later object
+// the next id in that order, so handing out ids as references are written and as
+// records are written gives the same numbers.
+template <typename Out>
 class StreamWriter {
 public:
-    explicit StreamWriter(std::vector<std::uint8_t>& out)
+    explicit StreamWriter(Out& out)
         : m_out(out)
     {
     }
@@ -236,26 +318,21 @@ public:
     void Run(const PlayerData& p)
     {
         const RecordMetadata& metadata = Metadata();
-        m_out.Header(RootId);
-        m_out.Library(LibraryId, LibraryName);
-        m_out.ClassRecord(metadata.playerData, RootId);
+        m_out.Bytes(metadata.start);
         RootMembers root { *this };
         VisitFields(p, root);
 
         Arrays arrays { *this };
         VisitFields(p, arrays);
 
-        const ClassMetadata& category = metadata.category;
-        const ClassMetadata& character = metadata.character;
-        const ClassMetadata& list = metadata.list;
         std::int32_t categoryClass = 0;
         for (const Category& c : p.categories) {
-            ClassStart(category, categoryClass);
+            ClassStart(metadata.category, categoryClass);
             RefOrNull(!c.itemsOwned.empty());
         }
         std::int32_t characterClass = 0;
         for (const Character& c : p.charactersCustoms) {
-            ClassStart(character, characterClass);
+            ClassStart(metadata.character, characterClass);
             RefOrNull(!c.itemsInUse.empty());
         }
 
@@ -263,7 +340,7 @@ public:
         for (const Category& c : p.categories) {
             if (c.itemsOwned.empty())
                 continue;
-            ClassStart(list, listClass);
+            ClassStart(metadata.list, listClass);
             RefOrNull(true);
             m_out.Int32(static_cast<std::int32_t>(c.itemsOwned.size())); // _size
             m_out.Int32(static_cast<std::int32_t>(c.itemsOwned.size())); // _version: one step per Add
@@ -276,7 +353,7 @@ public:
             if (!c.itemsOwned.empty())
                 IntArray(c.itemsOwned, ListCapacity(c.itemsOwned.size()));
 
-        m_out.Record(RecordType::MessageEnd);
+        m_out.Byte(static_cast<std::uint8_t>(RecordType::MessageEnd));
         assert(m_nextObject == m_nextReference && "every reference leads to a written record");
     }
 
@@ -284,9 +361,9 @@ private:
     struct RootMembers {
         StreamWriter& w;
         void Int(const char*, int v) { w.m_out.Int32(v); }
-        void Float(const char*, float v) { w.m_out.Raw(std::bit_cast<std::uint32_t>(v), 4); }
+        void Float(const char*, float v) { w.m_out.Float(v); }
         void Bool(const char*, bool v) { w.m_out.Byte(v ? 1 : 0); }
-        void Date(const char*, engine::DateTime v) { w.m_out.Raw(v.ToBinary(), 8); }
+        void Date(const char*, engine::DateTime v) { w.m_out.Date(v); }
         template <typename T>
         void Ints(const char*, const T& v) { w.RefOrNull(!v.empty()); }
         template <typename T>
@@ -314,60 +391,84 @@ private:
         {
             if (v.empty())
                 return;
-            w.m_out.PrimitiveArrayStart(w.m_nextObject++, static_cast<std::int32_t>(v.size()), PrimitiveType::Boolean);
-            for (bool b : v)
-                w.m_out.Byte(b ? 1 : 0);
+            w.PrimitiveArrayStart(v.size(), PrimitiveType::Boolean);
+            w.m_out.Booleans(v);
         }
         void Dates(const char*, const std::vector<engine::DateTime>& v)
         {
             if (v.empty())
                 return;
-            w.m_out.PrimitiveArrayStart(w.m_nextObject++, static_cast<std::int32_t>(v.size()), PrimitiveType::DateTime);
+            w.PrimitiveArrayStart(v.size(), PrimitiveType::DateTime);
             for (auto d : v)
-                w.m_out.Raw(d.ToBinary(), 8);
+                w.m_out.Date(d);
         }
-        void Categories(const char*, const std::vector<Category>& v) { w.ClassArray("Category", v.size()); }
-        void Characters(const char*, const std::vector<Character>& v) { w.ClassArray("Character", v.size()); }
+        void Categories(const char*, const std::vector<Category>& v) { w.ClassArray(Metadata().categoryName, v.size()); }
+        void Characters(const char*, const std::vector<Character>& v) { w.ClassArray(Metadata().characterName, v.size()); }
     };
+
+    void Reference() 
+    {
+        m_out.Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
+        m_out.Int32(m_nextReference++);
+    }
 
     void RefOrNull(bool present)
     {
         if (present)
-            m_out.Reference(m_nextReference++);
+            Reference();
         else
-            m_out.Null();
+            m_out.Byte(static_cast<std::uint8_t>(RecordType::ObjectNull));
     }
 
     // The first object of a class carries its metadata; later ones point at it.
     void ClassStart(const ClassMetadata& metadata, std::int32_t& first)
     {
-        std::int32_t id = m_nextObject++;
+        const std::int32_t id = m_nextObject++;
         if (first) {
-            m_out.ClassWithId(id, first);
+            m_out.Byte(static_cast<std::uint8_t>(RecordType::ClassWithId));
+            m_out.Int32(id);
+            m_out.Int32(first);
             return;
         }
         first = id;
-        m_out.ClassRecord(metadata, id);
+        m_out.Byte(static_cast<std::uint8_t>(metadata.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
+        m_out.Int32(id);
+        m_out.Bytes(metadata.bytes);
+    }
+
+    void PrimitiveArrayStart(std::size_t length, PrimitiveType type)
+    {
+        m_out.Byte(static_cast<std::uint8_t>(RecordType::ArraySinglePrimitive));
+        m_out.Int32(m_nextObject++);
+        m_out.Int32(static_cast<std::int32_t>(length));
+        m_out.Byte(static_cast<std::uint8_t>(type));
     }
 
     // Our arrays of classes never hold a null element: every entry is an object.
-    void ClassArray(const char* elementClass, std::size_t size)
+    void ClassArray(std::span<const std::uint8_t> elementClass, std::size_t size)
     {
         if (size == 0)
             return;
-        m_out.ClassArrayStart(m_nextObject++, static_cast<std::int32_t>(size), BinaryType::Class, elementClass, LibraryId);
+        m_out.Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
+        m_out.Int32(m_nextObject++);
+        m_out.Byte(0); // single
+        m_out.Int32(1); // rank
+        m_out.Int32(static_cast<std::int32_t>(size));
+        m_out.Byte(static_cast<std::uint8_t>(BinaryType::Class));
+        m_out.Bytes(elementClass);
+        m_out.Int32(LibraryId);
         for (std::size_t i = 0; i < size; ++i)
-            m_out.Reference(m_nextReference++);
+            Reference();
     }
 
     // The array's length is `capacity`; the places past the values hold zeros.
     void IntArray(const std::vector<int>& v, std::size_t capacity)
     {
-        m_out.PrimitiveArrayStart(m_nextObject++, static_cast<std::int32_t>(capacity), PrimitiveType::Int32);
+        PrimitiveArrayStart(capacity, PrimitiveType::Int32);
         m_out.Int32s(v, capacity);
     }
 
-    Encoder m_out;
+    Out& m_out;
     std::int32_t m_nextObject = LibraryId + 1;
     std::int32_t m_nextReference = LibraryId + 1;
 };
@@ -717,8 +818,14 @@ private:
 
 void SerializeInto(const PlayerData& record, std::vector<std::uint8_t>& out)
 {
-    out.clear();
-    StreamWriter(out).Run(record);
+    Counting count;
+    StreamWriter<Counting>(count).Run(record);
+    // A buffer that held a record of this shape already has its size: nothing to clear or fill.
+    if (out.size() != count.size)
+        out.resize(count.size);
+    Storing store(out.data());
+    StreamWriter<Storing>(store).Run(record);
+    assert(store.at() == out.data() + out.size());
 }
 
 std::vector<std::uint8_t> Serialize(const PlayerData& record)

@@ -14,8 +14,8 @@ namespace PlayerDataFormat {
 
 inline constexpr const char* LibraryName = "MunchSquad, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// Clears `out` and encodes the record into it, reusing its capacity: once `out`
-// has held a record of the same shape, encoding another allocates nothing.
+// Makes `out` the record's bytes, reusing its capacity: once `out` has held a
+// record of the same size, encoding another allocates and clears nothing.
 void SerializeInto(const PlayerData& record, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> Serialize(const PlayerData& record);
 
