@@ -7,6 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core fonts-noto-color-emoji nlohmann-json3-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  gnuplot-nox # the balance simulator's --plot
 )
 if [ "${1:-play}" = "test" ]; then
   # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler.

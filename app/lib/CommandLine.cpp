@@ -13,6 +13,11 @@ constexpr double MaxSeconds = 30 * 24 * 3600.0; // a month of play
 constexpr double MaxTapsPerSecond = 30;
 // The longest a headless start-up may take, and the closing frame, in game time.
 constexpr double StartUpSeconds = 11;
+// A simulated game's budget of real time: a minute, and a second for every 20 of game
+// time. A headless game plays hundreds of times faster than real time even on a busy
+// machine, so one that needs longer is stuck, not slow.
+constexpr double TimeoutBaseSeconds = 60, GameSecondsPerTimeoutSecond = 20;
+constexpr double MaxTimeoutSeconds = 24 * 3600.0;
 
 bool ParseNumber(const std::string& text, double& out)
 {
@@ -125,13 +130,21 @@ const char* CommandLine::Usage()
            "  --verbose         every line of the debug log on standard error, not only warnings\n"
            "  --strategy S      what the player buys: cheapest, best-bps, bite or pets (default cheapest)\n"
            "       munch-squad --simulate [--seconds N] [--taps K] [--seed S] [--seeds N] [--start DATE]\n"
-           "                   [--strategy S,S,...] [--boosts] [--jobs N] [--csv FILE] [--plot FILE.png]\n"
+           "                   [--strategy S,S,...] [--boosts] [--jobs N] [--timeout N] [--csv FILE]\n"
+           "                   [--plot FILE.png]\n"
            "  --simulate        play N seeds of each strategy headless, in parallel, and print the time\n"
            "                    to each location's Mega Meal (default 3600 s of play, start 2026-01-05T10:00:00)\n"
            "  --seeds N         seeds per strategy, 1 to 1000 (default 10)\n"
            "  --jobs N          games at once, 1 to 256 (default one per core)\n"
+           "  --timeout N       real seconds a game may take, 1 to 86400, before it is stopped and left\n"
+           "                    out of the table (default 60 plus one for every 20 s of game time)\n"
            "  --csv FILE        write the table as CSV\n"
            "  --plot FILE       draw the table as a PNG with gnuplot, when it is installed\n";
+}
+
+double CommandLine::GameTimeout() const
+{
+    return timeout > 0 ? timeout : std::min(MaxTimeoutSeconds, TimeoutBaseSeconds + seconds / GameSecondsPerTimeoutSecond);
 }
 
 bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error)
@@ -246,6 +259,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             (arg == "--seeds" ? result.seeds : result.jobs) = static_cast<int>(n);
+            simulateOnly = arg;
+        } else if (arg == "--timeout") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, result.timeout) || result.timeout < 1 || result.timeout > MaxTimeoutSeconds) {
+                error = "--timeout must be a number of seconds from 1 to 86400, not '" + v + "'";
+                return false;
+            }
             simulateOnly = arg;
         } else if (arg == "--csv" || arg == "--plot") {
             if (!value(arg == "--csv" ? result.csv : result.plot))

@@ -30,6 +30,7 @@ struct CommandLine {
     bool simulate = false;
     int seeds = 10;       // seeds seed, seed + 1, ...
     int jobs = 0;         // games at once; 0: one per core
+    double timeout = 0;   // real seconds a game may take before it is stopped; 0: from the game time
     std::string csv;      // the table as CSV
     std::string plot;     // the table as a PNG plot, drawn by gnuplot
     bool verbose = false;                  // every log line on standard error, not only warnings
@@ -37,6 +38,8 @@ struct CommandLine {
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     static const char* Usage();
+    // The real time a simulated game may take: --timeout, or a budget from its game time.
+    double GameTimeout() const;
 };
 
 // "2026-12-23T08:30:00" or with ".250" milliseconds, as a local date and time.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -167,7 +169,8 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
     const auto log = (folder / "gnuplot.log").string();
     const pid_t pid = Spawn({ "gnuplot", "-c", script.string(), png, data.string() }, log, true, error);
     if (pid < 0) {
-        errors << "munch-squad: no plot drawn, gnuplot could not be started (" << error << ")\n";
+        errors << "munch-squad: no plot drawn to " << png << ": gnuplot could not be started (" << error
+               << "); Debian's package is gnuplot-nox\n";
         return 0;
     }
     if (Wait(pid) != 0) {
@@ -204,7 +207,7 @@ void ParseLog(const std::string& log, Run& run)
     }
 }
 
-std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies, int seeds)
+std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies)
 {
     std::size_t farthest = 0, wishes = 0;
     for (const auto& run : runs) {
@@ -214,6 +217,7 @@ std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<Headl
     std::vector<Row> rows;
     auto add = [&](HeadlessPlayer::Strategy strategy, int location, int wish, std::size_t index,
                    std::vector<double> Run::*times) {
+        const auto seeds = static_cast<int>(std::count_if(runs.begin(), runs.end(), [&](const Run& run) { return run.strategy == strategy; }));
         Row row { strategy, location, wish, 0, seeds, {}, {}, {} };
         std::vector<double> found;
         for (const auto& run : runs)
@@ -295,13 +299,17 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
         Run run;
         fs::path data;
         pid_t pid = -1;
+        std::chrono::steady_clock::time_point deadline;
+        bool stopped = false; // killed at its deadline: left out of the table
     };
     std::vector<Game> games;
     for (auto strategy : options.strategies)
         for (int s = 0; s < options.seeds; ++s)
-            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, {}, -1 });
+            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, {}, -1, {}, false });
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : cores;
+    const double timeout = options.GameTimeout();
+    const auto budget = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(timeout));
 
     char taps[32], seconds[32];
     std::snprintf(taps, sizeof taps, "%.17g", options.tapsPerSecond);
@@ -309,34 +317,62 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
     const std::string start = DateText(*options.start);
 
     int status = 0;
+    bool failed = false; // a game failed or could not start: no table
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
-    auto finishOne = [&] {
-        int raw = 0;
-        pid_t pid;
-        while ((pid = ::wait(&raw)) < 0 && errno == EINTR) { }
-        if (pid < 0)
-            return false;
+    auto finish = [&](pid_t pid, int raw) {
         auto it = running.find(pid);
         if (it == running.end())
-            return true;
+            return;
         auto& game = games[it->second];
         running.erase(it);
+        const std::string name = "the game of seed " + std::to_string(game.run.seed) + " (" + HeadlessPlayer::StrategyName(game.run.strategy) + ")";
         const std::string log = ReadFile(game.data / "log.txt");
-        if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
+        // A game that ended by itself just as its deadline passed was not stopped.
+        if (game.stopped && WIFEXITED(raw))
+            game.stopped = false;
+        if (game.stopped) {
+            // Its times so far are true, but the locations after them are unknown, not
+            // unreached: the game counts for none of them.
+            errors << "munch-squad: " << name << " ran past its budget of " << Number(timeout)
+                   << " s of real time and was stopped; it is left out of the table\n";
+            status = 1;
+        } else if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
             std::string last = log.substr(0, log.size() - (log.empty() ? 0 : 1));
             last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
-            errors << "munch-squad: the game of seed " << game.run.seed << " ("
-                   << HeadlessPlayer::StrategyName(game.run.strategy) << ") failed" << (last.empty() ? "" : ": " + last) << '\n';
+            errors << "munch-squad: " << name << " failed" << (last.empty() ? "" : ": " + last) << '\n';
             status = 1;
+            failed = true;
+        } else {
+            ParseLog(log, game.run);
         }
-        ParseLog(log, game.run);
         std::error_code ignored;
         fs::remove_all(game.data, ignored);
+    };
+    // Reaps the games that have ended and stops those past their deadline; false once
+    // there is no game left to wait for.
+    auto poll = [&] {
+        int raw = 0;
+        const pid_t pid = ::waitpid(-1, &raw, WNOHANG);
+        if (pid > 0) {
+            finish(pid, raw);
+            return true;
+        }
+        if (pid < 0 && errno != EINTR)
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& [id, index] : running) {
+            auto& game = games[index];
+            if (!game.stopped && now >= game.deadline) {
+                ::kill(id, SIGKILL);
+                game.stopped = true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return true;
     };
     while (next < games.size() || !running.empty()) {
-        if (next < games.size() && running.size() < jobs && status == 0) {
+        if (next < games.size() && running.size() < jobs && !failed) {
             auto& game = games[next];
             game.data = folder / ("game-" + std::to_string(next));
             fs::create_directories(game.data, fault);
@@ -350,25 +386,34 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
             if (game.pid < 0) {
                 errors << "munch-squad: cannot start a game: " << (fault ? fault.message() : error) << '\n';
                 status = 1;
+                failed = true;
             } else {
+                game.deadline = std::chrono::steady_clock::now() + budget;
                 running[game.pid] = next;
             }
             ++next;
             continue;
         }
-        if (running.empty())
-            break;
-        if (!finishOne())
+        if (running.empty() || !poll())
             break;
     }
-    if (status != 0)
+    // A game that failed makes the table wrong; one stopped at its deadline only leaves
+    // its seed out, and the table says so.
+    if (failed)
         return status;
 
     std::vector<Run> runs;
-    for (const auto& game : games)
-        runs.push_back(game.run);
-    const auto rows = Summarise(runs, options.strategies, options.seeds);
+    std::string leftOut;
+    for (const auto& game : games) {
+        if (!game.stopped)
+            runs.push_back(game.run);
+        else
+            leftOut += std::string(leftOut.empty() ? "" : ", ") + HeadlessPlayer::StrategyName(game.run.strategy) + " seed " + std::to_string(game.run.seed);
+    }
+    const auto rows = Summarise(runs, options.strategies);
     PrintTable(rows, options.seconds, out);
+    if (!leftOut.empty())
+        out << "Left out, stopped after " << Number(timeout) << " s of real time: " << leftOut << '\n';
     if (!options.csv.empty()) {
         std::ofstream csv(options.csv, std::ios::binary | std::ios::trunc);
         WriteCsv(rows, csv);

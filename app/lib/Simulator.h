@@ -27,15 +27,15 @@ struct Row {
     int location = 0;
     int wish = 0;    // a Wish's row: its number; 0, a location's
     int reached = 0; // seeds that ate the location's Mega Meal in time
-    int runs = 0;
+    int runs = 0;    // the strategy's games in the table
     // Over all the seeds, one not reached counting as later than any: nullopt, not reached.
     std::optional<double> median, min, max;
 };
 
 // The rows of the table: for each strategy, every location any game reached and the
 // next one, so the first location nobody reached shows as not reached; then each
-// Wish any game made.
-std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies, int seeds);
+// Wish any game made. A strategy's figures are over its runs in `runs`.
+std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies);
 
 void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out);
 void WriteCsv(const std::vector<Row>& rows, std::ostream& out);
@@ -43,7 +43,8 @@ void WriteCsv(const std::vector<Row>& rows, std::ostream& out);
 // Reads the Mega Meal and Wish times from a headless run's log into `run`.
 void ParseLog(const std::string& log, Run& run);
 
-// The program's exit status: 0, or 1 when a game or a file failed.
+// The program's exit status: 0, or 1 when a game or a file failed or a game was
+// stopped at its deadline (--timeout); the table still prints without that game.
 int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors);
 
 } // namespace Simulator

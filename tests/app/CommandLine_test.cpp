@@ -29,6 +29,8 @@ TEST(CommandLine, RefusesBadValuesWithOneLine)
             "--start is too late: the run would end after 9999-12-31T23:59:59, the last date a save can hold" },
         { { "--boosts" }, "--boosts is for headless runs: add --headless" },
         { { "--size", "1080x2400" }, "--size is for headless runs: add --headless" },
+        { { "--simulate", "--timeout", "0.5" }, "--timeout must be a number of seconds from 1 to 86400, not '0.5'" },
+        { { "--headless", "--timeout", "30" }, "--timeout is for simulations: add --simulate" },
     };
     // A screen size that is not two whole numbers of pixels within reach.
     for (const char* size : { "1080", "1080x", "x2400", "1080*2400", "1080x2400x3", "99x2400", "1080x4097", "-1080x2400", "1080 x 2400", "0x0" }) {
