@@ -85,8 +85,10 @@ CustomizeItemScript& BuildItem(GameObject& content, CustomizationScript& closet,
     button.ownedOutline = outline("OwnedOutline", Green);
     button.inUseOutline = outline("InUseOutline", Gold);
     Panel(Box(card, "Back", { ItemSize.x / 2, ItemSize.y / 2 }, ItemSize), White, 30).raycastTarget = false;
-    Label(card, "Name", { ItemSize.x / 2, 312 }, { ItemSize.x - 16, 40 }, item.name, 30, Ink);
-    auto& picture = PictureLayer(card, "Picture", { ItemSize.x / 2, 212 }, 140);
+    // Room for a name on two lines inside the card: the list is squeezed to 0.8 of
+    // its width and height on most screens, where the longer names wrap.
+    Label(card, "Name", { ItemSize.x / 2, 300 }, { ItemSize.x - 16, 76 }, item.name, 26, Ink);
+    auto& picture = PictureLayer(card, "Picture", { ItemSize.x / 2, 200 }, 120);
     // The list shows the picture at its own spot and size, not where the figure wears it.
     picture.sprite.emoji = n == 0 ? "🚫" : item.sprite.emoji;
     picture.sprite.fill = item.sprite.fill;
@@ -110,7 +112,9 @@ CustomizeItemScript& BuildItem(GameObject& content, CustomizationScript& closet,
 
 void BuildCategoryPage(GameObject& page, CustomizationScript& closet, const ClosetCatalogue& catalogue, int cat)
 {
-    auto& view = Box(page, "List", { 540, PagesHeight / 2 }, { 1060, ListHeight });
+    // The whole width: the cards then leave a margin at both ends of the list, where
+    // the shadows lie (see the shadows below).
+    auto& view = Box(page, "List", { 540, PagesHeight / 2 }, { 1080, ListHeight });
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.horizontal = true;
     scroll.vertical = false;
@@ -253,13 +257,15 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
         page.SetActive(p == 0);
         closet.panels[static_cast<std::size_t>(p)] = &page;
     }
+    // Narrower than the margin the list leaves before its first card and after its
+    // last, even squeezed to 0.8 (28 units), so at either end they lie beside the cards.
     auto shadow = [&pages](const char* name, float x) {
-        auto& object = Box(pages, name, { x, PagesHeight / 2 }, { 50, ListHeight });
-        object.AddComponent<engine::Image>(Color { 60, 30, 90, 60 }, 25).raycastTarget = false;
+        auto& object = Box(pages, name, { x, PagesHeight / 2 }, { 24, ListHeight });
+        object.AddComponent<engine::Image>(Color { 60, 30, 90, 60 }, 12).raycastTarget = false;
         return &object;
     };
-    closet.leftShadowScroll = shadow("LeftShadow", 25);
-    closet.rightShadowScroll = shadow("RightShadow", 1055);
+    closet.leftShadowScroll = shadow("LeftShadow", 12);
+    closet.rightShadowScroll = shadow("RightShadow", 1068);
 
     closet.buyItemPanel = &Confirmation(screen, "BuyItemPanel", "Buy this item?", closet.buyItemPanelPriceText,
         [&closet] { closet.Buy(); }, [&closet] { closet.BuyItemPanel(false); });
