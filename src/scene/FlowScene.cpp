@@ -293,7 +293,8 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
     finish.SetActive(false);
     next.SetActive(false);
     story.hand->SetActive(false);
-    PillButton(panel, "SkipButton", { 900, 300 }, { 260, 90 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
+    // Above the boost buttons along the table's front, below the first speaker's balloon.
+    PillButton(panel, "SkipButton", { 900, 372 }, { 260, 80 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
 
     anim.AddState("Hidden", Still("Hidden"));
     AnimationClip start("Start");

@@ -1,6 +1,7 @@
 #include "scene/ScreenFixture.h"
 
 #include "core/GameManager.h"
+#include "engine/Screen.h"
 #include "engine/Text.h"
 #include "onboarding/StoryScript.h"
 
@@ -50,6 +51,44 @@ TEST_F(StoryScreen, TypedLettersStayWhereTheFinishedLinePutsThem)
         }
     ASSERT_GT(letters, 500) << "nothing typed yet";
     EXPECT_EQ(moved, 0) << "typed letters move when the line is finished";
+}
+
+// SKIP sits clear of the boost buttons along the table's front on every screen the
+// game fits to, and a finger on it ends the opening story.
+TEST_F(StoryScreen, SkipIsClearOfTheBoostButtonsAndEndsTheStory)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = { { "tall-9x20", 1080, 2400 }, { "design-9x16", 1080, 1920 }, { "wide-3x4", 1536, 2048 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::Screen::SetSize(c.width, c.height);
+        scene = std::make_unique<engine::TestScene>();
+        GameScene::Build({ folder.string(), MS_DATA_DIR });
+        for (int i = 0; i < 1200 && !(StoryScript::Instance && StoryScript::Instance->Showing()); ++i) {
+            auto* p = PanelsScript::Instance;
+            if (p && p->personalizeAdPanel && p->personalizeAdPanel->ActiveSelf())
+                GameManager::Instance->PersonalzieAd(true);
+            scene->Tick();
+        }
+        ASSERT_TRUE(StoryScript::Instance && StoryScript::Instance->Showing()) << "the opening story never started";
+        Seconds(1.5f);
+        auto* skip = scene->engine().Find("GameScene/Story/Dialogue/SkipButton");
+        ASSERT_NE(skip, nullptr);
+        for (int slot = 0; slot < 3; ++slot) {
+            auto* boost = scene->engine().Find("GameScene/HUD/BoostButtons/BoostButton" + std::to_string(slot));
+            ASSERT_NE(boost, nullptr) << slot;
+            EXPECT_FALSE(Overlap(skip->Rect().WorldRect(), boost->Rect().WorldRect())) << "SKIP covers boost button " << slot;
+        }
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, skip));
+        Seconds(1.0f);
+        EXPECT_FALSE(StoryScript::Instance->Showing()) << "SKIP did not end the story";
+    }
 }
 
 } // namespace
