@@ -3,8 +3,10 @@
 #include "engine/nrbf/Encoder.h"
 #include "engine/nrbf/Format.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -36,6 +38,11 @@ public:
     }
     std::uint64_t Raw(std::size_t size)
     {
+        // The sizes a record holds are read with one load each.
+        if (size == 4)
+            return Little<std::uint32_t>();
+        if (size == 8)
+            return Little<std::uint64_t>();
         if (!Have(size))
             return 0;
         std::uint64_t v = 0;
@@ -44,7 +51,7 @@ public:
         m_pos += size;
         return v;
     }
-    std::int32_t Int32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Raw(4))); }
+    std::int32_t Int32() { return static_cast<std::int32_t>(Little<std::uint32_t>()); }
 
     // `out.size()` Int32 values in one go; all zeros if they are not all there.
     void Int32s(std::span<int> out);
@@ -73,6 +80,22 @@ public:
     std::size_t Count(std::size_t cap, std::size_t elementBytes);
 
 private:
+    template <typename T>
+    T Little()
+    {
+        if (!Have(sizeof(T)))
+            return 0;
+        T v = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&v, m_bytes.data() + m_pos, sizeof v);
+        } else {
+            for (std::size_t i = 0; i < sizeof v; ++i)
+                v |= static_cast<T>(m_bytes[m_pos + i]) << (8 * i);
+        }
+        m_pos += sizeof v;
+        return v;
+    }
+
     bool Have(std::size_t count)
     {
         if (m_ok && m_bytes.size() - m_pos >= count)
