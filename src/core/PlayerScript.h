@@ -147,6 +147,9 @@ public:
     // 1.07^level as a big number, split so that no float power leaves its range.
     std::array<float, 2> LevelUpGrowth(int level);
     int PetLevel(int i) const { return (*petLevels)[static_cast<std::size_t>(i)]; }
+    // The price of the level after `level`, for the bite and for pet `pet` (0 to 24).
+    std::array<float, 2> TapLevelUpCostAt(int level);
+    std::array<float, 2> PetLevelUpCostAt(int pet, int level);
 
     std::vector<double> petBaseCostsD, petBaseDPSD; // design data (data/pets.json)
     std::array<float, PetCount> petBaseCosts {}, petBaseDPS {};

@@ -105,14 +105,19 @@ void PlayerScript::CalculateTapDamage()
     tapDamage = damage[0];
     tapDamageDecimals = static_cast<int>(damage[1]);
 
-    const float n = static_cast<float>(std::min(tapLevel + 5, 25));
-    auto growth = LevelUpGrowth(tapLevel);
-    auto price = numbers.MultiplyNumbers(n, 0, growth[0], growth[1], true, true);
+    auto price = TapLevelUpCostAt(tapLevel);
     tapLevelUpCost = price[0];
     tapLevelUpCostDecimals = static_cast<int>(price[1]);
 
     if (uiManager)
         uiManager->UpdateLevelingUpButton(0, tapLevel, tapDamage, tapDamageDecimals, tapLevelUpCost, tapLevelUpCostDecimals);
+}
+
+std::array<float, 2> PlayerScript::TapLevelUpCostAt(int level)
+{
+    const float n = static_cast<float>(std::min(level + 5, 25));
+    auto growth = LevelUpGrowth(level);
+    return numbers.MultiplyNumbers(n, 0, growth[0], growth[1], true, true);
 }
 
 void PlayerScript::UpgradeTapDamage()

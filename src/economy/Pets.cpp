@@ -66,8 +66,7 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
             AddShareToTotal(pet);
     }
 
-    auto growth = LevelUpGrowth(level);
-    auto cost = numbers.MultiplyNumbers(petBaseCosts[i], static_cast<float>(petBaseCostsDecimals[i]), growth[0], growth[1], true, true);
+    auto cost = PetLevelUpCostAt(buttonNumb, level);
     petLevelUpCost[i] = cost[0];
     petLevelUpCostDecimals[i] = static_cast<int>(cost[1]);
 
@@ -75,6 +74,13 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
         uiManager->UpdateLevelingUpButton(buttonNumb + 1, level, petDPS[i], petDPSDecimals[i], petLevelUpCost[i], petLevelUpCostDecimals[i]);
     if (saveManager && i < saveManager->State().petsLevels.size())
         saveManager->State().petsLevels[i] = level;
+}
+
+std::array<float, 2> PlayerScript::PetLevelUpCostAt(int pet, int level)
+{
+    const auto i = static_cast<std::size_t>(pet);
+    auto growth = LevelUpGrowth(level);
+    return numbers.MultiplyNumbers(petBaseCosts[i], static_cast<float>(petBaseCostsDecimals[i]), growth[0], growth[1], true, true);
 }
 
 void PlayerScript::AddShareToTotal(std::size_t pet)

@@ -12,12 +12,14 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ScrollRect.h"
 #include "engine/Toggle.h"
+#include "scene/BulkSwitchScene.h"
 #include "scene/FavoriteFigure.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
 #include "services/AnimationEventsScript.h"
 #include "services/AudioManager.h"
 #include "ui/BottomMenuView.h"
+#include "ui/BulkBuy.h"
 #include "ui/FloatingNumber.h"
 #include "ui/HitScript.h"
 #include "ui/ObjectPooler.h"
@@ -49,7 +51,7 @@ constexpr float RowHeight = 460;
 constexpr std::array<const char*, 5> SquadNames = { "Peony", "Topaz", "Biscuit", "Stella", "Ember" };
 
 // One row of the upgrade list, as a card of the horizontal list.
-UpgradeButtonScript& BuildRow(GameObject& content, int n, PlayerScript& player, UIManager& ui)
+UpgradeButtonScript& BuildRow(GameObject& content, int n, UIManager& ui, BulkBuy& bulk)
 {
     auto& card = Box(content, "Row" + std::to_string(n), { RowWidth / 2 + 10, RowHeight / 2 + 10 }, { RowWidth, RowHeight });
     Panel(card, White, 34).raycastTarget = false;
@@ -92,11 +94,9 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, PlayerScript& player, 
     Picture(button, "KoinIcon", { 32, 46 }, 44, "🪙");
     row.costToUpgrade = &Label(button, "Cost", { 157, 46 }, { 186, 80 }, "", 36, White);
     row.costToUpgrade->align = engine::TextAlign::Left;
-    row.btn = &button.AddComponent<engine::Button>();
-    if (n == 0)
-        row.btn->onClick = [&player] { player.UpgradeTapDamage(); };
-    else
-        row.btn->onClick = [&player, n] { player.UpgradeDPSDamage(n - 1); };
+    // One level, or ten, or all the Koins allow: the switch beside the list decides.
+    row.btn = &button.AddComponent<engine::Button>([&bulk, n] { bulk.Press(n); });
+    BulkSwitchScene::BuildGainLabel(card, n, bulk);
 
     if (n > 0) {
         auto& favourite = Box(card, "FavoriteButton", { RowWidth - 44, 380 }, { 72, 72 });
@@ -134,10 +134,13 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, PlayerScript& player, 
     return row;
 }
 
-GameObject& BuildUpgradeList(GameObject& menu, PlayerScript& player, UIManager& ui, PanelsScript& panels)
+GameObject& BuildUpgradeList(GameObject& menu, UIManager& ui, PanelsScript& panels)
 {
     auto& panel = Box(menu, "UpgradePanel", { 540, TabHeight + (MenuTop - TabHeight) / 2 }, { 1080, MenuTop - TabHeight });
-    auto& view = Box(panel, "List", { 540, (MenuTop - TabHeight) / 2 }, { 1060, RowHeight + 20 });
+    auto& bulk = BulkSwitchScene::BuildSwitch(panel, MenuTop - TabHeight);
+    // The view starts right of the switch and ends where it always did.
+    const float viewLeft = 20 + BulkSwitchScene::Width;
+    auto& view = Box(panel, "List", { (viewLeft + 1070) / 2, (MenuTop - TabHeight) / 2 }, { 1070 - viewLeft, RowHeight + 20 });
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     scroll.horizontal = true;
     scroll.vertical = false;
@@ -145,7 +148,7 @@ GameObject& BuildUpgradeList(GameObject& menu, PlayerScript& player, UIManager& 
     auto& content = Box(view, "Content", { width / 2, (RowHeight + 20) / 2 }, { width, RowHeight + 20 });
     scroll.content = &content;
     for (int n = 0; n < UIManager::UpgradeRows; ++n)
-        BuildRow(content, n, player, ui);
+        BuildRow(content, n, ui, bulk);
     scroll.SetHorizontalNormalizedPosition(0);
     panels.bottomPanelsScroolRects.push_back(&scroll);
     panels.bottomContentTrans.push_back(&content);
@@ -204,7 +207,7 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
     // The menu's background, shown while a tab is open; it covers the table.
     auto& back = Box(body, "Back", { 540, TabHeight + (MenuTop - TabHeight) / 2 }, { 1080, MenuTop - TabHeight });
     Panel(back, { 255, 240, 220, 245 }, 0);
-    auto& upgrades = BuildUpgradeList(body, player, ui, panels);
+    auto& upgrades = BuildUpgradeList(body, ui, panels);
     auto& squad = BuildSquadPanel(body, player, ui, panels);
     panels.bottomPanels = { &upgrades, &squad };
     upgrades.SetActive(false);

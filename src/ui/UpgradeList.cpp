@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "services/AudioManager.h"
+#include "ui/BulkBuy.h"
 #include "ui/UpgradeButtonScript.h"
 
 void UIManager::UpdateButtons()
@@ -20,6 +21,9 @@ void UIManager::UpdateButtons()
         if (auto* row = upgradeButtonsScripts[i])
             row->UpdateButton(enabled[i]);
     UpgradeNotification(player->NewPetToBuy());
+    // A max press buys what the Koins allow, so its prices follow every change of Koins.
+    if (auto* bulk = BulkBuy::Instance)
+        bulk->RefreshPrices();
 }
 
 void UIManager::UpdateLevelingUpButton(int levelingButtonNumb, int levelNumb, float damage, int damageDecimals, float coins, int coinsDecimals)
@@ -33,6 +37,8 @@ void UIManager::UpdateLevelingUpButton(int levelingButtonNumb, int levelNumb, fl
     rowText.append(levelingButtonNumb == 0 ? " bp" : " bps");
     const std::string cost = FormatNumbers(coins, coinsDecimals);
     row->UpdateButtonInfo(level, rowText, cost, false);
+    if (auto* bulk = BulkBuy::Instance)
+        bulk->RefreshRow(levelingButtonNumb);
     if (levelNumb < 1)
         return;
     row->Buy(levelingButtonNumb == 0);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/numbers/BigNumber.h"
+#include "engine/Component.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Text;
+} // namespace engine
+
+class PlayerScript;
+
+// How many levels one press of an upgrade row buys.
+enum class BulkMode { One = 0, Ten = 1, Max = 2 };
+
+// The x1 / x10 / max switch over the upgrade list. A press of a row buys its levels
+// one after another through the row's own upgrade, so each level costs, sounds,
+// counts and saves exactly as a single press would; it stops where the row is held
+// (a milestone, a new pet's reveal) or the Koins run out. The row shows the price of
+// what one press buys.
+class BulkBuy : public engine::Behaviour {
+public:
+    static BulkBuy* Instance;
+    static constexpr int Rows = 26;
+    static constexpr int TenLevels = 10;
+    // Levels in a row's reach: never more than to its next milestone.
+    static constexpr int MostLevels = 25;
+
+    // Scene references: each mode's highlight on the switch, each row's "+N" label.
+    std::array<engine::GameObject*, 3> selected {};
+    std::array<engine::Text*, Rows> levelGain {};
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+    BulkMode Mode() const { return mode; }
+    // A tap on one of the switch's segments.
+    void SetMode(BulkMode chosen);
+    // The upgrade button of `row` (0 the bite, n pet n).
+    void Press(int row);
+
+    // What one press of `row` buys now: how many levels, for how many Koins.
+    struct Offer {
+        int levels = 1;
+        BigNumberCalculator::Pair price {};
+    };
+    Offer OfferFor(int row);
+
+    // Rewrite what the rows show; the list's own refreshes call these. In x1 they
+    // leave the rows exactly as the list wrote them.
+    void RefreshRow(int row);
+    void RefreshPrices();
+
+    // The mode is kept for the running program only (a Wish builds the list anew).
+    static void ForgetMode() { sessionMode = BulkMode::One; }
+
+private:
+    // The prices of a row's next levels, up to the first press stop, with their
+    // running totals; built again when the row's level changes.
+    struct Ladder {
+        int level = -1;
+        int steps = 0;
+        std::array<BigNumberCalculator::Pair, MostLevels> cost {};
+        std::array<BigNumberCalculator::Pair, MostLevels> total {};
+    };
+    const Ladder& LadderOf(PlayerScript& player, int row);
+    int AffordableSteps(PlayerScript& player, const Ladder& ladder);
+    void ShowMode();
+
+    static inline BulkMode sessionMode = BulkMode::One;
+    BulkMode mode = BulkMode::One;
+    std::array<Ladder, Rows> ladders {};
+    BigNumberCalculator numbers;
+    std::string gainText;
+};
