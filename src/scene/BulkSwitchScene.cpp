@@ -20,10 +20,11 @@ BulkBuy& BuildSwitch(GameObject& panel, float height)
     auto& column = Box(panel, "BulkSwitch", { 10 + Width / 2, height / 2 }, { Width, height - 20 });
     auto& bulk = column.AddComponent<BulkBuy>();
     constexpr std::array<const char*, 3> labels = { "×1", "×10", "MAX" };
+    constexpr std::array<const char*, 3> names = { "Mode1", "Mode10", "ModeMax" };
     const float segment = (height - 20 - 2 * 10) / 3;
     for (int m = 0; m < 3; ++m) {
         const float y = (height - 20) - segment / 2 - (segment + 10) * static_cast<float>(m);
-        auto& button = Box(column, std::string("Mode") + labels[static_cast<std::size_t>(m)], { Width / 2, y }, { Width, segment });
+        auto& button = Box(column, names[static_cast<std::size_t>(m)], { Width / 2, y }, { Width, segment });
         Panel(button, { 150, 90, 50, 255 }, 26);
         auto& chosen = Fill(button, "Selected");
         chosen.AddComponent<engine::Image>(Color { 255, 170, 40, 255 }, 26).raycastTarget = false;

@@ -1,0 +1,228 @@
+#include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
+#include "core/save/PlayerDataFormat.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "ui/BulkBuy.h"
+#include "ui/UpgradeButtonScript.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr const char* Switch = "GameScene/HUD/BottomMenu/Body/UpgradePanel/BulkSwitch/";
+
+class BulkBuying : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        BulkBuy::ForgetMode();
+        GameFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Seconds(1); // the skipped story leaves
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
+        scene->Tick(10);
+    }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        BulkBuy::ForgetMode();
+    }
+
+    UpgradeButtonScript* row(int n) { return ui()->upgradeButtonsScripts[static_cast<std::size_t>(n)]; }
+    void Choose(const char* segment)
+    {
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find(std::string(Switch) + segment)));
+        scene->Tick();
+    }
+    void Press(int n)
+    {
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &row(n)->btn->gameObject()));
+        scene->Tick();
+    }
+    int LevelOf(int n) { return n == 0 ? player()->tapLevel : player()->PetLevel(n - 1); }
+    void SetLevel(int n, int level)
+    {
+        if (n == 0) {
+            player()->tapLevel = level;
+            record().tapLevel = level;
+            player()->CalculateTapDamage();
+        } else {
+            (*player()->petLevels)[static_cast<std::size_t>(n - 1)] = level;
+            player()->CalculateDPSDamage(n - 1, false);
+        }
+    }
+    // In the game's normal form: a mantissa of at most 10000.
+    void SetKoins(double koins)
+    {
+        int exponent = 0;
+        while (koins > 10000) {
+            koins /= 1000;
+            ++exponent;
+        }
+        player()->coins = static_cast<float>(koins);
+        player()->coinsDecimals = exponent;
+        ui()->UpdateCoins(player()->coins, exponent);
+    }
+    double Koins() { return player()->coins * std::pow(1000.0, player()->coinsDecimals); }
+
+    // The price of the level after `level`, worked out here from the game's tables:
+    // the bite costs min(level + 5, 25) x 1.07^level, a pet its base cost x 1.07^level,
+    // in whole Koins (the prices here stay below 10000, where the game drops fractions).
+    double CostOf(int n, int level)
+    {
+        const double growth = std::pow(1.07, level);
+        if (n == 0)
+            return std::floor(std::min(level + 5, 25) * growth);
+        const auto i = static_cast<std::size_t>(n - 1);
+        return std::floor(player()->petBaseCosts[i] * std::pow(1000.0, player()->petBaseCostsDecimals[i]) * growth);
+    }
+    double CostOfLevels(int n, int from, int count)
+    {
+        double sum = 0;
+        for (int k = 0; k < count; ++k)
+            sum += CostOf(n, from + k);
+        return sum;
+    }
+    std::string TextOf(double koins)
+    {
+        int exponent = 0;
+        while (koins > 10000) {
+            koins /= 1000;
+            ++exponent;
+        }
+        return ui()->FormatNumbers(static_cast<float>(koins), exponent);
+    }
+};
+
+// A press in each mode: how many levels it buys from where, with how many Koins, and
+// that it charges what the row showed, the sum of those levels' prices.
+TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
+{
+    struct Case {
+        const char* what;
+        const char* segment;
+        int row, from;
+        int affordable;  // levels the Koins pay for (with half the next one's price over); -1: plenty
+        int bought;      // levels the press buys
+        int shown;       // levels whose price the row shows
+    };
+    const Case cases[] = {
+        { "x1 buys one level, as ever", "Mode1", 0, 12, -1, 1, 1 },
+        { "x10 buys ten", "Mode10", 0, 12, -1, 10, 10 },
+        { "x10 stops at the milestone at 10", "Mode10", 0, 5, -1, 5, 5 },
+        { "x10 stops at the milestone at 50", "Mode10", 0, 45, -1, 5, 5 },
+        { "x10 stops when the Koins run out", "Mode10", 0, 12, 4, 4, 10 },
+        { "x10 with Koins for seven buys seven", "Mode10", 0, 26, 7, 7, 10 },
+        { "max buys all the Koins pay for", "ModeMax", 0, 26, 7, 7, 7 },
+        { "max stops at the milestone", "ModeMax", 0, 30, -1, 20, 20 },
+        { "max with Koins for one level", "ModeMax", 0, 30, 1, 1, 1 },
+        { "x10 on a pet", "Mode10", 1, 3, -1, 7, 7 },
+        { "max on a pet", "ModeMax", 1, 11, 5, 5, 5 },
+        { "x10 on a pet not bought yet stops at its reveal", "Mode10", 2, 0, -1, 1, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Seconds(1.5f); // the last case's hold or reveal is over
+        ASSERT_NO_FATAL_FAILURE(Choose(c.segment));
+        if (c.row >= 2)
+            SetLevel(c.row - 1, 1); // the pet before it is owned: the row is unlocked
+        SetLevel(c.row, c.from);
+        // Whole Koins below 10000, which the game's numbers hold exactly: the charge can be
+        // checked to the Koin. Plenty is a quarter more than the press buys.
+        const double koins = std::floor(c.affordable < 0 ? 1.25 * CostOfLevels(c.row, c.from, c.bought)
+                                                         : CostOfLevels(c.row, c.from, c.affordable) + CostOf(c.row, c.from + c.affordable) / 2);
+        ASSERT_LT(koins, 10000);
+        SetKoins(koins);
+        const double before = Koins();
+        const double price = CostOfLevels(c.row, c.from, c.shown);
+        EXPECT_EQ(row(c.row)->costToUpgrade->text(), TextOf(price));
+        ASSERT_TRUE(row(c.row)->btn->interactable);
+
+        ASSERT_NO_FATAL_FAILURE(Press(c.row));
+        EXPECT_EQ(LevelOf(c.row), c.from + c.bought);
+        const double charged = before - Koins();
+        const double sum = CostOfLevels(c.row, c.from, c.bought);
+        EXPECT_EQ(charged, sum);
+        if (c.bought == c.shown)
+            EXPECT_EQ(TextOf(charged), TextOf(price)) << "the shown price is what the press charged";
+        // Max leaves less than the next level's price, unless a milestone stopped it first.
+        if (std::string(c.segment) == "ModeMax" && c.affordable >= 0)
+            EXPECT_LT(Koins(), CostOf(c.row, LevelOf(c.row)));
+    }
+}
+
+// The levels a bulk press bought are the record's, the file's too, and each one was
+// bought as a single press would: a milestone on the way is held as one.
+TEST_F(BulkBuying, BulkLevelsReachTheSaveFileAndAMilestoneHoldsTheRow)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose("Mode10"));
+    SetLevel(0, 3);
+    SetKoins(1e6);
+    ASSERT_NO_FATAL_FAILURE(Press(0));
+    EXPECT_EQ(player()->tapLevel, 10);
+    EXPECT_TRUE(row(0)->stopForMilestone);
+    EXPECT_FALSE(row(0)->btn->interactable);
+    EXPECT_EQ(row(0)->milestoneMultiplierText->text(), "2X");
+    Seconds(1.2f);
+    EXPECT_FALSE(row(0)->stopForMilestone);
+    EXPECT_TRUE(row(0)->btn->interactable);
+    ASSERT_NO_FATAL_FAILURE(Press(0));
+    EXPECT_EQ(player()->tapLevel, 20);
+
+    player()->OnApplicationPause(true);
+    std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
+    auto saved = PlayerDataFormat::Deserialize(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(saved.record.tapLevel, 20);
+    EXPECT_EQ(saved.record.coins, player()->coins);
+    EXPECT_EQ(saved.record.coinsDecimals, player()->coinsDecimals);
+}
+
+// Max follows the Koins as they come; x1 again shows one level's price and no gain.
+TEST_F(BulkBuying, TheRowsShowWhatAPressBuysAsTheKoinsChange)
+{
+    SetLevel(0, 30);
+    const std::string single = row(0)->costToUpgrade->text();
+    auto* gain = row(0)->gameObject().Find("LevelGain");
+    ASSERT_NE(gain, nullptr);
+    EXPECT_FALSE(gain->ActiveSelf());
+
+    ASSERT_NO_FATAL_FAILURE(Choose("ModeMax"));
+    SetKoins(0);
+    EXPECT_EQ(row(0)->costToUpgrade->text(), single) << "none affordable: one level's price";
+    EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+1");
+    EXPECT_TRUE(gain->ActiveInHierarchy());
+    for (int levels : { 3, 8, 20 }) {
+        SetKoins(CostOfLevels(0, 30, levels) * 1.0001);
+        EXPECT_EQ(row(0)->costToUpgrade->text(), TextOf(CostOfLevels(0, 30, levels))) << levels;
+        EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+" + std::to_string(levels));
+    }
+
+    ASSERT_NO_FATAL_FAILURE(Choose("Mode10"));
+    EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+10");
+    ASSERT_NO_FATAL_FAILURE(Choose("Mode1"));
+    EXPECT_EQ(row(0)->costToUpgrade->text(), single);
+    EXPECT_FALSE(gain->ActiveSelf());
+    EXPECT_TRUE(scene->engine().Find(std::string(Switch) + "Mode1/Selected")->ActiveSelf());
+    EXPECT_FALSE(scene->engine().Find(std::string(Switch) + "ModeMax/Selected")->ActiveSelf());
+}
+
+// Chosen once, the mode stays while the program runs, through a new game scene; it is
+// not part of the player's record.
+TEST_F(BulkBuying, TheModeStaysForTheRun)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose("Mode10"));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    Seconds(1);
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
+    scene->Tick(10);
+    EXPECT_EQ(BulkBuy::Instance->Mode(), BulkMode::Ten);
+    EXPECT_TRUE(scene->engine().Find(std::string(Switch) + "Mode10/Selected")->ActiveSelf());
+    SetLevel(0, 12);
+    EXPECT_EQ(row(0)->costToUpgrade->text(), TextOf(CostOfLevels(0, 12, 10)));
+}
+
+} // namespace
