@@ -30,7 +30,7 @@ BulkBuy& BuildSwitch(GameObject& panel, float height)
         chosen.AddComponent<engine::Image>(Color { 255, 170, 40, 255 }, 26).raycastTarget = false;
         chosen.SetActive(m == 0);
         bulk.selected[static_cast<std::size_t>(m)] = &chosen;
-        Label(button, "Label", { Width / 2, segment / 2 }, { Width - 12, 60 }, labels[static_cast<std::size_t>(m)], 40, White);
+        Label(button, "Label", { Width / 2, segment / 2 }, { Width - 12, 60 }, labels[static_cast<std::size_t>(m)], 36, White);
         const auto mode = static_cast<BulkMode>(m);
         button.AddComponent<engine::Button>([&bulk, mode] { bulk.SetMode(mode); });
     }
