@@ -6,11 +6,13 @@
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/AudioDevice.h"
+#include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "engine/TestScene.h"
 #include "engine/Time.h"
 #include "scene/GameScene.h"
+#include "ui/BulkBuy.h"
 #include "ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
@@ -163,9 +165,8 @@ void BM_EconomyFrameWithBoosts(benchmark::State& state)
 }
 BENCHMARK(BM_EconomyFrameWithBoosts)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
-void BM_UpdateButtons(benchmark::State& state)
+void UpdateButtonsOnKoinChanges(benchmark::State& state, Game& game)
 {
-    Game game;
     auto* player = PlayerScript::Instance;
     auto* ui = UIManager::Instance;
     ui->UpdateButtons();
@@ -180,6 +181,25 @@ void BM_UpdateButtons(benchmark::State& state)
     }
     state.counters["allocs_per_call"] = static_cast<double>(AllocationCounter::Now() - before) / static_cast<double>(calls);
 }
+
+void BM_UpdateButtons(benchmark::State& state)
+{
+    Game game;
+    UpdateButtonsOnKoinChanges(state, game);
+}
 BENCHMARK(BM_UpdateButtons);
+
+// The same with the list open in max mode: every row's price and gain follow the Koins.
+void BM_UpdateButtonsBuyingMax(benchmark::State& state)
+{
+    Game game;
+    game.scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")->GetComponent<engine::Button>()->Click();
+    BulkBuy::Instance->SetMode(BulkMode::Max);
+    if (!BulkBuy::Instance->gameObject().ActiveInHierarchy())
+        state.SkipWithError("the upgrade list did not open");
+    UpdateButtonsOnKoinChanges(state, game);
+    BulkBuy::ForgetMode();
+}
+BENCHMARK(BM_UpdateButtonsBuyingMax);
 
 } // namespace

@@ -79,7 +79,7 @@ void BulkBuy::OnEnable()
 {
     // The list was closed while Koins came and went; its prices catch up as it opens.
     ShowMode();
-    RefreshPrices();
+    ShowAll();
 }
 
 void BulkBuy::ShowMode()
@@ -97,7 +97,7 @@ void BulkBuy::SetMode(BulkMode chosen)
     sessionMode = chosen;
     ShowMode();
     if (mode != BulkMode::One) {
-        RefreshPrices();
+        ShowAll();
         return;
     }
     // Back to single levels: each row shows its next level's price, as the list writes it.
@@ -126,6 +126,7 @@ const BulkBuy::Ladder& BulkBuy::LadderOf(PlayerScript& player, int row)
     if (ladder.level == level && ladder.steps > 0 && ladder.cost[0] == live)
         return ladder;
     ladder.level = level;
+    ladder.shownLevels = 0;
     ladder.steps = std::min(StepsToStop(row, level), MostLevels);
     for (int k = 0; k < ladder.steps; ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -169,7 +170,7 @@ BulkBuy::Offer BulkBuy::OfferFor(int row)
     return { levels, ladder.total[static_cast<std::size_t>(levels - 1)] };
 }
 
-void BulkBuy::RefreshRow(int row)
+void BulkBuy::Show(int row, bool force)
 {
     // Out of sight nothing is written; the list catches up when it opens.
     if (mode == BulkMode::One || !gameObject().ActiveInHierarchy())
@@ -179,6 +180,11 @@ void BulkBuy::RefreshRow(int row)
     if (!ui || !script || !PlayerScript::Instance)
         return;
     const Offer offer = OfferFor(row);
+    // The same level and the same number of levels are the same price.
+    auto& ladder = ladders[static_cast<std::size_t>(row)];
+    if (!force && ladder.shownLevels == offer.levels)
+        return;
+    ladder.shownLevels = offer.levels;
     if (script->costToUpgrade)
         script->costToUpgrade->SetText(ui->FormatNumbers(offer.price[0], static_cast<int>(offer.price[1])));
     if (auto* gain = levelGain[static_cast<std::size_t>(row)]) {
@@ -189,10 +195,16 @@ void BulkBuy::RefreshRow(int row)
     }
 }
 
+void BulkBuy::ShowAll()
+{
+    for (int n = 0; n < Rows; ++n)
+        Show(n, true);
+}
+
 void BulkBuy::RefreshPrices()
 {
     for (int n = 0; n < Rows; ++n)
-        RefreshRow(n);
+        Show(n, false);
 }
 
 void BulkBuy::Press(int row)

@@ -51,8 +51,10 @@ public:
     Offer OfferFor(int row);
 
     // Rewrite what the rows show; the list's own refreshes call these. In x1 they
-    // leave the rows exactly as the list wrote them.
-    void RefreshRow(int row);
+    // leave the rows exactly as the list wrote them. RefreshRow follows the list
+    // writing a row; RefreshPrices follows a change of Koins and rewrites only the
+    // rows whose offer it changed.
+    void RefreshRow(int row) { Show(row, true); }
     void RefreshPrices();
 
     // The mode is kept for the running program only (a Wish builds the list anew).
@@ -66,10 +68,13 @@ private:
         int steps = 0;
         std::array<BigNumberCalculator::Pair, MostLevels> cost {};
         std::array<BigNumberCalculator::Pair, MostLevels> total {};
+        int shownLevels = 0; // the offer the row shows, 0 before one is written
     };
     const Ladder& LadderOf(PlayerScript& player, int row);
     int AffordableSteps(PlayerScript& player, const Ladder& ladder);
     void ShowMode();
+    void Show(int row, bool force);
+    void ShowAll();
 
     static inline BulkMode sessionMode = BulkMode::One;
     BulkMode mode = BulkMode::One;

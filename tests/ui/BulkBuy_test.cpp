@@ -201,6 +201,17 @@ TEST_F(BulkBuying, TheRowsShowWhatAPressBuysAsTheKoinsChange)
         EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+" + std::to_string(levels));
     }
 
+    // Koins that come while the list is closed show when it opens again.
+    auto* tab = scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0");
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, tab));
+    scene->Tick(10);
+    ASSERT_FALSE(row(0)->gameObject().ActiveInHierarchy());
+    SetKoins(CostOfLevels(0, 30, 5));
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, tab));
+    scene->Tick(10);
+    EXPECT_EQ(row(0)->costToUpgrade->text(), TextOf(CostOfLevels(0, 30, 5)));
+    EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+5");
+
     ASSERT_NO_FATAL_FAILURE(Choose("Mode10"));
     EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+10");
     ASSERT_NO_FATAL_FAILURE(Choose("Mode1"));
