@@ -251,17 +251,20 @@ void BuildBars(GameObject& hud, UIManager& ui)
     ui.bossTimerObject = &timerObject;
 }
 
-// Above everything else, so no panel hides that progress is being lost. It sits on
-// the table's front, between the boost buttons and the meal, the one place where the
-// HUD has neither a control nor a text on any screen shape (the table only widens or
-// moves down); the helpers and the seated figure stand clear of it at the sides.
+// Above everything else, so no panel hides that progress is being lost. It lies
+// where the HUD has neither a control nor a text on any screen shape (the table
+// only widens or moves down): on the table's front, between the boost buttons and
+// the meal; while a bottom panel covers the table, in the sky between the meal's
+// buttons and its health bar (where, in a Mega Meal, it lies over the timer bar).
 void BuildSaveWarning(GameObject& root)
 {
     auto& layer = Fill(root, "SaveWarning");
     auto& warning = layer.AddComponent<SaveWarningBanner>();
-    auto& banner = Box(layer, "Banner", { 540, 455 }, { 580, 220 });
+    warning.overTable = { 540, 430 };
+    warning.abovePanel = { 615, 1363 };
+    auto& banner = Box(layer, "Banner", warning.overTable, { 900, 100 });
     Panel(banner, { 183, 28, 28, 235 }, 30).raycastTarget = false; // taps go on through it
-    warning.messageText = &Label(banner, "Message", { 290, 110 }, { 540, 200 }, "", 34, White, false);
+    warning.messageText = &Label(banner, "Message", { 450, 50 }, { 870, 100 }, "", 28, White, false);
     warning.banner = &banner;
     banner.SetActive(false);
 }

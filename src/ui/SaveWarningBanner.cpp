@@ -1,5 +1,6 @@
 #include "ui/SaveWarningBanner.h"
 
+#include "core/PanelsScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
@@ -22,4 +23,11 @@ void SaveWarningBanner::Update()
     if (failing != m_showing && banner)
         banner->SetActive(failing);
     m_showing = failing;
+    // An open bottom panel (upgrades, squad, besties) covers the table's front.
+    auto* panels = PanelsScript::Instance;
+    const int place = panels && panels->lastPanelSelected != 4 ? 1 : 0;
+    if (failing && banner && place != m_placed) {
+        banner->Rect().anchoredPosition = place ? abovePanel : overTable;
+        m_placed = place;
+    }
 }

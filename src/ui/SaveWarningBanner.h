@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Vector2.h"
 
 #include <string>
 
@@ -9,14 +10,17 @@ class GameObject;
 class Text;
 }
 
-// A line across the top of the screen while the game cannot save: the player
-// learns that progress is being lost, and why, instead of finding out at the next
-// start. The save owner tries again at every save; the line goes once one works.
+// A banner on the game screen while the game cannot save: the player learns that
+// progress is being lost, and why, instead of finding out at the next start. The
+// save owner tries again at every save; the banner goes once one works.
 class SaveWarningBanner : public engine::Behaviour {
 public:
     // Scene references: the banner (hidden while saves work) and its text.
     engine::GameObject* banner = nullptr;
     engine::Text* messageText = nullptr;
+    // Where the banner lies (its anchored position): on the table's front, or above
+    // the bottom panel while one is open over the table.
+    engine::Vector2 overTable, abovePanel;
 
     void Update() override;
 
@@ -26,4 +30,5 @@ public:
 private:
     std::string m_shownReason;
     bool m_showing = false;
+    int m_placed = -1; // 0 over the table, 1 above the bottom panel
 };

@@ -69,8 +69,8 @@ protected:
 };
 
 // On every screen shape the game fits to, the banner lies where it changes no pixel
-// of any HUD control or text (the location, the counters, the buttons), nor of the
-// meal that is tapped.
+// of any HUD control or text (the location, the counters, the buttons, the rows of
+// an open bottom panel), nor of the meal that is tapped.
 TEST_F(SaveWarningOnScreen, ItCoversNoHudControlOrTextOnAnyScreen)
 {
     struct Shape {
@@ -79,7 +79,6 @@ TEST_F(SaveWarningOnScreen, ItCoversNoHudControlOrTextOnAnyScreen)
     };
     for (const Shape& shape : { Shape { "design-9x16", 1080, 1920 }, Shape { "tall-9x20", 1080, 2400 }, Shape { "wide-3x4", 1536, 2048 },
              Shape { "square", 1000, 1000 } }) {
-        SCOPED_TRACE(shape.name);
         engine::Screen::SetSize(shape.width, shape.height);
         ASSERT_NO_FATAL_FAILURE(Start());
         std::filesystem::create_directory(folder / "player.SaveGameFile.tmp"); // every write fails
@@ -89,27 +88,34 @@ TEST_F(SaveWarningOnScreen, ItCoversNoHudControlOrTextOnAnyScreen)
         Seconds(3); // the Koins have landed and the numbers have faded
         auto* banner = scene->engine().Find("GameScene/SaveWarning/Banner");
         ASSERT_NE(banner, nullptr);
-        ASSERT_TRUE(banner->ActiveSelf());
-
-        std::vector<engine::GameObject*> shown;
-        ControlsAndTexts(*scene->engine().Find("GameScene/HUD"), shown);
-        shown.push_back(&player()->gameObject()); // the meal's tap area
-        ASSERT_GT(shown.size(), 15u);
-        auto with = Shot(std::string("banner-") + shape.name);
-        banner->SetActive(false);
-        auto without = Shot(std::string("no-banner-") + shape.name);
-        banner->SetActive(true);
-        ASSERT_TRUE(with->Loaded() && without->Loaded());
-        const auto box = OnScreen(*banner);
-        EXPECT_GT(with->InkIn(box, without->At(static_cast<int>(box.x + box.w / 2), static_cast<int>(box.y + 4))).count, 1000)
-            << "the banner is drawn";
-        for (auto* object : shown) {
-            const auto r = OnScreen(*object);
-            int changed = 0;
-            for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(with->Height(), static_cast<int>(r.y + r.h)); ++y)
-                for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(with->Width(), static_cast<int>(r.x + r.w)); ++x)
-                    changed += !(with->At(x, y) == without->At(x, y));
-            EXPECT_EQ(changed, 0) << "the banner covers " << object->Name();
+        // The screen as it plays, then with the upgrade list and with the squad open.
+        for (const char* tab : { "", "Tab0", "Tab1" }) {
+            SCOPED_TRACE(std::string(shape.name) + (*tab ? std::string(" with ") + tab + " open" : std::string()));
+            if (*tab) {
+                ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find(std::string("GameScene/HUD/BottomMenu/Tabs/") + tab)));
+                Seconds(1);
+            }
+            ASSERT_TRUE(banner->ActiveSelf());
+            std::vector<engine::GameObject*> shown;
+            ControlsAndTexts(*scene->engine().Find("GameScene/HUD"), shown);
+            shown.push_back(&player()->gameObject()); // the meal's tap area
+            ASSERT_GT(shown.size(), 15u);
+            auto with = Shot(std::string("banner-") + shape.name + tab);
+            banner->SetActive(false);
+            auto without = Shot(std::string("no-banner-") + shape.name);
+            banner->SetActive(true);
+            ASSERT_TRUE(with->Loaded() && without->Loaded());
+            const auto box = OnScreen(*banner);
+            EXPECT_GT(with->InkIn(box, without->At(static_cast<int>(box.x + box.w / 2), static_cast<int>(box.y + 4))).count, 1000)
+                << "the banner is drawn";
+            for (auto* object : shown) {
+                const auto r = OnScreen(*object);
+                int changed = 0;
+                for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(with->Height(), static_cast<int>(r.y + r.h)); ++y)
+                    for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(with->Width(), static_cast<int>(r.x + r.w)); ++x)
+                        changed += !(with->At(x, y) == without->At(x, y));
+                EXPECT_EQ(changed, 0) << "the banner covers " << object->Name();
+            }
         }
         scene.reset();
         std::filesystem::remove_all(folder);
