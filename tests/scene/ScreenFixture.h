@@ -9,36 +9,44 @@
 #include <memory>
 #include <string>
 
-// The game screen as a player sees it: a headless screenshot of the frame drawn
-// last, read back pixel by pixel. With MUNCH_SHOTS set to a folder, every shot is
-// kept there too, for a person to look at.
+// A headless screenshot of the frame `scene` drew last, written to `folder` and read
+// back pixel by pixel. With MUNCH_SHOTS set to a folder, every shot is kept there
+// too, for a person to look at.
+inline std::unique_ptr<engine::test::Picture> ShotOf(engine::HeadlessBackend& backend, engine::TestScene& scene,
+    const std::filesystem::path& folder, const std::string& name)
+{
+    const std::string path = (folder / (name + ".png")).string();
+    std::string error;
+    EXPECT_TRUE(backend.SaveScreenshot(scene.Draw(), path, error)) << error;
+    if (const char* keep = std::getenv("MUNCH_SHOTS"); keep && *keep) {
+        std::error_code ignored;
+        std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
+            std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+    return std::make_unique<engine::test::Picture>(path);
+}
+
+// Where a rectangle of the layout lies on the screenshot (origin top-left, y downwards).
+inline engine::ScreenRect OnScreenshot(const engine::CanvasRect& r)
+{
+    return { r.x, engine::Screen::canvasHeight() - r.y - r.height, r.width, r.height };
+}
+
+// Whether two rectangles of the layout share any area.
+inline bool Overlaps(const engine::CanvasRect& a, const engine::CanvasRect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The game screen as a player sees it.
 class ScreenFixture : public GameFixture {
 protected:
-    std::unique_ptr<engine::test::Picture> Shot(const std::string& name)
-    {
-        const std::string path = (folder / (name + ".png")).string();
-        std::string error;
-        EXPECT_TRUE(backend.SaveScreenshot(scene->Draw(), path, error)) << error;
-        if (const char* keep = std::getenv("MUNCH_SHOTS"); keep && *keep) {
-            std::error_code ignored;
-            std::filesystem::copy_file(path, std::filesystem::path(keep) / (name + ".png"),
-                std::filesystem::copy_options::overwrite_existing, ignored);
-        }
-        return std::make_unique<engine::test::Picture>(path);
-    }
+    std::unique_ptr<engine::test::Picture> Shot(const std::string& name) { return ShotOf(backend, *scene, folder, name); }
 
-    // Where an object lies on the screenshot (origin top-left, y downwards).
-    static engine::ScreenRect OnScreen(const engine::GameObject& object)
-    {
-        const auto r = object.Rect().WorldRect();
-        return { r.x, engine::Screen::canvasHeight() - r.y - r.height, r.width, r.height };
-    }
+    // Where an object lies on the screenshot.
+    static engine::ScreenRect OnScreen(const engine::GameObject& object) { return OnScreenshot(object.Rect().WorldRect()); }
 
-    // Whether two rectangles of the layout share any area.
-    static bool Overlap(const engine::CanvasRect& a, const engine::CanvasRect& b)
-    {
-        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-    }
+    static bool Overlap(const engine::CanvasRect& a, const engine::CanvasRect& b) { return Overlaps(a, b); }
 
     // The screen pixels an object draws: those that change when it is hidden, found
     // within `near` of its rectangle. count 0 when it draws nothing there.
