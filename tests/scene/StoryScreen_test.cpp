@@ -91,4 +91,41 @@ TEST_F(StoryScreen, SkipIsClearOfTheBoostButtonsAndEndsTheStory)
     }
 }
 
+// The story after a won Mega Meal is told over the new location with nothing where
+// the meal goes: the Mega Meal eaten in several bites (its tooth marks showing) has
+// gone with its cut-outs, and the next meal is served only once the story ends.
+TEST_F(StoryScreen, NothingShowsWhereTheMealGoesDuringTheStoryAfterAWonMegaMeal)
+{
+    Start();
+    record().mealNumb = 49;
+    Restart();
+    EatMeal();
+    for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
+        scene->Tick();
+    ASSERT_TRUE(enemy()->IsBoos());
+    player()->tapDamage = enemy()->maxHealth / 5;
+    player()->tapDamageDecimals = enemy()->maxHealthDecimals;
+    for (int i = 0; i < 20 && !panels()->megaMealPanel->ActiveSelf(); ++i) {
+        TapMeal();
+        scene->Tick(10);
+    }
+    Seconds(1);
+    ASSERT_TRUE(panels()->megaMealPanel->ActiveInHierarchy()) << "the Mega Meal was not eaten";
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->megaMealPanel->Find("Card/CollectButton")));
+    auto* story = StoryScript::Instance;
+    for (int i = 0; i < 600 && !story->Showing(); ++i)
+        scene->Tick();
+    ASSERT_TRUE(story->Showing());
+    Seconds(2); // the first line is being typed, the reward's Koins have landed
+    scene->engine().Find("GameScene/FlyingLayer")->SetActive(false);
+    auto shot = Shot("story-after-mega-meal");
+    ASSERT_TRUE(shot->Loaded());
+    // Where the meal stands, above the first speaker's balloon: the dimmed sky alone.
+    const engine::ScreenRect meal { 290, engine::Screen::canvasHeight() - 1200, 500, 440 };
+    const engine::Color sky = shot->At(540, static_cast<int>(engine::Screen::canvasHeight()) - 1280);
+    // A few crumbs of the last bite may hang there; a cover or a picture would be thousands.
+    const auto ink = shot->InkIn(meal, sky);
+    EXPECT_LT(ink.count, 1000) << "something is drawn over " << ink.minX << ".." << ink.maxX << " x " << ink.minY << ".." << ink.maxY;
+}
+
 } // namespace
