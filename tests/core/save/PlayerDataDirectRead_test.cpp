@@ -44,8 +44,9 @@ void ExpectSameOutcome(const Bytes& bytes, const std::string& what)
     const auto graph = PlayerDataFormat::DeserializeThroughGraph(bytes);
     ASSERT_EQ(direct.ok, graph.ok) << what << (graph.ok ? "" : ": " + graph.error);
     EXPECT_EQ(direct.error, graph.error) << what;
-    if (graph.ok)
+    if (graph.ok) {
         EXPECT_TRUE(direct.record == graph.record) << what;
+    }
 }
 
 TEST(PlayerDataDirectRead, GivesTheGraphReadersRecord)
