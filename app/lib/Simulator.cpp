@@ -77,15 +77,55 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& log, bool s
     return pid;
 }
 
-// The exit status of `pid`, or -1 when it did not exit by itself.
-int Wait(pid_t pid)
+// Waits for `pid` for at most `budget`, then kills it. The exit status, -1 when it did
+// not exit by itself, nullopt when it ran past the budget.
+std::optional<int> WaitWithin(pid_t pid, std::chrono::steady_clock::duration budget)
 {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (ended < 0 && errno != EINTR)
             return -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string SignalName(int signal)
+{
+    const char* name = ::sigabbrev_np(signal);
+    return (name ? "SIG" + std::string(name) + " (" : "(") + std::to_string(signal) + ")";
+}
+
+// The log's last line, without its line end.
+std::string LastLine(const std::string& log)
+{
+    const auto end = log.find_last_not_of('\n');
+    if (end == std::string::npos)
+        return "";
+    const auto before = log.rfind('\n', end);
+    const auto start = before == std::string::npos ? 0 : before + 1;
+    return log.substr(start, end + 1 - start);
+}
+
+// A headless game prints its state as one line of JSON as it ends: a log without the
+// whole line was cut short (a full disk, a file size limit), and its times may miss
+// the last Mega Meals.
+bool HasFinalState(const std::string& log)
+{
+    std::istringstream lines(log);
+    std::string line;
+    bool found = false;
+    while (std::getline(lines, line))
+        found = found || (line.rfind("{\"meal\":", 0) == 0 && line.back() == '}');
+    return found;
 }
 
 std::string ReadFile(const fs::path& path)
@@ -173,7 +213,16 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
                << "); Debian's package is gnuplot-nox\n";
         return 0;
     }
-    if (Wait(pid) != 0) {
+    // Drawing four lines takes gnuplot well under a second; one that hangs must not
+    // hold the run, whose table is printed already.
+    constexpr auto PlotBudget = std::chrono::seconds(60);
+    const auto ended = WaitWithin(pid, PlotBudget);
+    if (!ended) {
+        errors << "munch-squad: gnuplot was still drawing " << png << " after " << PlotBudget.count()
+               << " s and was stopped; the plot is not drawn\n";
+        return 1;
+    }
+    if (*ended != 0) {
         // gnuplot names the faults itself; its first line says enough.
         std::istringstream lines(ReadFile(log));
         std::string first;
@@ -301,11 +350,12 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
         pid_t pid = -1;
         std::chrono::steady_clock::time_point deadline;
         bool stopped = false; // killed at its deadline: left out of the table
+        std::string fault;    // how it ended, when it crashed or failed: left out of the table too
     };
     std::vector<Game> games;
     for (auto strategy : options.strategies)
         for (int s = 0; s < options.seeds; ++s)
-            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, {}, -1, {}, false });
+            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, {}, -1, {}, false, {} });
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : cores;
     const double timeout = options.GameTimeout();
@@ -317,7 +367,7 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
     const std::string start = DateText(*options.start);
 
     int status = 0;
-    bool failed = false; // a game failed or could not start: no table
+    bool failed = false; // a game could not start: no table
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
     auto finish = [&](pid_t pid, int raw) {
@@ -337,15 +387,23 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
             errors << "munch-squad: " << name << " ran past its budget of " << Number(timeout)
                    << " s of real time and was stopped; it is left out of the table\n";
             status = 1;
-        } else if (!WIFEXITED(raw) || WEXITSTATUS(raw) != 0) {
-            std::string last = log.substr(0, log.size() - (log.empty() ? 0 : 1));
-            last = last.substr(last.rfind('\n') == std::string::npos ? 0 : last.rfind('\n') + 1);
-            errors << "munch-squad: " << name << " failed" << (last.empty() ? "" : ": " + last) << '\n';
-            status = 1;
-            failed = true;
+        } else if (WIFSIGNALED(raw)) {
+            game.fault = "signal " + SignalName(WTERMSIG(raw));
+            errors << "munch-squad: " << name << " was killed by " << game.fault << "; it is left out of the table\n";
+        } else if (WEXITSTATUS(raw) != 0) {
+            const std::string code = std::to_string(WEXITSTATUS(raw));
+            game.fault = "exit status " + code;
+            const std::string last = LastLine(log);
+            errors << "munch-squad: " << name << " exited with status " << code << (last.empty() ? "" : " (" + last + ")")
+                   << "; it is left out of the table\n";
+        } else if (!HasFinalState(log)) {
+            game.fault = "no final state";
+            errors << "munch-squad: " << name << " exited with status 0 but its log ends without its final state; it is left out of the table\n";
         } else {
             ParseLog(log, game.run);
         }
+        if (!game.fault.empty())
+            status = 1;
         std::error_code ignored;
         fs::remove_all(game.data, ignored);
     };
@@ -376,7 +434,7 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
             auto& game = games[next];
             game.data = folder / ("game-" + std::to_string(next));
             fs::create_directories(game.data, fault);
-            std::vector<std::string> argv { self, "--headless", "--no-json", "--seconds", seconds, "--taps", taps, "--seed",
+            std::vector<std::string> argv { self, "--headless", "--seconds", seconds, "--taps", taps, "--seed",
                 std::to_string(game.run.seed), "--start", start, "--data", game.data.string(), "--strategy",
                 HeadlessPlayer::StrategyName(game.run.strategy), "--verbose" }; // the plain lines carry the times
             if (options.boosts)
@@ -397,23 +455,28 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
         if (running.empty() || !poll())
             break;
     }
-    // A game that failed makes the table wrong; one stopped at its deadline only leaves
-    // its seed out, and the table says so.
+    // A game that could not start leaves the run unfinished; one that crashed or was
+    // stopped at its deadline only leaves its seed out, and the table says so.
     if (failed)
         return status;
 
     std::vector<Run> runs;
-    std::string leftOut;
+    std::string stoppedOnes, crashedOnes;
     for (const auto& game : games) {
-        if (!game.stopped)
-            runs.push_back(game.run);
+        const std::string seed = std::string(HeadlessPlayer::StrategyName(game.run.strategy)) + " seed " + std::to_string(game.run.seed);
+        if (game.stopped)
+            stoppedOnes += (stoppedOnes.empty() ? "" : ", ") + seed;
+        else if (!game.fault.empty())
+            crashedOnes += (crashedOnes.empty() ? "" : ", ") + seed + " (" + game.fault + ")";
         else
-            leftOut += std::string(leftOut.empty() ? "" : ", ") + HeadlessPlayer::StrategyName(game.run.strategy) + " seed " + std::to_string(game.run.seed);
+            runs.push_back(game.run);
     }
     const auto rows = Summarise(runs, options.strategies);
     PrintTable(rows, options.seconds, out);
-    if (!leftOut.empty())
-        out << "Left out, stopped after " << Number(timeout) << " s of real time: " << leftOut << '\n';
+    if (!stoppedOnes.empty())
+        out << "Left out, stopped after " << Number(timeout) << " s of real time: " << stoppedOnes << '\n';
+    if (!crashedOnes.empty())
+        out << "Left out, the game crashed or failed: " << crashedOnes << '\n';
     if (!options.csv.empty()) {
         std::ofstream csv(options.csv, std::ios::binary | std::ios::trunc);
         WriteCsv(rows, csv);

@@ -43,8 +43,9 @@ void WriteCsv(const std::vector<Row>& rows, std::ostream& out);
 // Reads the Mega Meal and Wish times from a headless run's log into `run`.
 void ParseLog(const std::string& log, Run& run);
 
-// The program's exit status: 0, or 1 when a game or a file failed or a game was
-// stopped at its deadline (--timeout); the table still prints without that game.
+// The program's exit status: 0, or 1 when a game could not start, a file failed, or a
+// game crashed, failed or was stopped at its deadline (--timeout); the table still
+// prints without that game, and names it.
 int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors);
 
 } // namespace Simulator
