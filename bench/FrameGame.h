@@ -32,11 +32,7 @@ struct RunningGame {
         for (int i = 0; i < 600 && !PlayerScript::Instance->Playing(); ++i)
             scene.Tick();
     }
-    ~RunningGame()
-    {
-        engine::AudioDevice::SetCurrent(nullptr);
-        std::filesystem::remove_all(folder);
-    }
+    ~RunningGame() { engine::AudioDevice::SetCurrent(nullptr); }
 
     // One frame of a player tapping 10 times a second and taking every Mega Meal reward.
     void Frame()
@@ -52,8 +48,19 @@ struct RunningGame {
         scene.Tick();
     }
 
+    // Removed once the scene is gone: the save writer may still be finishing a file in it.
+    struct Folder : std::filesystem::path {
+        using std::filesystem::path::path;
+        Folder(std::filesystem::path p) : std::filesystem::path(std::move(p)) { }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(*this, ignored);
+        }
+    };
+
     engine::SilentAudioDevice silence;
-    std::filesystem::path folder;
+    Folder folder;
     engine::TestScene scene;
     HeadlessPlayer bot { 10, false };
 };

@@ -47,6 +47,10 @@ struct DrawCommand {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool richText = false;
+    // Text only: a rim in this colour around the letters, `outlineWidth` canvas units
+    // wide, drawn under them; none while its alpha or the width is 0.
+    Color outlineColor { 0, 0, 0, 0 };
+    float outlineWidth = 0;
     // Drawing is cut to this rectangle when `clip` is set (masks, scroll views).
     bool clip = false;
     ScreenRect clipRect;

@@ -37,12 +37,17 @@ public:
     bool enabled = true;
 
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
-    virtual void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const { }
+    // A component that draws nothing keeps this one (an override does not call it).
+    virtual void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const { drawsNothing_ = true; }
 
     // Touches on the interface (buttons, toggles, scroll views). A touch goes to
     // the topmost object under it that blocks touches, then up its parents to
     // the first component that wants it.
-    virtual bool BlocksTouches() const { return false; }
+    virtual bool BlocksTouches() const
+    {
+        blocksNever_ = true;
+        return false;
+    }
     // True to take the press: it gets OnPress, OnRelease and maybe OnClick.
     virtual bool WantsPress() const { return false; }
     // True to take drags: once a touch moves far enough it becomes a drag here,
@@ -56,7 +61,11 @@ public:
     // The mouse wheel over a component that takes drags: notches up or to the right.
     virtual void OnWheel(Vector2 notches) { }
     // Children are cut to this object's rectangle (scroll views, masks).
-    virtual bool ClipsChildren() const { return false; }
+    virtual bool ClipsChildren() const
+    {
+        clipsNever_ = true;
+        return false;
+    }
 
 protected:
     // Once its object owns it (the owner is set).
@@ -67,7 +76,15 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Engine;
+    friend class TouchDispatcher;
     GameObject* owner_ = nullptr;
+    // Learned the first time the engine asks: a type that keeps Component's own
+    // answer gives it for good, so the tree walks stop asking (most components are
+    // controllers that neither draw, block touches nor clip).
+    mutable bool drawsNothing_ = false;
+    mutable bool blocksNever_ = false;
+    mutable bool clipsNever_ = false;
 };
 
 // A component with a life: the engine calls it when it wakes, before its first

@@ -19,29 +19,6 @@ void DrawList::Clear()
     flipX_ = flipY_ = false;
 }
 
-DrawCommand& DrawList::Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color)
-{
-    DrawCommand& command = commands_.emplace_back();
-    command.kind = kind;
-    command.rect = rect;
-    command.color = color;
-    command.rotationDegrees = rotation_;
-    command.flipX = flipX_;
-    command.flipY = flipY_;
-    if (!clips_.empty()) {
-        command.clip = true;
-        command.clipRect = clips_.back();
-    }
-    return command;
-}
-
-void DrawList::SetObject(float rotationClockwise, bool flipX, bool flipY)
-{
-    rotation_ = rotationClockwise;
-    flipX_ = flipX;
-    flipY_ = flipY;
-}
-
 void DrawList::PushClip(const ScreenRect& rect)
 {
     ScreenRect clip = rect;

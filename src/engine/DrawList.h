@@ -24,7 +24,22 @@ public:
     DrawList();
 
     void Clear();
-    DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color);
+    // Inline: every drawing component of every object calls it each frame.
+    DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color)
+    {
+        DrawCommand& command = commands_.emplace_back();
+        command.kind = kind;
+        command.rect = rect;
+        command.color = color;
+        command.rotationDegrees = rotation_;
+        command.flipX = flipX_;
+        command.flipY = flipY_;
+        if (!clips_.empty()) {
+            command.clip = true;
+            command.clipRect = clips_.back();
+        }
+        return command;
+    }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
 
     // The object being drawn: clockwise degrees on screen, mirroring.
@@ -33,7 +48,12 @@ public:
     bool flipY() const { return flipY_; }
 
     // For the tree walk.
-    void SetObject(float rotationClockwise, bool flipX, bool flipY);
+    void SetObject(float rotationClockwise, bool flipX, bool flipY)
+    {
+        rotation_ = rotationClockwise;
+        flipX_ = flipX;
+        flipY_ = flipY;
+    }
     void PushClip(const ScreenRect& rect); // intersects with the enclosing clip
     void PopClip();
 

@@ -258,12 +258,15 @@ void Engine::DrawObject(const GameObject& object, float parentAlpha)
     const bool mirrored = placed.mirrored;
 
     bool clips = false;
+    drawList_.SetObject(clockwise, mirrored, false);
     for (const auto& component : object.components_) {
-        if (!component->enabled)
+        const Component& c = *component;
+        if (!c.enabled)
             continue;
-        drawList_.SetObject(clockwise, mirrored, false);
-        component->AppendDrawCommands(drawList_, screen, alpha);
-        clips = clips || component->ClipsChildren();
+        if (!c.drawsNothing_)
+            c.AppendDrawCommands(drawList_, screen, alpha);
+        if (!c.clipsNever_ && !clips)
+            clips = c.ClipsChildren();
     }
     if (clips)
         drawList_.PushClip(screen);

@@ -43,10 +43,12 @@ GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
     if (!object.ActiveSelf())
         return nullptr;
     bool blocks = false, clips = false;
-    for (const auto& c : object.Components())
-        if (c->enabled) {
-            blocks = blocks || c->BlocksTouches();
-            clips = clips || c->ClipsChildren();
+    for (const auto& component : object.Components())
+        if (const Component& c = *component; c.enabled) {
+            if (!blocks && !c.blocksNever_)
+                blocks = c.BlocksTouches();
+            if (!clips && !c.clipsNever_)
+                clips = c.ClipsChildren();
         }
     // Most objects only hold others: they need no test of their own rectangle.
     bool inside = false;

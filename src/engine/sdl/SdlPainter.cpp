@@ -102,6 +102,8 @@ void SdlPainter::Draw(std::span<const DrawCommand> commands, int outputWidth, in
             DrawEmoji(command, out);
             break;
         case DrawCommand::Kind::Text:
+            if (command.outlineWidth > 0 && command.outlineColor.a > 0)
+                DrawRim(command);
             DrawText(command, out);
             break;
         }
@@ -213,6 +215,20 @@ void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
     Color tint = command.richText ? White : command.color;
     tint.a = command.color.a;
     DrawTexture(entry->texture, dst, out, command, tint);
+}
+
+void SdlPainter::DrawRim(const DrawCommand& command)
+{
+    // The letters in the rim's colour eight times around their place, under the text itself.
+    constexpr float Ring[8][2] = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
+    DrawCommand rim = command;
+    rim.color = command.outlineColor;
+    for (const auto& step : Ring) {
+        rim.rect = { command.rect.x + step[0] * command.outlineWidth, command.rect.y + step[1] * command.outlineWidth, command.rect.w, command.rect.h };
+        const ScreenRect out = m_fit.ToOutput(rim.rect);
+        if (out.w > 0 && out.h > 0)
+            DrawText(rim, out);
+    }
 }
 
 void SdlPainter::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, const ScreenRect& pivotRect,

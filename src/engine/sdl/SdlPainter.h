@@ -33,6 +33,7 @@ private:
     void DrawRect(const DrawCommand& command, const ScreenRect& out, Color color);
     void DrawEmoji(const DrawCommand& command, const ScreenRect& out);
     void DrawText(const DrawCommand& command, const ScreenRect& out);
+    void DrawRim(const DrawCommand& command);
     void DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, const ScreenRect& pivotRect, const DrawCommand& command, Color tint);
     SDL_Texture* RenderEmoji(std::string_view sequence);
     SDL_Texture* RenderText(const DrawCommand& command, int pixelSize, float wrapWidth);
