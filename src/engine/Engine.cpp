@@ -240,7 +240,7 @@ void Engine::DestroySceneRoots()
     std::erase_if(roots, [](const auto& root) { return root->dying_; });
 }
 
-void Engine::DrawObject(const GameObject& object, float parentAlpha)
+void Engine::DrawObject(const GameObject& object, const RectTransform* parent, float parentAlpha)
 {
     if (!object.active_)
         return;
@@ -248,7 +248,7 @@ void Engine::DrawObject(const GameObject& object, float parentAlpha)
     if (alpha <= 0)
         return;
     // Parents are drawn first, so the parent's rectangle is already worked out.
-    const auto& placed = object.rect_.ResolvedBelowFreshParent();
+    const auto& placed = object.rect_.ResolvedBelowFresh(parent);
     if (placed.determinant == 0)
         return; // scaled to nothing, with everything under it
 
@@ -271,7 +271,7 @@ void Engine::DrawObject(const GameObject& object, float parentAlpha)
     if (clips)
         drawList_.PushClip(screen);
     for (const auto& child : object.children_)
-        DrawObject(*child, alpha);
+        DrawObject(*child, &object.rect_, alpha);
     if (clips)
         drawList_.PopClip();
 }
@@ -280,7 +280,7 @@ const std::vector<DrawCommand>& Engine::DrawList()
 {
     drawList_.Clear();
     for (const auto& root : sceneRoot_->children_)
-        DrawObject(*root, 1.0f);
+        DrawObject(*root, nullptr, 1.0f);
     return drawList_.Commands();
 }
 

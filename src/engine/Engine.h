@@ -73,7 +73,7 @@ public:
 private:
     void HandleEvent(const InputEvent& event);
     void DropDyingFromQueue();
-    void DrawObject(const GameObject& object, float parentAlpha);
+    void DrawObject(const GameObject& object, const RectTransform* parent, float parentAlpha);
 
     struct LateStep {
         int id;

@@ -7,9 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 namespace {
@@ -23,30 +20,6 @@ unsigned long long currentWalk = 0, lastWalk = 0;
 // A root lives under the scene root, whose own space is the canvas: the screen's.
 CanvasRect CanvasSpace() { return { 0, 0, Screen::canvasWidth(), Screen::canvasHeight() }; }
 
-// Bit for bit: a NaN that stays put counts as unchanged; -0 and 0 only cost a recompute.
-// Every transform above an object is checked on each question, so this is the
-// engine's hottest comparison.
-bool SameLayout(const RectLayout& a, const RectLayout& b)
-{
-    static_assert(sizeof(RectLayout) == 72);
-    const auto* pa = reinterpret_cast<const unsigned char*>(&a);
-    const auto* pb = reinterpret_cast<const unsigned char*>(&b);
-    std::uint64_t ta, tb;
-    std::memcpy(&ta, pa + 64, 8);
-    std::memcpy(&tb, pb + 64, 8);
-    if (ta != tb)
-        return false;
-#if defined(__SSE2__)
-    auto same = [&](int at) {
-        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + at)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + at)));
-    };
-    const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(48)));
-    return _mm_movemask_epi8(all) == 0xFFFF;
-#else
-    return std::memcmp(pa, pb, 64) == 0;
-#endif
-}
-
 } // namespace
 
 RectTransform::Walk::Walk() { currentWalk = ++lastWalk; }
@@ -58,13 +31,7 @@ const RectTransform* RectTransform::ParentTransform() const
     return parent && !parent->isSceneRoot_ ? &parent->rect_ : nullptr;
 }
 
-bool RectTransform::Fresh(const RectTransform* parent) const
-{
-    // A root is laid out on the canvas: it stands for its parent, and its stamp is
-    // the screen's generation, so a new screen size works everything out again.
-    return derived_.stamp != 0 && derived_.parent == parent && (parent ? parent->derived_.stamp : Screen::generation()) == derived_.parentStamp
-        && SameLayout(derived_.layout, *this);
-}
+unsigned long long RectTransform::ScreenGeneration() { return Screen::generation(); }
 
 const RectTransform::Derived& RectTransform::Resolved() const
 {
@@ -76,14 +43,6 @@ const RectTransform::Derived& RectTransform::Resolved() const
     if (!Fresh(parent))
         Recompute(parent);
     derived_.walk = currentWalk;
-    return derived_;
-}
-
-const RectTransform::Derived& RectTransform::ResolvedBelowFreshParent() const
-{
-    const RectTransform* parent = ParentTransform();
-    if (!Fresh(parent))
-        Recompute(parent);
     return derived_;
 }
 
@@ -103,16 +62,28 @@ RectTransform::Placement RectTransform::PlaceIn(const CanvasRect& p) const
 void RectTransform::Recompute(const RectTransform* parent) const
 {
     Derived& d = derived_;
-    d.layout = *this;
-    d.parent = parent;
+    const bool onlyParentMoved = d.stamp != 0 && parent && d.parent == parent && d.parentShapeStamp == parent->derived_.shapeStamp
+        && SameLayout(d.layout, *this);
     d.parentStamp = parent ? parent->derived_.stamp : Screen::generation();
     d.stamp = ++nextStamp;
     d.hasWorldRect = d.hasWorldToLocal = d.hasScreen = false;
+    if (onlyParentMoved) {
+        // The same place in a parent of the same shape: only the map to the canvas changes.
+        d.localToWorld = parent->derived_.localToWorld * d.localToParent;
+        d.determinant = d.localToWorld.Determinant();
+        return;
+    }
+    d.layout = *this;
+    d.parent = parent;
+    d.parentShapeStamp = parent ? parent->derived_.shapeStamp : 0;
 
     // The space the anchors refer to: the parent's own rectangle, or the canvas.
     const Placement at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace());
+    const CanvasRect localRect { -pivot.x * at.size.x, -pivot.y * at.size.y, at.size.x, at.size.y };
+    if (d.shapeStamp == 0 || std::memcmp(&localRect, &d.localRect, sizeof localRect) != 0)
+        d.shapeStamp = d.stamp;
     d.size = at.size;
-    d.localRect = { -pivot.x * d.size.x, -pivot.y * d.size.y, d.size.x, d.size.y };
+    d.localRect = localRect;
     d.localRectInParent = at.inParent;
     d.localToParent = Affine::TranslateRotateScale(at.pivotInParent + animation.position, rotation + animation.rotation, localScale * animation.scale);
     d.localToWorld = parent ? parent->derived_.localToWorld * d.localToParent : d.localToParent;

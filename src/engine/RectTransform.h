@@ -4,6 +4,12 @@
 #include "engine/Backend.h"
 #include "engine/Vector2.h"
 
+#include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 class GameObject;
@@ -89,6 +95,10 @@ private:
         const RectTransform* parent = nullptr; // null: laid out on the canvas
         unsigned long long parentStamp = 0;
         unsigned long long stamp = 0;       // 0: never worked out
+        // Changes only when the rectangle in its own space does (its size or pivot):
+        // a child whose parent only moved keeps its place in the parent.
+        unsigned long long shapeStamp = 0;
+        unsigned long long parentShapeStamp = 0;
         unsigned long long walk = 0;        // the last walk that checked it
         Vector2 size;
         CanvasRect localRect, localRectInParent;
@@ -122,12 +132,47 @@ private:
 
     // Checks every transform above, then this one.
     const Derived& Resolved() const;
-    // For walks down the tree that have just resolved the parent.
-    const Derived& ResolvedBelowFreshParent() const;
+    // For walks down the tree that have just resolved `parent`, this object's
+    // parent transform (null for a root).
+    const Derived& ResolvedBelowFresh(const RectTransform* parent) const
+    {
+        if (!Fresh(parent))
+            Recompute(parent);
+        return derived_;
+    }
     const Affine& WorldToLocalOf(const Derived& resolved) const;
     void PlaceOnScreen(const Derived& resolved) const;
     const RectTransform* ParentTransform() const;
-    bool Fresh(const RectTransform* parent) const;
+    bool Fresh(const RectTransform* parent) const
+    {
+        // A root is laid out on the canvas: it stands for its parent, and its stamp is
+        // the screen's generation, so a new screen size works everything out again.
+        return derived_.stamp != 0 && derived_.parent == parent && (parent ? parent->derived_.stamp : ScreenGeneration()) == derived_.parentStamp
+            && SameLayout(derived_.layout, *this);
+    }
+    static unsigned long long ScreenGeneration();
+    // Bit for bit: a NaN that stays put counts as unchanged; -0 and 0 only cost a recompute.
+    // Every object the draw walk meets is checked, so this is the engine's hottest comparison.
+    static bool SameLayout(const RectLayout& a, const RectLayout& b)
+    {
+        static_assert(sizeof(RectLayout) == 72);
+        const auto* pa = reinterpret_cast<const unsigned char*>(&a);
+        const auto* pb = reinterpret_cast<const unsigned char*>(&b);
+        std::uint64_t ta, tb;
+        std::memcpy(&ta, pa + 64, 8);
+        std::memcpy(&tb, pb + 64, 8);
+        if (ta != tb)
+            return false;
+#if defined(__SSE2__)
+        auto same = [&](int at) {
+            return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + at)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + at)));
+        };
+        const __m128i all = _mm_and_si128(_mm_and_si128(same(0), same(16)), _mm_and_si128(same(32), same(48)));
+        return _mm_movemask_epi8(all) == 0xFFFF;
+#else
+        return std::memcmp(pa, pb, 64) == 0;
+#endif
+    }
     void Recompute(const RectTransform* parent) const;
     Placement PlaceIn(const CanvasRect& parentSpace) const;
 

@@ -2,6 +2,7 @@
 // object is active in the hierarchy, the list of colliders). These cases change
 // the tree after a first question, so an answer kept from before would show.
 #include "engine/BoxCollider.h"
+#include "engine/Image.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
 #include "engine/TestScene.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -133,6 +135,96 @@ TEST(LayoutCache, ActiveInHierarchyAndHitsFollowAGrandparent)
     EXPECT_FALSE(copy.Child(0).ActiveInHierarchy());
     t.other.SetActive(true);
     EXPECT_TRUE(copy.Child(0).ActiveInHierarchy());
+}
+
+// Where each picture lands on the screen, in drawing order, told apart by colour.
+struct Drawn {
+    std::uint8_t tag;
+    ScreenRect rect;
+};
+std::vector<Drawn> DrawnPictures(TestScene& scene)
+{
+    std::vector<Drawn> drawn;
+    for (const DrawCommand& command : scene.Draw())
+        if (command.kind == DrawCommand::Kind::Rect)
+            drawn.push_back({ command.color.r, command.rect });
+    return drawn;
+}
+
+// The draw walk keeps each object's place from the frame before; a change above
+// an object between two frames must show as it does in a tree drawn for the first time.
+TEST(LayoutCache, TheDrawnFrameFollowsEveryChangeAboveBetweenFrames)
+{
+    // Tree plus a picture on the parent (1), on the child (2), on a grandchild
+    // stretched over the child (3) and on a box in Other of the parent's size (4).
+    struct Pictured : Tree {
+        GameObject& grandchild = TestScene::AddBox(child, "Grandchild", { 0, 0, 50, 30 });
+        GameObject& twin = TestScene::AddBox(other, "Twin", { -300, -300, 400, 400 });
+        Pictured()
+        {
+            RectTransform& g = grandchild.Rect();
+            g.anchorMin = { 0, 0 };
+            g.anchorMax = { 1, 1 };
+            g.sizeDelta = { -10, -10 };
+            g.anchoredPosition = { 5, 5 };
+            const GameObject* pictured[] = { &parent, &child, &grandchild, &twin };
+            for (std::uint8_t i = 0; i < 4; ++i)
+                const_cast<GameObject*>(pictured[i])->AddComponent<Image>(Color { static_cast<std::uint8_t>(i + 1), 0, 0, 255 });
+        }
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Pictured&)> apply;
+    };
+    const Case cases[] = {
+        { "grandparent moved", [](Pictured& t) { t.root.Rect().anchoredPosition = { 30, -40 }; } },
+        { "grandparent scaled", [](Pictured& t) { t.root.Rect().localScale = { 0.5f, 2 }; } },
+        { "grandparent turned", [](Pictured& t) { t.root.Rect().rotation = 90; } },
+        { "parent moved", [](Pictured& t) { t.parent.Rect().anchoredPosition.x += 70; } },
+        { "parent moved by its animation", [](Pictured& t) { t.parent.Rect().animation.position = { 0, 25 }; } },
+        { "parent resized", [](Pictured& t) { t.parent.Rect().sizeDelta = { 80, 600 }; } },
+        { "child resized: the stretched grandchild follows", [](Pictured& t) { t.child.Rect().SetWidth(300); } },
+        { "parent's pivot moved", [](Pictured& t) { t.parent.Rect().pivot = { 0.5f, 0.5f }; } },
+        { "child moved to a parent of the same size elsewhere", [](Pictured& t) { t.child.SetParent(t.twin); } },
+        { "parent switched off, moved and back on",
+            [](Pictured& t) {
+                t.parent.SetActive(false);
+                t.scene.Draw();
+                t.parent.Rect().anchoredPosition = { 0, 0 };
+                t.parent.SetActive(true);
+            } },
+        { "parent drawn after the other branch", [](Pictured& t) { t.parent.SetAsLastSibling(); } },
+        { "child moved while its parent moves too",
+            [](Pictured& t) {
+                t.root.Rect().anchoredPosition = { 1, 2 };
+                t.child.Rect().anchoredPosition = { 3, 4 };
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::vector<Drawn> fresh;
+        {
+            Pictured t;
+            c.apply(t);
+            fresh = DrawnPictures(t.scene);
+        }
+        Pictured t;
+        const std::vector<Drawn> before = DrawnPictures(t.scene);
+        c.apply(t);
+        const std::vector<Drawn> after = DrawnPictures(t.scene);
+        ASSERT_EQ(after.size(), fresh.size());
+        bool moved = false;
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].tag, fresh[i].tag) << i;
+            EXPECT_FLOAT_EQ(after[i].rect.x, fresh[i].rect.x) << i;
+            EXPECT_FLOAT_EQ(after[i].rect.y, fresh[i].rect.y) << i;
+            EXPECT_FLOAT_EQ(after[i].rect.w, fresh[i].rect.w) << i;
+            EXPECT_FLOAT_EQ(after[i].rect.h, fresh[i].rect.h) << i;
+            moved = moved || i >= before.size() || after[i].tag != before[i].tag || after[i].rect.x != before[i].rect.x
+                || after[i].rect.y != before[i].rect.y || after[i].rect.w != before[i].rect.w || after[i].rect.h != before[i].rect.h;
+        }
+        EXPECT_TRUE(moved) << "the change shows in the frame";
+    }
 }
 
 TEST(LayoutCache, DestroyedAndCopiedCollidersComeAndGo)
