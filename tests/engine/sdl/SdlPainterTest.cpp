@@ -88,5 +88,55 @@ TEST_F(Painter, CachesOneTexturePerTextAndPictureAndRecolouringPlainTextReusesIt
     EXPECT_EQ(m_painter->Textures().Size(), textures + 2);
 }
 
+// A text's rim travels in its one command: the painter draws the letters in the
+// rim's colour at the eight points around their place, then the letters, as if
+// each had been a command of its own.
+TEST_F(Painter, AnOutlinedTextDrawsItsRimUnderTheLettersAsEightCopies)
+{
+    std::vector<DrawCommand> background(1);
+    background[0].rect = { 0, 0, 1080, 1920 };
+    background[0].color = { 40, 120, 200, 255 };
+    for (const bool rich : { false, true }) {
+        SCOPED_TRACE(rich ? "rich text" : "plain text");
+        DrawCommand text;
+        text.kind = DrawCommand::Kind::Text;
+        text.rect = { 100, 300, 800, 200 };
+        text.text = rich ? "+<b>1.25K</b>" : "+1.25K";
+        text.richText = rich;
+        text.fontSize = 120;
+        text.color = { 255, 255, 255, 255 };
+        text.rotationDegrees = 8;
+        text.clip = true;
+        text.clipRect = { 100, 300, 500, 200 };
+
+        std::vector<DrawCommand> copies = background;
+        constexpr float Ring[8][2] = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
+        for (const auto& step : Ring) {
+            DrawCommand rim = text;
+            rim.rect.x += step[0] * 6;
+            rim.rect.y += step[1] * 6;
+            rim.color = { 20, 10, 5, 200 };
+            copies.push_back(rim);
+        }
+        copies.push_back(text);
+        Draw(copies);
+        const std::vector<std::uint8_t> expected(static_cast<std::uint8_t*>(m_surface->pixels),
+            static_cast<std::uint8_t*>(m_surface->pixels) + m_surface->pitch * m_surface->h);
+
+        std::vector<DrawCommand> outlined = background;
+        outlined.push_back(text);
+        Draw(outlined);
+        const std::vector<std::uint8_t> plain(static_cast<std::uint8_t*>(m_surface->pixels),
+            static_cast<std::uint8_t*>(m_surface->pixels) + m_surface->pitch * m_surface->h);
+        outlined.back().outlineColor = { 20, 10, 5, 200 };
+        outlined.back().outlineWidth = 6;
+        Draw(outlined);
+        const std::vector<std::uint8_t> drawn(static_cast<std::uint8_t*>(m_surface->pixels),
+            static_cast<std::uint8_t*>(m_surface->pixels) + m_surface->pitch * m_surface->h);
+        EXPECT_TRUE(drawn == expected) << "the rim matches eight copies under the letters";
+        EXPECT_FALSE(drawn == plain) << "the rim shows";
+    }
+}
+
 } // namespace
 } // namespace engine
