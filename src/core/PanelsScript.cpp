@@ -31,7 +31,7 @@ using engine::NullSafe::SetText;
 using AudioCalls::Click;
 using AudioCalls::Sound;
 
-constexpr int PetCount = 25;
+constexpr int PetCount = PlayerScript::PetCount;
 constexpr int ClosedTab = 4;
 constexpr int BoostCooldownSeconds = 900;
 

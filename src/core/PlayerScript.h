@@ -121,7 +121,7 @@ public:
     void ApplyBoosts();
 
     // Economy: base tables, start values, Bite Power, pets, squad (src/economy).
-    static constexpr int PetCount = 25;
+    static constexpr int PetCount = PlayerDataShape::PetCount;
     void InitEconomy();
     void SetStartValues();
     std::array<float, 2> CalculateLevelBonus(int level, bool tap) const;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/save/PlayerData.h"
+
 #include <string>
 #include <vector>
 
 // The pets' design data, read from data/pets.json: one entry per pet, in the
 // order the upgrade list offers them.
 struct PetTable {
-    static constexpr int PetCount = 25;
+    static constexpr int PetCount = PlayerDataShape::PetCount; // one row a pet of the record
 
     std::vector<std::string> names;
     std::vector<std::string> images; // an emoji each

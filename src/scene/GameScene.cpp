@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "core/EnemyScript.h"
+#include "core/MealFormulas.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
@@ -355,7 +356,7 @@ void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& play
     Picture(card, "Trophy", { 430, 600 }, 200, "🏆");
     Picture(card, "KoinIcon", { 250, 300 }, 80, "🪙");
     panels.megaMealEarningsText = &Label(card, "Earnings", { 490, 300 }, { 380, 90 }, "", 64, Ink);
-    auto& jewels = Label(card, "Jewels", { 385, 200 }, { 150, 60 }, "+5", 48, Berry);
+    auto& jewels = Label(card, "Jewels", { 385, 200 }, { 150, 60 }, "+" + std::to_string(MealFormulas::MegaMealJewels), 48, Berry);
     jewels.align = engine::TextAlign::Right;
     Picture(card, "JewelIcon", { 510, 200 }, 60, "💎");
     auto& collect = Box(card, "CollectButton", { 220, 80 }, { 390, 110 });
