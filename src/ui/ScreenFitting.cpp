@@ -94,10 +94,19 @@ void ResizeUIElements::Resize(bool inWidth)
         background->Rect().SetWidth(W);
     }
     if (table) {
-        const float tableHeight = table->Rect().Size().y;
-        table->Rect().SetHeight(tableHeight * W / 1080);
-        table->Rect().SetWidth(W);
-        table->Rect().anchoredPosition = { 0, -520 - (W - 1200) };
+        // The figures move down by the same amount on every wide screen, and the
+        // table's place is the one that suits them on a 3:4 screen (a canvas 1440
+        // wide): there its top edge lies under the meal and the squad member. Any
+        // other width keeps that top edge and the table grows downwards, so a
+        // window nearly as wide as the design or wider than tall has it too.
+        auto& rect = table->Rect();
+        const float tableHeight = rect.Size().y;
+        const float height = tableHeight * W / 1080;
+        const float threeByFourHeight = tableHeight * ThreeByFourWidth / 1080;
+        const float threeByFourY = -520 - (ThreeByFourWidth - 1200);
+        rect.SetHeight(height);
+        rect.SetWidth(W);
+        rect.anchoredPosition = { 0, threeByFourY + (1 - rect.pivot.y) * (threeByFourHeight - height) };
     }
     if (player) {
         player->Rect().localScale = { 0.85f, 0.85f };

@@ -19,6 +19,8 @@ class ResizeUIElements : public engine::Behaviour {
 public:
     static constexpr float TallAbove = 1.8f;
     static constexpr float WideBelow = 1.7f;
+    // The canvas width of a 3:4 screen, the wide shape the table's place is set for.
+    static constexpr float ThreeByFourWidth = 1440;
 
     engine::GameObject* background = nullptr;
     engine::GameObject* table = nullptr;

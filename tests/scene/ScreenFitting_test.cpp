@@ -124,6 +124,39 @@ TEST_F(ScreenFitting, AWideScreenMovesTheTableDownAndShrinksTheFigures)
     EXPECT_FLOAT_EQ(ui()->foodImageTrans->Parent()->Parent()->Parent()->Rect().localScale.x, 0.8f);
 }
 
+// From a phone a little wider than the design to a landscape window, the table lies
+// as it does on a 3:4 screen: its top edge under the meal and across the squad
+// member, and the table fills the screen below it, side to side.
+TEST_F(ScreenFitting, OnEveryWideScreenTheTableLiesUnderTheMealAndTheMember)
+{
+    float threeByFourTop = 0;
+    for (auto [width, height] : { std::pair { 1536, 2048 }, std::pair { 1140, 1920 }, std::pair { 1200, 2000 },
+             std::pair { 1000, 1000 }, std::pair { 1800, 1400 }, std::pair { 1920, 1080 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_NO_FATAL_FAILURE(StartOn(width, height));
+        const CanvasRect table = Object("GameScene/Gameplay/Table").Rect().WorldRect();
+        const CanvasRect meal = Object("GameScene/Gameplay/MealFrame").Rect().WorldRect();
+        const std::string seated = "GameScene/Gameplay/Seat/Squad" + std::to_string(record().currentSquad);
+        const CanvasRect member = Object(seated.c_str()).Rect().WorldRect();
+        const float top = table.y + table.height;
+        if (width == 1536)
+            threeByFourTop = top;
+        EXPECT_NEAR(top, threeByFourTop, 1);
+        EXPECT_LE(top, meal.y);
+        EXPECT_GT(top, member.y);
+        EXPECT_LT(top, member.y + member.height);
+        EXPECT_LE(table.y, 0);
+        EXPECT_LE(table.x, 0);
+        EXPECT_GE(table.x + table.width, Screen::canvasWidth());
+        // Drawn there: at the screen's left, below the lighter edge, the screen shows the table.
+        auto shot = Shot("wide-table-" + std::to_string(width) + "x" + std::to_string(height));
+        ASSERT_TRUE(shot->Loaded());
+        const auto under = OnScreenshot({ 20, top - 100, 1, 1 });
+        EXPECT_EQ(shot->At(static_cast<int>(under.x), static_cast<int>(under.y)), ui()->tableImage->color);
+        scene.reset();
+    }
+}
+
 TEST_F(ScreenFitting, ScreensNearTheDesignChangeNothing)
 {
     ASSERT_NO_FATAL_FAILURE(StartOn(1080, 1920));
