@@ -75,6 +75,24 @@ void UIElementsAnimator::Update()
     UpdateDiamond();
 }
 
+engine::Vector2 UIElementsAnimator::LayerOrigin() const
+{
+    if (!mainCanvas)
+        return {};
+    const auto rect = mainCanvas->Rect().WorldRect();
+    return { rect.x, rect.y };
+}
+
+void UIElementsAnimator::Place(engine::GameObject* object, engine::Vector2 point) const
+{
+    object->Rect().SetPosition(LayerOrigin() + point);
+}
+
+engine::Vector2 UIElementsAnimator::Where(const engine::GameObject* object) const
+{
+    return object->Rect().position() - LayerOrigin();
+}
+
 template <class Record>
 engine::Vector2 UIElementsAnimator::Bezier(const Record& r)
 {
@@ -102,7 +120,7 @@ void UIElementsAnimator::StartOnTable(Record& r, float timeTable)
     r.phaze = 0;
     r.timeOnTable = timeTable;
     r.trans->Rect().localScale = { 1, 1 };
-    r.trans->Rect().SetPosition(r.start);
+    Place(r.trans, r.start);
     r.trans->SetAsLastSibling();
 }
 
@@ -125,8 +143,8 @@ void UIElementsAnimator::SendHome(Record& r, engine::GameObject* counter)
 {
     r.phaze = 4;
     r.trans->Rect().localScale = { 0.7f, 0.7f };
-    r.start = r.trans->Rect().position();
-    r.finalDestination = counter ? counter->Rect().position() : engine::Vector2 { screenMiddle.x, screenHeight };
+    r.start = Where(r.trans);
+    r.finalDestination = counter ? Where(counter) : engine::Vector2 { screenMiddle.x, screenHeight };
     r.middlePoint = { engine::Random::Range(-400.0f, screenWidth + 400.0f), engine::Random::Range(-400.0f, screenHeight + 400.0f) };
     r.timeInAir = 0;
     r.time = engine::Random::Range(0.5f, 0.8f);
@@ -183,7 +201,7 @@ void UIElementsAnimator::AddDamageNumber(engine::GameObject* damageNumbClone, st
         number.trans = damageNumbClone;
         number.text = damageNumbClone->GetComponentInChildren<engine::Text>();
     }
-    const float mealY = foodTrans ? foodTrans->Rect().position().y : screenMiddle.y;
+    const float mealY = foodTrans ? Where(foodTrans).y : screenMiddle.y;
     number.finalDestination = { engine::Random::Range(screenMiddle.x + 130, screenMiddle.x + 230), static_cast<float>(engine::Random::Range(650, 750)) };
     number.start = { screenMiddle.x - 100, mealY + 200 };
     number.middlePoint = { screenMiddle.x + (number.finalDestination.x - screenMiddle.x) * 0.5f, engine::Random::Range(mealY + 800, mealY + 900) };
@@ -191,7 +209,7 @@ void UIElementsAnimator::AddDamageNumber(engine::GameObject* damageNumbClone, st
     number.timeMultiplier = 1;
     number.timeInAir = 0;
     number.phaze = 0;
-    number.trans->Rect().SetPosition(number.start);
+    Place(number.trans, number.start);
     number.trans->SetAsLastSibling();
     if (number.text)
         number.text->SetText(amount);
@@ -227,12 +245,12 @@ void UIElementsAnimator::UpdateCoins()
         coin.timeInAir += dt;
         switch (coin.phaze) {
         case 0:
-            coin.trans->Rect().SetPosition(Bezier(coin));
+            Place(coin.trans, Bezier(coin));
             if (coin.timeInAir >= coin.time)
                 Hop(coin);
             break;
         case 1:
-            coin.trans->Rect().SetPosition(Bezier(coin));
+            Place(coin.trans, Bezier(coin));
             if (coin.timeInAir >= coin.time) {
                 if (coin.timeOnTable > 0) {
                     coin.phaze = 2;
@@ -252,7 +270,7 @@ void UIElementsAnimator::UpdateCoins()
             CollectCoin(coin);
             break;
         case 4:
-            coin.trans->Rect().SetPosition(Bezier(coin));
+            Place(coin.trans, Bezier(coin));
             if (coin.timeInAir >= coin.time) {
                 coinsQueue.Push(coin.orderNumber);
                 GiveBack(CoinPool, coin.trans);
@@ -274,12 +292,12 @@ void UIElementsAnimator::UpdateDiamond()
         diamond.timeInAir += dt;
         switch (diamond.phaze) {
         case 0:
-            diamond.trans->Rect().SetPosition(Bezier(diamond));
+            Place(diamond.trans, Bezier(diamond));
             if (diamond.timeInAir >= diamond.time)
                 Hop(diamond);
             break;
         case 1:
-            diamond.trans->Rect().SetPosition(Bezier(diamond));
+            Place(diamond.trans, Bezier(diamond));
             if (diamond.timeInAir >= diamond.time)
                 diamond.phaze = 2; // Jewels cannot be tapped
             break;
@@ -292,7 +310,7 @@ void UIElementsAnimator::UpdateDiamond()
             CollectDiamond(diamond);
             break;
         case 4:
-            diamond.trans->Rect().SetPosition(Bezier(diamond));
+            Place(diamond.trans, Bezier(diamond));
             if (diamond.timeInAir >= diamond.time) {
                 // Jewels count when they arrive.
                 if (auto* ui = UIManager::Instance)
@@ -317,7 +335,7 @@ void UIElementsAnimator::UpdateDamageNumbs()
         number.timeInAir += dt;
         if (number.phaze == 0) {
             if (number.timeInAir < number.time) {
-                number.trans->Rect().SetPosition(Bezier(number));
+                Place(number.trans, Bezier(number));
             } else {
                 number.phaze = 1;
                 number.timeInAir = 0;

@@ -83,6 +83,13 @@ public:
     float screenWidth = 1080, screenHeight = 1920;
 
 private:
+    // The paths are in the layer's own space, with its lower-left corner at (0, 0):
+    // on a screen wider than the design the layer (the design's column) does not
+    // start at the screen's edge.
+    void Place(engine::GameObject* object, engine::Vector2 point) const;
+    engine::Vector2 Where(const engine::GameObject* object) const;
+    engine::Vector2 LayerOrigin() const;
+
     template <class Record>
     static engine::Vector2 Bezier(const Record& record);
     template <class Record>

@@ -73,4 +73,53 @@ TEST_F(DamageNumbers, ReadOnEveryLocationsColour)
     }
 }
 
+// On the design's screen, a wider one and a landscape window, a bite's number rises
+// over the meal and the coins of an eaten meal land on the table within the design's
+// column, where the counters they fly to are, not out in the sky beside it.
+TEST_F(DamageNumbers, TheNumbersAndTheCoinsFlyFromTheMealOnEveryScreen)
+{
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1536, 2048 }, std::pair { 1800, 1400 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Seconds(8); // whatever the start-up dropped has landed
+        const auto meal = scene->engine().Find("GameScene/Gameplay/MealFrame")->Rect().WorldRect();
+        const auto column = scene->engine().Find("GameScene/FlyingLayer")->Rect().WorldRect();
+        const auto table = scene->engine().Find("GameScene/Gameplay/Table")->Rect().WorldRect();
+
+        enemy()->health = enemy()->maxHealth = 1e6f;
+        TapMeal();
+        scene->Tick(20);
+        const engine::GameObject* number = nullptr;
+        for (const auto& record : UIElementsAnimator::Instance->damageNumbs())
+            if (record.phaze == 0 && record.trans && record.trans->ActiveSelf())
+                number = record.trans;
+        ASSERT_NE(number, nullptr);
+        const float numberX = number->Rect().WorldRect().center().x;
+        EXPECT_GE(numberX, meal.x);
+        EXPECT_LE(numberX, meal.x + meal.width);
+
+        // The last bite eats the meal.
+        enemy()->health = 1;
+        enemy()->healthDecimals = 0;
+        TapMeal();
+        int seen = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            scene->Tick();
+            for (const auto& coin : UIElementsAnimator::Instance->coinRecords()) {
+                if (coin.phaze != 1 && coin.phaze != 2)
+                    continue; // only while on the table
+                ++seen;
+                const auto at = coin.trans->Rect().WorldRect().center();
+                EXPECT_GE(at.x, column.x);
+                EXPECT_LE(at.x, column.x + column.width);
+                EXPECT_GE(at.x, table.x);
+                EXPECT_LE(at.x, table.x + table.width);
+            }
+        }
+        EXPECT_GT(seen, 0) << "no coin landed on the table; meal " << record().mealNumb << " health " << enemy()->health;
+        scene.reset();
+    }
+}
+
 } // namespace
