@@ -307,6 +307,10 @@ engine::Task TutorialsScript::EnoughCoinsForPet()
 engine::Task TutorialsScript::WaitForAlien()
 {
     co_await engine::WaitSeconds(GiftArrivalSeconds);
+    // A panel opened as the gift came (a boost, the map) keeps it where it is; the
+    // lesson comes once the player has closed it, not over its controls.
+    while (PlayerScript::Instance && !PlayerScript::Instance->Playing())
+        co_await engine::WaitSeconds(CheckSeconds);
     auto* player = PlayerScript::Instance;
     // A quick player may have opened the gift already: the lesson goes on to the pets.
     if (player && player->alienInPlay && player->alienNew)

@@ -177,6 +177,37 @@ TEST_F(Lessons, TheFirstGiftIsShownThenThePetsOnceItIsClaimed)
     ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
 }
 
+// Meal 10 eaten just as the player opens a panel: the gift's lesson waits until the
+// panel is closed, so its line never lies over the panel's controls, and then comes.
+TEST_F(Lessons, TheFirstGiftsLessonWaitsForAPanelThePlayerOpened)
+{
+    struct Case {
+        const char* what;
+        const char* opener;
+        engine::GameObject* PanelsScript::*panel;
+    };
+    for (const Case& c : { Case { "a boost panel", "HUD/BoostButtons/BoostButton0", &PanelsScript::boostPanel },
+             Case { "the map", "HUD/MapButton", &PanelsScript::progressionPanel } }) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        PlaceAt(9);
+        EatMeal();
+        ASSERT_TRUE(player()->alienInPlay);
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, Hud(c.opener)));
+        scene->Tick();
+        engine::GameObject* panel = p()->*c.panel;
+        ASSERT_TRUE(Shown(panel));
+        Seconds(4);
+        EXPECT_EQ(tutorial()->ShownStep(), 0) << "the lesson came over " << c.what;
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panel->Find(panel == p()->boostPanel ? "Card/CloseButton" : "CloseButton")));
+        scene->Tick();
+        EXPECT_FALSE(Shown(panel));
+        ASSERT_NO_FATAL_FAILURE(Leave(9));
+        EXPECT_TRUE(Shown(p()->alienPanel)) << "the gift waited for the player";
+        ForgetThePlayer();
+    }
+}
+
 TEST_F(Lessons, MealThirtyOffersEmberUnlessSheIsAtTheTable)
 {
     for (bool emberAtTable : { false, true }) {
