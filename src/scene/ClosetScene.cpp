@@ -184,7 +184,7 @@ GameObject& Confirmation(GameObject& screen, const char* name, const char* title
     std::function<void()> buy, std::function<void()> close)
 {
     auto& panel = Fill(screen, name);
-    Panel(panel, Dim, 0);
+    Backdrop(panel, Dim);
     auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 820 });
     Panel(card, Cream, 60);
     Label(card, "Title", { 430, 730 }, { 800, 90 }, title, 60, Ink);
@@ -199,7 +199,7 @@ GameObject& Confirmation(GameObject& screen, const char* name, const char* title
 void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetCatalogue& catalogue, UIManager& ui)
 {
     auto& screen = Fill(overlay, "ClosetScreen");
-    Panel(screen, Lilac, 0); // it covers the game and takes its touches
+    Backdrop(screen, Lilac); // it covers the game and takes its touches
     ui.customizeCanvas = &screen;
 
     auto& squads = Fill(screen, "Squads");
@@ -215,8 +215,11 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
             SquadFaces[static_cast<std::size_t>(m)], 2.1f);
         figure.SetActive(false);
     }
-    ButtonBox(squads, "PreviousMember", InSquads({ 130, 1400 }), { 170, 170 }, Plum, "<", 90, [&closet] { closet.ChangeCurrentSquad(false); });
-    ButtonBox(squads, "NextMember", InSquads({ 950, 1400 }), { 170, 170 }, Plum, ">", 90, [&closet] { closet.ChangeCurrentSquad(true); });
+    // Beside the figure, inside the screen both at full size (on screens at least twice
+    // as tall as wide) and shrunk towards the middle with it (on the others).
+    const float memberY = InSquads({ 540, 1400 }).y;
+    ButtonBox(squads, "PreviousMember", { 130, memberY }, { 170, 170 }, Plum, "<", 90, [&closet] { closet.ChangeCurrentSquad(false); });
+    ButtonBox(squads, "NextMember", { 950, memberY }, { 170, 170 }, Plum, ">", 90, [&closet] { closet.ChangeCurrentSquad(true); });
 
     auto& top = Box(screen, "TopBar", { 540, 1840 }, { 1040, 130 });
     Panel(top, { 255, 255, 255, 150 }, 40).raycastTarget = false;

@@ -259,7 +259,7 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
     gear.AddComponent<engine::Button>([&panels] { panels.SettingsPanel(true); });
 
     auto& panel = Fill(parts.overlay, "SettingsPanel");
-    Panel(panel, Dim, 0);
+    Backdrop(panel, Dim);
     auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 1180 });
     Panel(card, Cream, 60);
     Label(card, "Title", { 430, 1100 }, { 800, 100 }, "SETTINGS", 72, Ink);

@@ -186,7 +186,7 @@ void BuildBoostPanel(GameObject& overlay, PanelsScript& panels)
 void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
 {
     auto& panel = Fill(overlay, "ProgressionPanel");
-    Panel(panel, { 40, 60, 90, 255 }, 0);
+    Backdrop(panel, { 40, 60, 90, 255 });
     auto& map = panel.AddComponent<ProgressionMapScript>();
     // The view runs from the bottom of the screen to the close button; the content is
     // as tall as its highest place (zones 19 and 20) needs to show the last tile whole.
@@ -233,10 +233,12 @@ void BuildMap(GameObject& overlay, PanelsScript& panels, const UIManager& ui)
     map.badgeTrans = &badge;
     PillButton(panel, "CloseButton", { 540, 1840 }, { 360, 100 }, "CLOSE", Grey, [&panels] { panels.ProgressionPanel(false); });
     auto& cover = Fill(panel, "Covering");
+    cover.AddComponent<CoverScreen>();
     cover.AddComponent<engine::Button>(); // swallows taps while the rewind plays
     cover.SetActive(false);
     map.coveringButton = &cover;
     auto& fade = Fill(panel, "Fade");
+    fade.AddComponent<CoverScreen>();
     map.fadingImage = &fade.AddComponent<engine::Image>(Color { 0, 0, 0, 0 }, 0);
     map.fadingImage->raycastTarget = false;
     panel.SetActive(false);
@@ -266,12 +268,14 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
     }
 
     auto& panel = Fill(storyObject, "Dialogue");
-    Panel(panel, { 0, 0, 0, 120 }, 0);
+    Backdrop(panel, { 0, 0, 0, 120 });
     // Tapping anywhere completes the line being typed; once it is complete, the next one.
     auto& finish = Fill(panel, "FinishSentanceButton");
+    finish.AddComponent<CoverScreen>();
     finish.AddComponent<engine::Button>([&story] { story.FinishSentance(); });
     story.finishSentanceButton = &finish;
     auto& next = Fill(panel, "NextButton");
+    next.AddComponent<CoverScreen>();
     next.AddComponent<engine::Button>([&story] { story.ChangeStage(false); });
     story.nextButton = &next;
     const std::array<Vector2, 2> balloonAt = { Vector2 { 560, 600 }, Vector2 { 520, 1200 } };

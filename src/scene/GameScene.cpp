@@ -292,7 +292,7 @@ void BuildMegaMealButtons(GameObject& hud, UIManager& ui, EnemyScript& enemy)
 void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, AnimationEventsScript& events)
 {
     auto& panel = Fill(overlay, "EnteringMegaMealPanel");
-    Panel(panel, Dim, 0);
+    Backdrop(panel, Dim);
     auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 760 });
     Panel(card, Cream, 60);
 
@@ -346,7 +346,7 @@ void BuildEnteringPanel(GameObject& overlay, PanelsScript& panels, AnimationEven
 void BuildWonPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player)
 {
     auto& panel = Fill(overlay, "MegaMealPanel");
-    Panel(panel, Dim, 0);
+    Backdrop(panel, Dim);
     // From the top: the title on one line, the location, the trophy, the pets (added
     // with the flow), the reward, and the two buttons.
     auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 900 });

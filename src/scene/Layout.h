@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "ui/CoverScreen.h"
 
 #include <string>
 #include <string_view>
@@ -55,6 +56,16 @@ inline engine::GameObject& Fill(engine::GameObject& parent, std::string name)
     rect.anchorMax = { 1, 1 };
     rect.sizeDelta = { 0, 0 };
     return object;
+}
+
+// A panel's backdrop: a plain colour over the whole screen, beyond the design its
+// parent is laid out on, that takes the touches the panel's controls do not. Made
+// before the panel's other children, so it is drawn under them.
+inline engine::Image& Backdrop(engine::GameObject& parent, engine::Color color, std::string name = "Backdrop")
+{
+    auto& object = parent.AddChild(std::move(name));
+    object.AddComponent<CoverScreen>();
+    return object.AddComponent<engine::Image>(color, 0);
 }
 
 inline engine::Text& Label(engine::GameObject& parent, std::string name, engine::Vector2 center, engine::Vector2 size,

@@ -256,8 +256,7 @@ void Build(GameObject& root, GameObject& controllers)
     script.anim = &anim;
     overlay.script = &script;
 
-    auto& background = Fill(object, "Background");
-    Panel(background, Dim, 0);
+    auto& background = Backdrop(object, Dim, "Background").gameObject();
     overlay.background = &background;
     script.background = &background;
     overlay.controls = &Fill(object, "Controls");

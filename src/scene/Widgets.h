@@ -22,12 +22,12 @@ inline engine::GameObject& PillButton(engine::GameObject& parent, std::string na
     return button;
 }
 
-// A full-screen dimmed panel with a rounded card in its middle; returns the card.
+// A dimmed panel over the whole screen with a rounded card in its middle; returns the card.
 inline engine::GameObject& ModalCard(engine::GameObject& overlay, std::string name, engine::Vector2 cardSize,
     engine::GameObject*& panelOut, float centerY = 1000)
 {
     auto& panel = Layout::Fill(overlay, std::move(name));
-    Layout::Panel(panel, SceneArt::Dim, 0);
+    Layout::Backdrop(panel, SceneArt::Dim);
     auto& card = Layout::Box(panel, "Card", { 540, centerY }, cardSize);
     Layout::Panel(card, SceneArt::Cream, 60);
     panel.SetActive(false);
