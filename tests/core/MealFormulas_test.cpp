@@ -63,8 +63,9 @@ TEST(MealFormulas, EveryMealFromOneToAThousand)
             ASSERT_TRUE(std::isfinite(h[0])) << meal;
             ASSERT_GE(h[1], 0) << meal;
             ASSERT_LE(h[0], 10000) << meal;
-            if (h[1] > 0)
+            if (h[1] > 0) {
                 ASSERT_GE(h[0], 10) << meal;
+            }
             auto d = MealFormulas::GoldDrop(calc, meal, mega, 1);
             ASSERT_TRUE(std::isfinite(d[0])) << meal;
             ASSERT_LE(d[0], 1000) << meal;

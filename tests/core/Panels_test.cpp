@@ -189,9 +189,10 @@ TEST_F(Panels, TheBottomMenuTogglesAndSwitchesTabs)
         EXPECT_EQ(ui()->gameplayAnim->GetBool("Up"), step.open != 4);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(highlights[static_cast<std::size_t>(i)]->ActiveSelf(), i == step.open) << "tab " << i;
-        if (step.open != 4)
+        if (step.open != 4) {
             for (int i = 0; i < 4; ++i)
                 EXPECT_EQ(contents[static_cast<std::size_t>(i)]->ActiveSelf(), i == step.open);
+        }
     }
     p()->BottomPanels(3);
     p()->CloseAllPanels();
@@ -214,8 +215,9 @@ TEST_F(Panels, PausingPanelsResumePlayWhenTheyClose)
     for (const auto& c : cases) {
         c.panel(true);
         EXPECT_FALSE(player()->Playing()) << c.what;
-        if (p()->*c.object)
+        if (p()->*c.object) {
             EXPECT_TRUE(Shown(p()->*c.object)) << c.what;
+        }
         c.panel(false);
         EXPECT_TRUE(player()->Playing()) << c.what;
     }

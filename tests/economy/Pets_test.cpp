@@ -208,8 +208,9 @@ TEST_F(Pets, MilestonesAtTenAndEveryTwentyFive)
         player()->UpgradeDPSDamage(0);
         EXPECT_EQ(row(1)->anim->WasTriggered("Milestone"), c.milestone) << c.newLevel;
         EXPECT_EQ(row(1)->anim->WasTriggered("Upgrade"), !c.milestone) << c.newLevel;
-        if (c.milestone)
+        if (c.milestone) {
             EXPECT_EQ(row(1)->milestoneMultiplierText->text(), "2X");
+        }
         Seconds(1.1f);
     }
 }

@@ -286,8 +286,9 @@ TEST_F(Lessons, NoClosetLessonAfterTheSecondLocationOrWhenTheWishIsDue)
         record().ascendAfterMM = c.ascendAfterMM;
         EatUntilMegaMealWon();
         const bool wish = c.ascendAfterMM == 1;
-        if (!wish)
+        if (!wish) {
             ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->megaMealPanel->Find("Card/CollectButton")));
+        }
         RunUntil([&] {
             AnswerStartPrompts();
             return wish ? Shown(p()->ascendPanel) : flow()->phase != 0 && player()->Playing();
@@ -318,8 +319,9 @@ TEST_F(Lessons, TheFirstMegaMealFailureExplainsItsWayBackAndLaterOnesPlayOn)
     for (int saved : { 1, 5 }) {
         SCOPED_TRACE(saved);
         record().failedMegaMeal = saved;
-        if (Shown(p()->exitBottomPanelsButton))
+        if (Shown(p()->exitBottomPanelsButton)) {
             ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->exitBottomPanelsButton));
+        }
         ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, ui()->megaMealButton));
         ASSERT_NO_FATAL_FAILURE(FailMegaMeal());
         if (saved == 1) {

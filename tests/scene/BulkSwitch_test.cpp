@@ -98,8 +98,9 @@ TEST_F(BulkSwitch, EverySegmentIsInReachAndClearOfTheListOnEveryScreen)
             EXPECT_TRUE(badge.ActiveInHierarchy()) << n;
             EXPECT_GT(InkOf(badge, 0).count, 30) << n;
             for (const char* part : { "Name", "Level", "Value", "UpgradeButton", "FavoriteButton" })
-                if (auto* other = card.Find(part))
+                if (auto* other = card.Find(part)) {
                     EXPECT_FALSE(Overlap(badge.Rect().WorldRect(), other->Rect().WorldRect())) << "row " << n << ": the gain covers " << part;
+                }
         }
         scene.reset();
     }

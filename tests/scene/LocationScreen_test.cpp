@@ -23,8 +23,9 @@ TEST_F(LocationScreen, OnlyTheLocationsOwnEffectsPlay)
                 auto* effect = (*effects)[k];
                 const bool own = static_cast<int>(k) == zone - 1;
                 EXPECT_EQ(effect->ActiveInHierarchy(), own) << effect->Name();
-                if (own)
+                if (own) {
                     EXPECT_GT(effect->GetComponent<engine::ParticleSystem>()->particleCount(), 0) << effect->Name() << " is not playing";
+                }
             }
         }
     }

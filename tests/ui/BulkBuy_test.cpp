@@ -146,11 +146,13 @@ TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
         const double charged = before - Koins();
         const double sum = CostOfLevels(c.row, c.from, c.bought);
         EXPECT_EQ(charged, sum);
-        if (c.bought == c.shown)
+        if (c.bought == c.shown) {
             EXPECT_EQ(TextOf(charged), TextOf(price)) << "the shown price is what the press charged";
+        }
         // Max leaves less than the next level's price, unless a milestone stopped it first.
-        if (std::string(c.segment) == "ModeMax" && c.affordable >= 0)
+        if (std::string(c.segment) == "ModeMax" && c.affordable >= 0) {
             EXPECT_LT(Koins(), CostOf(c.row, LevelOf(c.row)));
+        }
     }
 }
 
