@@ -137,7 +137,8 @@ const char* CommandLine::Usage()
            "  --seeds N         seeds per strategy, 1 to 1000 (default 10)\n"
            "  --jobs N          games at once, 1 to 256 (default one per core)\n"
            "  --timeout N       real seconds a game may take, 1 to 86400, before it is stopped and left\n"
-           "                    out of the table (default 60 plus one for every 20 s of game time)\n"
+           "                    out of the table (default 60 plus one for every 20 s of game time);\n"
+           "                    gnuplot may take as long, 60 at most\n"
            "  --csv FILE        write the table as CSV\n"
            "  --plot FILE       draw the table as a PNG with gnuplot, when it is installed\n";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -171,7 +172,7 @@ std::string Number(double value)
 // Draws the medians with gnuplot: its script and data in temporary files, the file
 // names passed as its arguments, so no name is ever read as a command.
 int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strategy>& strategies, const std::string& png,
-    const fs::path& folder, std::ostream& errors)
+    std::chrono::seconds budget, const fs::path& folder, std::ostream& errors)
 {
     const auto data = folder / "plot.dat";
     const auto script = folder / "plot.gp";
@@ -213,12 +214,9 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
                << "); Debian's package is gnuplot-nox\n";
         return 0;
     }
-    // Drawing four lines takes gnuplot well under a second; one that hangs must not
-    // hold the run, whose table is printed already.
-    constexpr auto PlotBudget = std::chrono::seconds(60);
-    const auto ended = WaitWithin(pid, PlotBudget);
+    const auto ended = WaitWithin(pid, budget);
     if (!ended) {
-        errors << "munch-squad: gnuplot was still drawing " << png << " after " << PlotBudget.count()
+        errors << "munch-squad: gnuplot was still drawing " << png << " after " << budget.count()
                << " s and was stopped; the plot is not drawn\n";
         return 1;
     }
@@ -486,7 +484,11 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
             status = 1;
         }
     }
-    if (!options.plot.empty() && Plot(rows, options.strategies, options.plot, folder, errors) != 0)
+    // Drawing four lines takes gnuplot well under a second; one that hangs must not
+    // hold the run, whose table is printed already. It gets a minute, or the games'
+    // own --timeout when that is shorter.
+    const std::chrono::seconds plotBudget(static_cast<long>(options.timeout > 0 ? std::min(60.0, std::ceil(options.timeout)) : 60));
+    if (!options.plot.empty() && Plot(rows, options.strategies, options.plot, plotBudget, folder, errors) != 0)
         status = 1;
     return status;
 }

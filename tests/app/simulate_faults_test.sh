@@ -87,19 +87,20 @@ exit-status | cut-log)
         "Left out, the game crashed or failed: cheapest seed 1 ($ending)" ]
     ;;
 hung-plot)
-    # A gnuplot that never ends: stopped after its minute, the table printed before it.
+    # A gnuplot that never ends: stopped after the run's --timeout (shorter than its
+    # minute), the table printed before it.
     mkdir "$dir/bin"
     printf '#!/bin/sh\necho $$ > "%s/gnuplot.pid"\nexec sleep 600\n' "$dir" >"$dir/bin/gnuplot"
     chmod +x "$dir/bin/gnuplot"
     started=$(date +%s)
-    PATH="$dir/bin:$PATH" "$game" --simulate --seeds 1 --seconds 60 --plot "$dir/t.png" >"$dir/out" 2>"$dir/err" </dev/null
+    PATH="$dir/bin:$PATH" "$game" --simulate --seeds 1 --seconds 60 --timeout 3 --plot "$dir/t.png" >"$dir/out" 2>"$dir/err" </dev/null
     status=$?
     took=$(($(date +%s) - started))
     check "exit status $status, not 1" [ "$status" -eq 1 ]
     check "no table" grep -Eq '^cheapest +1 +1/1 +[0-9]' "$dir/out"
     check "the stop is not said in one line" [ "$(cat "$dir/err")" = \
-        "munch-squad: gnuplot was still drawing $dir/t.png after 60 s and was stopped; the plot is not drawn" ]
-    check "stopped after $took s, not after its minute" [ "$took" -ge 60 -a "$took" -lt 100 ]
+        "munch-squad: gnuplot was still drawing $dir/t.png after 3 s and was stopped; the plot is not drawn" ]
+    check "stopped after $took s, not after its 3 s" [ "$took" -ge 3 -a "$took" -lt 40 ]
     plotter=$(cat "$dir/gnuplot.pid" 2>/dev/null)
     check "gnuplot never started" [ -n "$plotter" ]
     if [ -n "$plotter" ] && kill -0 "$plotter" 2>/dev/null; then
