@@ -131,10 +131,21 @@ private:
         }
     }
 
+    // The overlay's own space: on a screen wider than the design it starts at the
+    // design's column, not at the screen's edge, and copies are placed in it.
+    engine::CanvasRect InOverlay(const GameObject& object) const
+    {
+        auto rect = object.Rect().WorldRect();
+        const auto origin = controls->Rect().WorldRect();
+        rect.x -= origin.x;
+        rect.y -= origin.y;
+        return rect;
+    }
+
     void Follow()
     {
         if (source) {
-            const auto rect = source->Rect().WorldRect();
+            const auto rect = InOverlay(*source);
             auto& r = copy->Rect();
             r.anchorMin = r.anchorMax = { 0, 0 };
             r.pivot = { 0.5f, 0.5f };
@@ -168,7 +179,7 @@ private:
         if (!pointed) {
             hand.SetActive(false);
         } else {
-            const auto rect = pointed->Rect().WorldRect();
+            const auto rect = InOverlay(*pointed);
             const bool below = rect.y - PointerSize > 40;
             pointer->emoji = below ? "👆" : "👇";
             float y = below ? rect.y - PointerSize / 2 : rect.y + rect.height + PointerSize / 2;

@@ -208,6 +208,33 @@ TEST_F(Lessons, TheFirstGiftsLessonWaitsForAPanelThePlayerOpened)
     }
 }
 
+// On the design's screen, a wider one and a landscape window, the step's copy of the
+// control lies on the control itself and the hand points at it, so a tap where the
+// player sees the squad tab leaves the step.
+TEST_F(Lessons, TheCopyOfTheControlLiesOnItOnEveryScreen)
+{
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1536, 2048 }, std::pair { 1800, 1400 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        PlaceAt(29);
+        EatMeal();
+        ASSERT_NO_FATAL_FAILURE(Shows(7));
+        const auto tab = Hud("HUD/BottomMenu/Tabs/Tab1")->Rect().WorldRect();
+        const auto copy = Control(7)->Rect().WorldRect();
+        EXPECT_NEAR(copy.x, tab.x, 1);
+        EXPECT_NEAR(copy.y, tab.y, 1);
+        EXPECT_NEAR(copy.width, tab.width, 1);
+        EXPECT_NEAR(copy.height, tab.height, 1);
+        ASSERT_TRUE(Pointer()->ActiveSelf());
+        EXPECT_NEAR(Pointer()->Rect().WorldRect().center().x, tab.center().x, 1) << "the hand points beside the tab";
+        scene->Tap(tab.center());
+        scene->Tick();
+        EXPECT_EQ(tutorial()->ShownStep(), 8) << "a tap on the squad tab did not leave the step";
+        ForgetThePlayer();
+    }
+}
+
 TEST_F(Lessons, MealThirtyOffersEmberUnlessSheIsAtTheTable)
 {
     for (bool emberAtTable : { false, true }) {
