@@ -12,20 +12,24 @@
 
 namespace {
 
-engine::GameObject& Place(engine::GameObject& parent, std::string name, engine::Vector2 center, engine::Vector2 size)
+// `center` is measured from the point of the parent that `anchor` picks out (0.5, 0.5
+// its middle): the video covers the whole screen, whatever its shape.
+engine::GameObject& Place(engine::GameObject& parent, std::string name, engine::Vector2 center, engine::Vector2 size,
+    engine::Vector2 anchor = { 0.5f, 0.5f })
 {
     auto& object = parent.AddChild(std::move(name));
     auto& rect = object.Rect();
-    rect.anchorMin = rect.anchorMax = { 0, 0 };
+    rect.anchorMin = rect.anchorMax = anchor;
     rect.pivot = { 0.5f, 0.5f };
     rect.anchoredPosition = center;
     rect.sizeDelta = size;
     return object;
 }
 
-engine::Text& Caption(engine::GameObject& parent, std::string name, engine::Vector2 center, std::string_view text, float size)
+engine::Text& Caption(engine::GameObject& parent, std::string name, engine::Vector2 center, std::string_view text, float size,
+    engine::Vector2 anchor = { 0.5f, 0.5f })
 {
-    auto& label = Place(parent, std::move(name), center, { 1000, size * 1.6f }).AddComponent<engine::Text>(text, size);
+    auto& label = Place(parent, std::move(name), center, { 1000, size * 1.6f }, anchor).AddComponent<engine::Text>(text, size);
     label.color = { 255, 255, 255, 255 };
     label.bold = true;
     return label;
@@ -88,14 +92,15 @@ void BuiltInAdService::ShowRewardedVideo()
     root.DontDestroyOnLoad();
     root.AddComponent<engine::Image>(engine::Color { 20, 20, 35, 255 }, 0);
     root.AddComponent<engine::BoxCollider>();
-    Caption(root, "Title", { 540, 1300 }, "Rewarded video", 72);
-    Place(root, "Picture", { 540, 1000 }, { 360, 360 }).AddComponent<engine::Image>(std::string("🎬")).raycastTarget = false;
-    countdownText = &Caption(root, "Countdown", { 540, 700 }, "", 56);
-    // Always there: leaving before the end is the player's choice, and pays nothing.
-    auto& close = Place(root, "CloseButton", { 900, 1800 }, { 260, 110 });
+    Caption(root, "Title", { 0, 340 }, "Rewarded video", 72);
+    Place(root, "Picture", { 0, 40 }, { 360, 360 }).AddComponent<engine::Image>(std::string("🎬")).raycastTarget = false;
+    countdownText = &Caption(root, "Countdown", { 0, -260 }, "", 56);
+    // Always there, in the top right corner: leaving before the end is the player's
+    // choice, and pays nothing.
+    auto& close = Place(root, "CloseButton", { -180, -120 }, { 260, 110 }, { 1, 1 });
     close.AddComponent<engine::Image>(engine::Color { 255, 255, 255, 60 }, 55);
     close.AddComponent<engine::Button>([this] { Close(); });
-    closeLabel = &Caption(close, "Label", { 130, 55 }, "Skip", 40);
+    closeLabel = &Caption(close, "Label", { 0, 0 }, "Skip", 40);
     closeLabel->gameObject().Rect().sizeDelta = { 240, 64 };
     panel = &root;
 

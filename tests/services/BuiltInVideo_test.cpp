@@ -73,6 +73,34 @@ TEST_F(BuiltInVideoTest, ClosedEarlyItSendsNoReward)
     EXPECT_TRUE(service->IsRewardedVideoAvailable());
 }
 
+// On the design's screen, a taller one and a landscape window the video stands in
+// the middle of the screen, and its skip control in the top right corner.
+TEST_F(BuiltInVideoTest, ItIsCentredOnEveryScreen)
+{
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1080, 2400 }, std::pair { 1800, 1400 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        scene.RunSeconds(BuiltInAdService::LoadSeconds + 0.1f);
+        ASSERT_TRUE(service->IsRewardedVideoAvailable());
+        service->ShowRewardedVideo();
+        scene.Tick();
+        const float w = engine::Screen::canvasWidth(), h = engine::Screen::canvasHeight();
+        for (const char* part : { "Title", "Picture", "Countdown" }) {
+            const auto r = scene.engine().Find(std::string("RewardedVideo/") + part)->Rect().WorldRect();
+            EXPECT_NEAR(r.center().x, w / 2, 1) << part;
+            EXPECT_GT(r.y, h / 4) << part;
+            EXPECT_LT(r.y + r.height, h * 3 / 4) << part;
+        }
+        const auto skip = scene.engine().Find("RewardedVideo/CloseButton")->Rect().WorldRect();
+        EXPECT_GT(skip.x, w / 2);
+        EXPECT_LE(skip.x + skip.width, w);
+        EXPECT_GT(skip.y, h * 3 / 4);
+        EXPECT_LE(skip.y + skip.height, h);
+        ASSERT_NO_FATAL_FAILURE(Close());
+    }
+    engine::Screen::Reset();
+}
+
 // The whole game with its own video: the offline earnings' video button, the video
 // over the screen, its close control, and what the game does afterwards.
 class BuiltInVideoInGame : public GameFixture {
