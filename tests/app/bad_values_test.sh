@@ -53,6 +53,9 @@ done
 for v in '' 0 -1 257 99999999999999999999 2.5 nan; do
     refuse --jobs --simulate --jobs "$v"
 done
+for v in '' 0 0.5 -1 86401 nan inf 1e400 99999999999999999999 0x10 ' 5' soon; do
+    refuse --timeout --simulate --timeout "$v"
+done
 for v in '' , nothing 'cheapest,' 'cheapest,,bite' CHEAPEST; do
     refuse --strategy --simulate --strategy "$v"
 done
