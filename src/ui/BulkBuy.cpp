@@ -10,6 +10,9 @@
 
 BulkBuy* BulkBuy::Instance = nullptr;
 
+// One row per upgrade list row: the bite, then every pet.
+static_assert(BulkBuy::Rows == UIManager::UpgradeRows && BulkBuy::Rows == PlayerScript::PetCount + 1);
+
 namespace {
 
 using Pair = BigNumberCalculator::Pair;
