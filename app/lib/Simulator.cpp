@@ -341,6 +341,20 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
             fs::remove_all(folder, ignored);
         }
     } cleanup { folder };
+    // SIGCHLD ignored by whoever started us is ignored here too, and then the system
+    // reaps every game as it ends: no exit status to wait for, no times, a table of
+    // "not reached" and a success. The games are waited for with the default action.
+    struct ChildSignal {
+        struct sigaction before {};
+        ChildSignal()
+        {
+            struct sigaction plain {};
+            plain.sa_handler = SIG_DFL;
+            sigemptyset(&plain.sa_mask);
+            ::sigaction(SIGCHLD, &plain, &before);
+        }
+        ~ChildSignal() { ::sigaction(SIGCHLD, &before, nullptr); }
+    } childSignal;
 
     struct Game {
         Run run;
