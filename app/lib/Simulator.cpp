@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -25,6 +26,34 @@ extern char** environ;
 
 namespace Simulator {
 namespace {
+
+// A stop asked of the run (Ctrl-C, a kill, a closed terminal): the games are stopped
+// with it instead of playing on, unseen, for as long as their game time lasts.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+struct StopSignals {
+    static constexpr int Signals[] = { SIGINT, SIGTERM, SIGHUP };
+    struct sigaction before[std::size(Signals)] {};
+    StopSignals()
+    {
+        stopSignal = 0;
+        struct sigaction on {};
+        on.sa_handler = OnStopSignal;
+        sigemptyset(&on.sa_mask);
+        for (std::size_t i = 0; i < std::size(Signals); ++i) {
+            ::sigaction(Signals[i], &on, &before[i]);
+            // A signal ignored by whoever started us (a background job, nohup) stays ignored.
+            if (before[i].sa_handler == SIG_IGN)
+                ::sigaction(Signals[i], &before[i], nullptr);
+        }
+    }
+    ~StopSignals()
+    {
+        for (std::size_t i = 0; i < std::size(Signals); ++i)
+            ::sigaction(Signals[i], &before[i], nullptr);
+    }
+};
 
 namespace fs = std::filesystem;
 
@@ -78,8 +107,8 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::string& log, bool s
     return pid;
 }
 
-// Waits for `pid` for at most `budget`, then kills it. The exit status, -1 when it did
-// not exit by itself, nullopt when it ran past the budget.
+// Waits for `pid` for at most `budget`, or until the run is asked to stop, then kills
+// it. The exit status, -1 when it did not exit by itself, nullopt when it was killed.
 std::optional<int> WaitWithin(pid_t pid, std::chrono::steady_clock::duration budget)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
@@ -90,7 +119,7 @@ std::optional<int> WaitWithin(pid_t pid, std::chrono::steady_clock::duration bud
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         if (ended < 0 && errno != EINTR)
             return -1;
-        if (std::chrono::steady_clock::now() >= deadline) {
+        if (stopSignal || std::chrono::steady_clock::now() >= deadline) {
             ::kill(pid, SIGKILL);
             while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
             return std::nullopt;
@@ -216,6 +245,8 @@ int Plot(const std::vector<Row>& rows, const std::vector<HeadlessPlayer::Strateg
     }
     const auto ended = WaitWithin(pid, budget);
     if (!ended) {
+        if (stopSignal)
+            return 1; // the run says why it stopped
         errors << "munch-squad: gnuplot was still drawing " << png << " after " << budget.count()
                << " s and was stopped; the plot is not drawn\n";
         return 1;
@@ -355,6 +386,7 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
         }
         ~ChildSignal() { ::sigaction(SIGCHLD, &before, nullptr); }
     } childSignal;
+    const StopSignals stopSignals;
 
     struct Game {
         Run run;
@@ -442,6 +474,16 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
         return true;
     };
     while (next < games.size() || !running.empty()) {
+        if (const int signal = stopSignal) {
+            for (const auto& [pid, index] : running) {
+                ::kill(pid, SIGKILL);
+                int raw = 0;
+                while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) { }
+            }
+            errors << "munch-squad: stopped by " << SignalName(signal) << "; the games still running ("
+                   << running.size() << ") were stopped and no table is printed\n";
+            return 128 + signal;
+        }
         if (next < games.size() && running.size() < jobs && !failed) {
             auto& game = games[next];
             game.data = folder / ("game-" + std::to_string(next));
@@ -504,6 +546,10 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
     const std::chrono::seconds plotBudget(static_cast<long>(options.timeout > 0 ? std::min(60.0, std::ceil(options.timeout)) : 60));
     if (!options.plot.empty() && Plot(rows, options.strategies, options.plot, plotBudget, folder, errors) != 0)
         status = 1;
+    if (const int signal = stopSignal) {
+        errors << "munch-squad: stopped by " << SignalName(signal) << " after the table was printed\n";
+        return 128 + signal;
+    }
     return status;
 }
 

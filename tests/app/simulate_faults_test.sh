@@ -4,8 +4,8 @@
 # which still prints with a closing line naming it, and the run exits with status 1.
 # Every fault is one a real machine can give the real program: a crash by a signal,
 # a file size limit that fails the save, one that cuts the log short, a gnuplot that
-# hangs.
-#   simulate_faults_test.sh GAME signal|exit-status|cut-log|hung-plot
+# hangs, a kill of the simulator itself.
+#   simulate_faults_test.sh GAME signal|exit-status|cut-log|stopped|hung-plot
 game="$1"
 case_name="$2"
 dir=$(mktemp -d)
@@ -85,6 +85,37 @@ exit-status | cut-log)
     check "the game is counted in the table" grep -Eq '^cheapest +1 +0/0 +not reached +not reached$' "$dir/out"
     check "no closing line for the game" [ "$(tail -n 1 "$dir/out")" = \
         "Left out, the game crashed or failed: cheapest seed 1 ($ending)" ]
+    ;;
+stopped)
+    # A run stopped from outside stops its games with it: none plays on after it, and
+    # nothing is left in the temporary folder.
+    mkdir "$dir/tmp"
+    TMPDIR="$dir/tmp" "$game" --simulate --seeds 2 --seconds 2592000 --strategy cheapest --jobs 2 >"$dir/out" 2>"$dir/err" </dev/null &
+    simulator=$!
+    children=""
+    tries=0
+    while [ $(echo $children | wc -w) -lt 2 ] && [ $tries -lt 1000 ]; do
+        children=$(cat "/proc/$simulator/task/$simulator/children" 2>/dev/null)
+        tries=$((tries + 1))
+        sleep 0.01
+    done
+    sleep 0.5 # both games have started playing
+    kill -TERM $simulator
+    wait $simulator
+    status=$?
+    check "two games were never seen running" [ $(echo $children | wc -w) -eq 2 ]
+    check "exit status $status, not 143" [ "$status" -eq 143 ]
+    check "the stop is not said in one line" [ "$(cat "$dir/err")" = \
+        "munch-squad: stopped by SIGTERM (15); the games still running (2) were stopped and no table is printed" ]
+    check "a table was printed" [ ! -s "$dir/out" ]
+    for child in $children; do
+        if kill -0 "$child" 2>/dev/null; then
+            echo "$case_name: game $child still runs"
+            kill -KILL "$child"
+            failed=1
+        fi
+    done
+    check "the games' folders are left behind" [ -z "$(ls -A "$dir/tmp")" ]
     ;;
 hung-plot)
     # A gnuplot that never ends: stopped after the run's --timeout (shorter than its
