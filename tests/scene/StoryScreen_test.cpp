@@ -7,15 +7,14 @@
 
 namespace {
 
-class StoryScreen : public ScreenFixture {};
-
-// The line being typed is laid out whole from its first letter: what is typed
-// already sits exactly where it sits in the finished line, never re-wrapped.
-TEST_F(StoryScreen, TypedLettersStayWhereTheFinishedLinePutsThem)
-{
-    scene = std::make_unique<engine::TestScene>();
-    GameScene::Build({ folder.string(), MS_DATA_DIR });
-    auto* story = [&]() -> StoryScript* {
+class StoryScreen : public ScreenFixture {
+protected:
+    // A new player's first start, played up to the opening story (the privacy
+    // question on the way answered); null when the story never starts.
+    StoryScript* PlayUntilTheOpeningStory()
+    {
+        scene = std::make_unique<engine::TestScene>();
+        GameScene::Build({ folder.string(), MS_DATA_DIR });
         for (int i = 0; i < 1200; ++i) {
             auto* p = PanelsScript::Instance;
             if (p && p->personalizeAdPanel && p->personalizeAdPanel->ActiveSelf())
@@ -25,7 +24,14 @@ TEST_F(StoryScreen, TypedLettersStayWhereTheFinishedLinePutsThem)
             scene->Tick();
         }
         return nullptr;
-    }();
+    }
+};
+
+// The line being typed is laid out whole from its first letter: what is typed
+// already sits exactly where it sits in the finished line, never re-wrapped.
+TEST_F(StoryScreen, TypedLettersStayWhereTheFinishedLinePutsThem)
+{
+    auto* story = PlayUntilTheOpeningStory();
     ASSERT_NE(story, nullptr) << "the opening story never started";
     auto* text = story->charTexts[0];
     // Past the new speaker's second and well into the line (it is longer than one line holds).
@@ -68,15 +74,7 @@ TEST_F(StoryScreen, SkipIsClearOfTheBoostButtonsAndEndsTheStory)
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::Screen::SetSize(c.width, c.height);
-        scene = std::make_unique<engine::TestScene>();
-        GameScene::Build({ folder.string(), MS_DATA_DIR });
-        for (int i = 0; i < 1200 && !(StoryScript::Instance && StoryScript::Instance->Showing()); ++i) {
-            auto* p = PanelsScript::Instance;
-            if (p && p->personalizeAdPanel && p->personalizeAdPanel->ActiveSelf())
-                GameManager::Instance->PersonalzieAd(true);
-            scene->Tick();
-        }
-        ASSERT_TRUE(StoryScript::Instance && StoryScript::Instance->Showing()) << "the opening story never started";
+        ASSERT_NE(PlayUntilTheOpeningStory(), nullptr) << "the opening story never started";
         Seconds(1.5f);
         auto* skip = scene->engine().Find("GameScene/Story/Dialogue/SkipButton");
         ASSERT_NE(skip, nullptr);
