@@ -16,6 +16,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -89,16 +90,40 @@ std::vector<Operands> Read(const std::string& dir, const std::string& kind)
     std::exit(2);
 }
 
+// The operands as the game holds them: a float mantissa and an integer exponent
+// (`coins` / `coinsDecimals`), for the comparison, which takes them so.
+struct HeldOperands {
+    float m1;
+    int e1;
+    float m2;
+    int e2;
+};
+
+std::vector<HeldOperands> Held(const std::vector<Operands>& set)
+{
+    std::vector<HeldOperands> held;
+    for (const auto& o : set)
+        held.push_back({ o.m1, static_cast<int>(o.e1), o.m2, static_cast<int>(o.e2) });
+    return held;
+}
+
 // Every result goes to the sink (DoNotOptimize), so none of the work can be dropped.
-template <typename Op>
-void Numbers(benchmark::State& state, const std::vector<Operands>& set, Op op)
+// A quarter of the count runs first, untimed, as theirs.js lets its JIT settle: the
+// caches, the branch predictors and the clock settle here.
+template <typename Set, typename Op>
+void Numbers(benchmark::State& state, const Set& set, Op op)
 {
     BigNumberCalculator calc;
     std::string builder;
     builder.reserve(20);
+    const auto* operands = set.data();
+    for (std::int64_t i = 0; i < state.max_iterations / 4; ++i) {
+        auto result = op(calc, builder, operands[i & (SetSize - 1)]);
+        benchmark::DoNotOptimize(result);
+    }
     std::size_t i = 0;
     for (auto _ : state) {
-        auto result = op(calc, builder, set[i++ & (SetSize - 1)]);
+        auto result = op(calc, builder, operands[i++ & (SetSize - 1)]);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -122,17 +147,21 @@ int main(int argc, char** argv)
     static std::vector<Operands> sets[std::size(Kinds)];
     for (std::size_t k = 0; k < std::size(Kinds); ++k)
         sets[k] = Read(dir, Kinds[k]);
+    static const std::vector<HeldOperands> held = Held(sets[4]);
     auto number = [&](const char* name, std::size_t k, auto op) {
-        benchmark::RegisterBenchmark(name, [k, op](benchmark::State& s) { Numbers(s, sets[k], op); })->Iterations(count);
+        benchmark::RegisterBenchmark(name, [k, op](benchmark::State& s) {
+            if constexpr (std::is_invocable_v<decltype(op), BigNumberCalculator&, std::string&, const HeldOperands&>)
+                Numbers(s, held, op);
+            else
+                Numbers(s, sets[k], op);
+        })->Iterations(count);
     };
     using Calc = BigNumberCalculator;
     number("add", 0, [](Calc& c, std::string&, const Operands& o) { return c.AddOrSubtractNumbers(o.m1, o.e1, o.m2, o.e2, true, true)[0]; });
     number("subtract_larger", 1, [](Calc& c, std::string&, const Operands& o) { return c.AddOrSubtractNumbers(o.m1, o.e1, o.m2, o.e2, false, true)[0]; });
     number("multiply", 2, [](Calc& c, std::string&, const Operands& o) { return c.MultiplyNumbers(o.m1, o.e1, o.m2, o.e2, true, true)[0]; });
     number("divide", 3, [](Calc& c, std::string&, const Operands& o) { return c.MultiplyNumbers(o.m1, o.e1, o.m2, o.e2, false, false)[0]; });
-    number("compare", 4, [](Calc&, std::string&, const Operands& o) {
-        return IsAtLeast(o.m1, static_cast<int>(o.e1), o.m2, static_cast<int>(o.e2));
-    });
+    number("compare", 4, [](Calc&, std::string&, const HeldOperands& o) { return IsAtLeast(o.m1, o.e1, o.m2, o.e2); });
     number("text", 5, [](Calc&, std::string& builder, const Operands& o) {
         return BigNumberText::Format(builder, o.m1, static_cast<int>(o.e1)).size();
     });

@@ -57,7 +57,9 @@ Sinks& S()
     return *sinks;
 }
 
-void Write(bool warning, std::string_view line)
+} // namespace
+
+void Debug::Write(bool warning, std::string_view line)
 {
     auto& s = S();
     const auto level = warning ? spdlog::level::warn : spdlog::level::info;
@@ -67,14 +69,17 @@ void Write(bool warning, std::string_view line)
     if (lines.size() >= MaxCapturedLines)
         lines.erase(lines.begin(), lines.begin() + MaxCapturedLines / 2);
     lines.push_back({ warning, std::string(line) });
+    ++changes;
 }
-
-} // namespace
 
 void Debug::Log(std::string_view line) { Write(false, line); }
 void Debug::LogWarning(std::string_view line) { Write(true, line); }
 const std::vector<Debug::Line>& Debug::Captured() { return Lines(); }
-void Debug::ClearCapture() { Lines().clear(); }
+void Debug::ClearCapture()
+{
+    Lines().clear();
+    ++changes;
+}
 
 void Debug::SetEcho(bool echo)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     static const std::vector<Line>& Captured();
     static void ClearCapture();
     static bool Contains(std::string_view text); // any captured line equal to `text`
+    // Moves on with every line written and every ClearCapture: a caller that noted it
+    // after its own line can tell that its line is still the newest without reading
+    // the lines (a run of bites past zero asks once per bite).
+    static std::uint64_t Changes() { return changes; }
     // Tests and benchmarks turn the standard error copy off to keep their output clean.
     static void SetEcho(bool echo);
     // Standard error shows plain lines too, not only warnings.
@@ -37,6 +42,10 @@ public:
     static bool OpenLogFile(const std::string& path, std::string& error, std::size_t maxBytes = MaxLogFileBytes);
     // Writes out what is buffered and stops writing to the file.
     static void CloseLogFile();
+
+private:
+    static void Write(bool warning, std::string_view line);
+    static inline std::uint64_t changes = 0;
 };
 
 } // namespace engine

@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <string_view>
 
-// Random magnitudes make every data-dependent branch a coin toss for the processor,
-// so the common steps below work out every candidate and pick one by index: the
-// first carries up and down and the alignment do the same arithmetic, in the same
-// order, as plain loops would, and loops only take what is left, which only
-// operands out of normal form reach.
+// The general path, for every operand the inline ones in BigNumber.h hand over:
+// damaged values are read as the header says, and the carries run as plain loops for
+// as long as they take. The inline paths do the same arithmetic in the same order,
+// so which of them works out a result never shows in it.
 
 namespace {
 
-constexpr float UpperMantissa = 10000.0f;
-constexpr float LowerMantissa = 10.0f;
+using bignumber_detail::LowerMantissa;
+using bignumber_detail::Scale;
+using bignumber_detail::UpperMantissa;
 constexpr float MaxDecimals = BigNumberCalculator::MaxDecimals;
 
 // NaN fails both comparisons, so one test covers NaN, infinity and a runaway exponent.
@@ -34,11 +34,7 @@ void MakeOrdinary(float& mantissa, float& decimals)
     decimals = std::isnan(decimals) ? 0.0f : std::clamp(decimals, -MaxDecimals, MaxDecimals);
 }
 
-// x / 1000 without the latency of a division. For a float, the double product by
-// 0.001 rounds to exactly the float quotient: checked for every float from 10000 up,
-// the only ones a carry divides (their quotients lie at least 2^-31 away from a
-// rounding boundary, far beyond the product's error of 2^-53).
-inline float Thousandth(float x) { return static_cast<float>(static_cast<double>(x) * 0.001); }
+using bignumber_detail::Thousandth;
 inline double Thousandth(double x) { return x / 1000.0; }
 
 // Floor without a library call: below 2^23 (2^52) the truncation is exact; above
@@ -53,44 +49,6 @@ T Floor(T x)
     return std::copysign(t - static_cast<T>(t > x), x); // the sign keeps floor(-0) at -0
 }
 
-// Multiplying by 1 is exact, so scaling by a row of this table is the same as
-// multiplying by 1000 that many times, one rounding after another.
-constexpr float Thousands[4][3] = { { 1, 1, 1 }, { 1000, 1, 1 }, { 1000, 1000, 1 }, { 1000, 1000, 1000 } };
-
-template <class T>
-T Scale(T value, int steps)
-{
-    return value * T(Thousands[steps][0]) * T(Thousands[steps][1]) * T(Thousands[steps][2]);
-}
-
-// 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
-// nonzero float mantissa leaves the float range, so the last entry stands for all of
-// them: times the smallest float it is still beyond the largest.
-constexpr int NegativeCarryLimit = 28;
-struct Powers {
-    double value[NegativeCarryLimit + 1];
-    constexpr Powers()
-        : value {}
-    {
-        double p = 1;
-        for (int k = 0; k < NegativeCarryLimit; ++k, p *= 1000.0)
-            value[k] = p;
-        value[NegativeCarryLimit] = 1e300;
-    }
-};
-constexpr Powers PowersOfThousand;
-
-// Floor for any float, without a branch on its size (a negative carry gives sizes
-// from a few to the largest float, in no order a processor could guess).
-float FloorAnySize(float x)
-{
-    const bool small = std::fabs(x) < 8388608.0f; // from 2^23 on every float is whole
-    const float safe = x * static_cast<float>(small); // x is finite here: x or a zero
-    const float t = static_cast<float>(static_cast<std::int32_t>(safe));
-    const float floored[2] = { x, std::copysign(t - static_cast<float>(t > safe), x) };
-    return floored[small];
-}
-
 } // namespace
 
 const BigNumberCalculator::Pair& BigNumberCalculator::Finish(float mantissa, float decimals)
@@ -102,23 +60,6 @@ const BigNumberCalculator::Pair& BigNumberCalculator::Finish(float mantissa, flo
     else
         product = { mantissa, decimals };
     return product;
-}
-
-// Nothing carries down to nothing; a negative result takes its whole value to
-// exponent 0 in one scaling in double, the exponent rounded up as the steps of a
-// loop would count it; too negative for a float, it ends at the most negative float,
-// still below every amount that is not negative.
-template <class T>
-const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(T mantissa, float decimals, bool round)
-{
-    int steps = static_cast<int>(decimals); // within MaxDecimals
-    steps += static_cast<float>(steps) < decimals;
-    steps = std::min(steps, NegativeCarryLimit);
-    const double whole[2] = { static_cast<double>(mantissa) * PowersOfThousand.value[steps], -static_cast<double>(FLT_MAX) };
-    float carried = static_cast<float>(whole[whole[0] < whole[1]]); // picked, not branched on
-    if (round)
-        carried = FloorAnySize(carried);
-    return Finish(carried, 0.0f);
 }
 
 // T is float for everything the game meets; double only when a float intermediate
@@ -135,7 +76,7 @@ const BigNumberCalculator::Pair& BigNumberCalculator::Normalise(T mantissa, floa
     if (!divided) {
         while ((decimals > 0.0f) & (mantissa < T(LowerMantissa))) {
             if (mantissa <= 0) [[unlikely]]
-                return CarriedDown(mantissa, decimals, round);
+                return Carried(mantissa, decimals, round);
             mantissa *= T(1000);
             decimals -= 1.0f;
         }
@@ -148,13 +89,13 @@ const BigNumberCalculator::Pair& BigNumberCalculator::Normalise(T mantissa, floa
 
 // A run of subtractions past zero (a meal's health under a volley of bites) logs the
 // line once: the same line again adds nothing to the log, and costs every bite a copy.
-static void LogN2IsHigher()
+void BigNumberCalculator::LogN2IsHigher()
 {
     constexpr std::string_view line = "N2 is higher";
     const auto& lines = engine::Debug::Captured();
-    if (!lines.empty() && !lines.back().warning && lines.back().text == line)
-        return;
-    engine::Debug::Log(line);
+    if (lines.empty() || lines.back().warning || lines.back().text != line)
+        engine::Debug::Log(line);
+    n2LoggedAt = engine::Debug::Changes();
 }
 
 // False, with `product` untouched, when a float intermediate overflowed (never in double).
@@ -171,12 +112,12 @@ bool BigNumberCalculator::Aligned(T numb1, float numb1decimals, T numb2, float n
     if (!std::isfinite(mantissa)) [[unlikely]]
         return false;
     if (!add && numb2 > numb1)
-        LogN2IsHigher();
+        LogN2IsHigherOnce();
     Normalise(mantissa, numb1decimals - static_cast<float>(steps1), round);
     return true;
 }
 
-const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubtractNumbers(
+const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubtractAnyNumbers(
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round)
 {
     MakeOrdinary(numb1, numb1decimals);
@@ -195,7 +136,7 @@ const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubtractNumbers(
     return product;
 }
 
-const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(
+const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyAnyNumbers(
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool multiply, bool round)
 {
     MakeOrdinary(numb1, numb1decimals);

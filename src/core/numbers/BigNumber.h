@@ -1,8 +1,19 @@
 #pragma once
 
+#include "engine/Debug.h"
+
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Amounts that grow without bound are a 32-bit float mantissa with a thousands
 // exponent: value = mantissa * 1000^exponent. Callers hold the two halves in a
@@ -48,10 +59,31 @@ public:
     Pair product {};
 
 private:
+    // Every case, however rare: what the inline paths below hand over to.
+    const Pair& AddOrSubtractAnyNumbers(float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round);
+    const Pair& MultiplyAnyNumbers(float numb1, float numb1decimals, float numb2, float numb2decimals, bool multiply, bool round);
+    template <class T>
+    const Pair& Carried(T mantissa, float decimals, bool round);
+    template <class T>
+    const Pair& CarriedBy(T mantissa, int steps, bool round);
+    const Pair& Normalised(float mantissa, float decimals, bool round);
+    const Pair& Set(float mantissa, float decimals)
+    {
+        product = { mantissa, decimals };
+        return product;
+    }
+    // The line is written unless it is still the newest; Debug::Changes tells that
+    // without reading the log.
+    static void LogN2IsHigherOnce()
+    {
+        if (engine::Debug::Changes() != n2LoggedAt)
+            LogN2IsHigher();
+    }
+    static void LogN2IsHigher();
+    static inline std::uint64_t n2LoggedAt = ~std::uint64_t { 0 };
+
     template <class T>
     const Pair& Normalise(T mantissa, float decimals, bool round);
-    template <class T>
-    const Pair& CarriedDown(T mantissa, float decimals, bool round);
     template <class T>
     bool Aligned(T numb1, float numb1decimals, T numb2, float numb2decimals, bool add, bool round);
     const Pair& Finish(float mantissa, float decimals);
@@ -64,3 +96,239 @@ constexpr bool IsAtLeast(float xMantissa, int xDecimals, float yMantissa, int yD
     // Bitwise, not short-circuit: no branch for random magnitudes to mispredict.
     return (xDecimals > yDecimals) | ((xDecimals == yDecimals) & (xMantissa >= yMantissa));
 }
+
+// The operations themselves, inline: the frame loop runs them by the thousand on
+// amounts in normal form, so that case must cost a few dozen instructions and no
+// call. Each works out the cases it can with exactly the arithmetic of the general
+// path (BigNumber.cpp), in the same order, and hands everything else over to it: an
+// operand that is not finite, an exponent near MaxDecimals, a mantissa past 1e15.
+// The damaged values live in memory are repaired when read, so the branches that
+// hand over are never taken in play and cost the processor nothing to predict; the
+// guards run once, on what the arithmetic made of the operands, not on each operand.
+// Short loops beat picking among every candidate here: a carry predicted right
+// costs nothing, while working out all of them makes every result wait on the longest.
+// Inlined at every call, so the flags, which callers pass as constants, select their
+// path at compile time.
+#if defined(__GNUC__)
+#define BIGNUMBER_INLINE [[gnu::always_inline]] inline
+#else
+#define BIGNUMBER_INLINE inline
+#endif
+
+namespace bignumber_detail {
+
+constexpr float UpperMantissa = 10000.0f;
+constexpr float LowerMantissa = 10.0f;
+// Exponents this far inside MaxDecimals cannot reach it in the few carries below,
+// so no result needs saturating.
+constexpr float QuickDecimals = BigNumberCalculator::MaxDecimals - 8.0f;
+
+inline bool Finite(float x) { return std::fabs(x) <= FLT_MAX; } // NaN fails too
+
+// c ? a : b, by bits: the processor never has to guess c.
+inline float Pick(bool c, float a, float b)
+{
+    const std::uint32_t mask = 0u - static_cast<std::uint32_t>(c);
+    return std::bit_cast<float>((std::bit_cast<std::uint32_t>(a) & mask) | (std::bit_cast<std::uint32_t>(b) & ~mask));
+}
+
+// x / 1000 without the latency of a division. For a float, the double product by
+// 0.001 rounds to exactly the float quotient: checked for every float from 10000 up,
+// the only ones a carry divides (their quotients lie at least 2^-31 away from a
+// rounding boundary, far beyond the product's error of 2^-53).
+inline float Thousandth(float x) { return static_cast<float>(static_cast<double>(x) * 0.001); }
+
+// Floor with no branch: below 2^23 the truncation is exact, from there on every
+// float (and infinity) is already whole. In SSE registers throughout where there are
+// some: a trip through the integer registers and back costs more than the rest.
+inline float Floor(float x)
+{
+#if defined(__SSE2__)
+    const __m128 value = _mm_set_ss(x);
+    const __m128 sign = _mm_set_ss(-0.0f);
+    const __m128 small = _mm_cmplt_ss(_mm_andnot_ps(sign, value), _mm_set_ss(8388608.0f));
+    const __m128 safe = _mm_and_ps(value, small);
+    __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(safe));
+    whole = _mm_sub_ss(whole, _mm_and_ps(_mm_cmplt_ss(safe, whole), _mm_set_ss(1.0f)));
+    whole = _mm_or_ps(_mm_andnot_ps(sign, whole), _mm_and_ps(sign, value)); // the sign keeps floor(-0) at -0
+    return _mm_cvtss_f32(_mm_or_ps(_mm_and_ps(small, whole), _mm_andnot_ps(small, value)));
+#else
+    const bool small = std::fabs(x) < 8388608.0f;
+    const float safe = Pick(small, x, 0.0f);
+    std::int32_t whole = static_cast<std::int32_t>(safe);
+    whole -= static_cast<float>(whole) > safe;
+    return Pick(small, std::copysign(static_cast<float>(whole), x), x); // the sign keeps floor(-0) at -0
+#endif
+}
+
+// The larger of x and the most negative float, with no branch.
+inline float AtLeastLowest(float x)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(x), _mm_set_ss(-FLT_MAX)));
+#else
+    return Pick(x < -FLT_MAX, -FLT_MAX, x);
+#endif
+}
+
+// Multiplying by 1 is exact, so scaling by a row of this table is the same as
+// multiplying by 1000 that many times, one rounding after another.
+inline constexpr float Thousands[4][3] = { { 1, 1, 1 }, { 1000, 1, 1 }, { 1000, 1000, 1 }, { 1000, 1000, 1000 } };
+
+template <class T>
+T Scale(T value, int steps)
+{
+    return value * T(Thousands[steps][0]) * T(Thousands[steps][1]) * T(Thousands[steps][2]);
+}
+
+// The alignment of two addends by the difference of their exponents (+3): the one
+// with the larger exponent is multiplied by 1000 that many times, one rounding
+// after another (multiplying by 1 is exact), and the sum takes the smaller exponent.
+inline constexpr float Alignment[7][2][3] = {
+    { { 1, 1, 1 }, { 1000, 1000, 1000 } },
+    { { 1, 1, 1 }, { 1000, 1000, 1 } },
+    { { 1, 1, 1 }, { 1000, 1, 1 } },
+    { { 1, 1, 1 }, { 1, 1, 1 } },
+    { { 1000, 1, 1 }, { 1, 1, 1 } },
+    { { 1000, 1000, 1 }, { 1, 1, 1 } },
+    { { 1000, 1000, 1000 }, { 1, 1, 1 } },
+};
+
+// 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
+// nonzero float mantissa leaves the float range, so the last entry stands for all of
+// them: times the smallest float it is still beyond the largest.
+constexpr int NegativeCarryLimit = 28;
+struct Powers {
+    double value[NegativeCarryLimit + 1];
+    constexpr Powers()
+        : value {}
+    {
+        double p = 1;
+        for (int k = 0; k < NegativeCarryLimit; ++k, p *= 1000.0)
+            value[k] = p;
+        value[NegativeCarryLimit] = 1e300;
+    }
+};
+inline constexpr Powers PowersOfThousand;
+
+// The steps of 1 a loop takes to bring a positive exponent to 0 or below: rounded up.
+inline int StepsUp(float decimals)
+{
+    const int whole = static_cast<int>(decimals);
+    return whole + (static_cast<float>(whole) < decimals);
+}
+
+} // namespace bignumber_detail
+
+// Nothing carries down to nothing; a negative result takes its whole value to
+// exponent 0 in one scaling in double, the exponent rounded up as the steps of a
+// loop would count it; too negative for a float, it ends at the most negative float,
+// still below every amount that is not negative. `decimals` is within MaxDecimals.
+template <class T>
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::Carried(T mantissa, float decimals, bool round)
+{
+    return CarriedBy(mantissa, bignumber_detail::StepsUp(decimals), round);
+}
+
+template <class T>
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedBy(T mantissa, int steps, bool round)
+{
+    using namespace bignumber_detail;
+    steps = std::min(steps, NegativeCarryLimit);
+    // Past the float range the conversion gives minus infinity, which the bound takes
+    // back (picked: how far the carry goes is anyone's guess).
+    float carried = static_cast<float>(static_cast<double>(mantissa) * PowersOfThousand.value[steps]);
+    // Only a carry of a step or two leaves a fraction (from 2^23 on every float is whole).
+    if (round && std::fabs(carried) < 8388608.0f)
+        carried = Floor(carried);
+    return Set(AtLeastLowest(carried), 0.0f);
+}
+
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubtractNumbers(
+    float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round)
+{
+    using namespace bignumber_detail;
+    if (!(std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals)) [[unlikely]]
+        return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+    // More than three thousands-exponents apart, the smaller addend is below float precision.
+    if (numb1decimals > numb2decimals + 3.0f) {
+        if (!Finite(numb1)) [[unlikely]]
+            return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+        return Set(numb1, numb1decimals);
+    }
+    if (numb2decimals > numb1decimals + 3.0f) {
+        if (!Finite(numb2)) [[unlikely]]
+            return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+        return Set(add ? numb2 : -numb2, numb2decimals);
+    }
+    const int difference = static_cast<int>(numb1decimals - numb2decimals) + 3; // 0 to 6
+    const float scaled1 = numb1 * Alignment[difference][0][0] * Alignment[difference][0][1] * Alignment[difference][0][2];
+    const float scaled2 = numb2 * Alignment[difference][1][0] * Alignment[difference][1][1] * Alignment[difference][1][2];
+    const float sum = scaled1 + (add ? scaled2 : -scaled2);
+    const int steps1 = std::max(difference - 3, 0);
+    const float decimals = numb1decimals - static_cast<float>(steps1);
+    // A sum that is finite had finite operands. Up to 1e15 four carries up are enough.
+    if ((!Finite(sum)) | (sum > 1e15f)) [[unlikely]]
+        return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+    if (!add && scaled2 > scaled1)
+        LogN2IsHigherOnce();
+    // Nothing or less goes to exponent 0 whole. The steps are counted from the
+    // operand's exponent, not the one that waits on the alignment: taking a whole
+    // number of steps off a positive exponent is exact, so the count is the same.
+    if ((sum <= 0.0f) & (decimals > 0.0f))
+        return CarriedBy(sum, StepsUp(numb1decimals) - steps1, round);
+    return Normalised(sum, decimals, round);
+}
+
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyNumbers(
+    float numb1, float numb1decimals, float numb2, float numb2decimals, bool multiply, bool round)
+{
+    using namespace bignumber_detail;
+    const bool exponentsInside = std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals;
+    if (multiply) {
+        const float mantissa = numb1 * numb2; // finite only when both are
+        // Up to 1e15 four carries up are enough.
+        if ((!(exponentsInside & Finite(mantissa))) | (mantissa > 1e15f)) [[unlikely]]
+            return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
+        return Normalised(mantissa, numb1decimals + numb2decimals, round);
+    }
+
+    if (!(exponentsInside & Finite(numb2))) [[unlikely]]
+        return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
+    if (numb2 == 0.0f)
+        return Set(0.0f, 0.0f);
+    // The quotient is below a millionth: report a token amount rather than underflow.
+    if (numb2decimals > numb1decimals + 2.0f)
+        return Set(round ? 0.0f : 1e-8f, 0.0f);
+    // The divisor comes down to the dividend's exponent, at most two steps.
+    const int steps = std::max(static_cast<int>(numb2decimals - numb1decimals), 0);
+    const float divisor = Scale(numb2, steps);
+    const float mantissa = numb1 / divisor; // finite only when the dividend is
+    if ((!(Finite(mantissa) & Finite(divisor))) | (mantissa > 1e15f)) [[unlikely]]
+        return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
+    return Normalised(mantissa, numb1decimals - (numb2decimals - static_cast<float>(steps)), round);
+}
+
+// The normal form of a finite mantissa of at most 1e15 with an exponent inside
+// QuickDecimals: the same steps as the general path, as short loops.
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::Normalised(float mantissa, float decimals, bool round)
+{
+    using namespace bignumber_detail;
+    if (mantissa > UpperMantissa) {
+        // A divided result keeps its fraction: it is what is left of the lower digits.
+        do {
+            mantissa = Thousandth(mantissa);
+            decimals += 1.0f;
+        } while (mantissa > UpperMantissa);
+        return Set(mantissa, decimals);
+    }
+    while ((decimals > 0.0f) & (mantissa < LowerMantissa)) {
+        if (mantissa <= 0.0f) // nothing or less: the whole value goes to exponent 0
+            return Carried(mantissa, decimals, round);
+        mantissa *= 1000.0f;
+        decimals -= 1.0f;
+    }
+    return Set(round ? Floor(mantissa) : mantissa, decimals);
+}
+
+#undef BIGNUMBER_INLINE

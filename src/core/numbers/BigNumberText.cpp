@@ -1,5 +1,6 @@
 #include "core/numbers/BigNumberText.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -76,18 +77,46 @@ constexpr std::array<Piece, 23> MakeSuffixes()
 constexpr std::array<Piece, 1000> Digits = MakeDigits();
 constexpr std::array<Piece, 23> Suffixes = MakeSuffixes();
 
+// The suffix of every exponent below ShownSuffixCount, the scientific ones written
+// out ("e66" for 22), so an amount in normal form needs no branch on its exponent.
+constexpr int ShownSuffixCount = 512;
+constexpr std::array<Piece, ShownSuffixCount> MakeShownSuffixes()
+{
+    std::array<Piece, ShownSuffixCount> suffixes {};
+    for (int i = 0; i < ShownSuffixCount; ++i) {
+        Piece& p = suffixes[static_cast<std::size_t>(i)];
+        if (i <= 21) {
+            p = Suffixes[static_cast<std::size_t>(i)];
+            continue;
+        }
+        p.bytes[p.size++] = 'e';
+        char digits[8] {};
+        int n = 0;
+        for (int power = 3 * i; power > 0; power /= 10)
+            digits[n++] = static_cast<char>('0' + power % 10);
+        while (n > 0)
+            p.bytes[p.size++] = digits[--n];
+    }
+    return suffixes;
+}
+constexpr std::array<Piece, ShownSuffixCount> ShownSuffixes = MakeShownSuffixes();
+
+std::uint64_t Bits(const Piece& piece)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, piece.bytes, sizeof bits);
+    return bits;
+}
+
 void Put(char*& out, const Piece& piece)
 {
     std::memcpy(out, piece.bytes, sizeof piece.bytes);
     out += piece.size;
 }
 
-} // namespace
-
-// Assembled on the stack and copied once into the string returned, the one
-// allocation the text form may make (none while it fits the string's own buffer).
-// The caller's builder is not needed for that and is left as it is.
-std::string BigNumberText::Format(std::string& /*builder*/, float firstNumb, int decimals)
+// Every amount: damaged, negative exponents, plain counts past a million, exponents
+// past the table of suffixes.
+std::string FormatAny(float firstNumb, int decimals)
 {
     char text[64]; // the longest text is 30 characters; pieces write 8 bytes at a time
     char* out = text;
@@ -120,7 +149,7 @@ std::string BigNumberText::Format(std::string& /*builder*/, float firstNumb, int
     const int tenths = static_cast<int>(f * 10.0f) * static_cast<int>(thousands);
 
     Put(out, Digits[static_cast<std::size_t>(q)]);
-    out[0] = Coma[0];
+    out[0] = BigNumberText::Coma[0];
     out[1] = static_cast<char>('0' + tenths);
     out += 2 * (tenths >= 1);
     if (exponent <= 21) {
@@ -130,4 +159,56 @@ std::string BigNumberText::Format(std::string& /*builder*/, float firstNumb, int
         out = std::to_chars(out, text + sizeof text, exponent * 3).ptr;
     }
     return std::string(text, static_cast<std::size_t>(out - text));
+}
+
+// An amount below a million with an exponent inside the table of suffixes: put
+// together in a register, low byte first, and stored once (pieces written to memory
+// at offsets known only late would make the copy wait on each of them).
+std::string FormatShort(float magnitude, bool negative, int decimals)
+{
+    // From 1000 on the next suffix shows, with one truncated tenths digit when it is not 0.
+    const bool thousands = magnitude >= 1000.0f;
+    constexpr float Divisors[2] = { 1.0f, 1000.0f }; // dividing by 1 is exact
+    const float q = magnitude / Divisors[thousands];
+    const int whole = static_cast<int>(q);
+    // q mod trunc(q): for q of at least 1 that is q minus its whole part, exactly; below
+    // 0.1 it makes no tenths digit.
+    const int tenths = static_cast<int>((q - static_cast<float>(whole)) * 10.0f) * static_cast<int>(thousands);
+    const bool tenth = tenths >= 1;
+
+    // The sign, the digits and the tenths fill at most 6 bytes; the suffix (at most 5)
+    // follows from there, across into the second half.
+    const Piece& digits = Digits[static_cast<std::size_t>(whole)];
+    const Piece& suffix = ShownSuffixes[static_cast<std::size_t>(decimals + thousands)];
+    std::uint64_t low = static_cast<std::uint64_t>('-' * negative);
+    unsigned shift = 8 * negative;
+    low |= Bits(digits) << shift;
+    shift += 8 * digits.size;
+    low |= static_cast<std::uint64_t>((BigNumberText::Coma[0] | ('0' + tenths) << 8) * tenth) << shift;
+    shift += 16 * tenth; // from 8 to 48
+    low |= Bits(suffix) << shift;
+    const std::uint64_t high = Bits(suffix) >> (64 - shift);
+    const std::size_t size = shift / 8 + suffix.size; // at most 11 ("-999.9e1533"): the bytes after are 0
+
+    // The string's own buffer takes all 16 bytes, its terminator a 0 among them.
+    static_assert(std::string().capacity() >= 2 * sizeof low - 1);
+    std::string result(2 * sizeof low - 1, '\0');
+    std::memcpy(result.data(), &low, sizeof low);
+    std::memcpy(result.data() + sizeof low, &high, sizeof high);
+    result.resize(size);
+    return result;
+}
+
+} // namespace
+
+// No allocation while the text fits the string's own buffer, which every amount in
+// normal form does. The caller's builder is not needed for that and is left as it is.
+std::string BigNumberText::Format(std::string& /*builder*/, float firstNumb, int decimals)
+{
+    const float magnitude = std::fabs(firstNumb); // NaN fails the test below
+    if (std::endian::native != std::endian::little || !(magnitude < 1'000'000.0f)
+        || static_cast<unsigned>(decimals) >= ShownSuffixCount - 1) [[unlikely]]
+        return FormatAny(firstNumb, decimals);
+    // A negative amount only reaches the screen through a caller's slip; show its size with a sign.
+    return FormatShort(magnitude, firstNumb < 0.0f, decimals);
 }
