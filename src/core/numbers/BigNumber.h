@@ -102,7 +102,7 @@ constexpr bool IsAtLeast(float xMantissa, int xDecimals, float yMantissa, int yD
 // call. Each works out the cases it can with exactly the arithmetic of the general
 // path (BigNumber.cpp), in the same order, and hands everything else over to it: an
 // operand that is not finite, an exponent near MaxDecimals, a mantissa past 1e15.
-// The damaged values live in memory are repaired when read, so the branches that
+// Damaged values are repaired when a save is read, so the branches that
 // hand over are never taken in play and cost the processor nothing to predict; the
 // guards run once, on what the arithmetic made of the operands, not on each operand.
 // Short loops beat picking among every candidate here: a carry predicted right
