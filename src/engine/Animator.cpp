@@ -38,6 +38,8 @@ constexpr int MaxPassesPerStep = 100;
 // setting it in the middle of play never adds to the list.
 Animator::Transition& Animator::Transition::OnTrigger(std::string name)
 {
+    if (owner)
+        owner->GraphChanged();
     trigger = std::move(name);
     if (owner)
         triggerParameter = owner->ParameterIndex(trigger, true);
@@ -46,6 +48,8 @@ Animator::Transition& Animator::Transition::OnTrigger(std::string name)
 
 Animator::Transition& Animator::Transition::OnBool(std::string parameter, bool value)
 {
+    if (owner)
+        owner->GraphChanged();
     bools.emplace_back(std::move(parameter), value);
     if (owner)
         boolParameters.push_back(owner->ParameterIndex(bools.back().first, false));
@@ -54,6 +58,8 @@ Animator::Transition& Animator::Transition::OnBool(std::string parameter, bool v
 
 Animator::Transition& Animator::Transition::AtExitTime(float normalizedTime)
 {
+    if (owner)
+        owner->GraphChanged();
     hasExitTime = true;
     exitTime = normalizedTime;
     return *this;
@@ -310,6 +316,9 @@ void Animator::BuildTransitionLists()
     for (auto& layer : layers_) {
         layer.fromAny.clear();
         layer.fromState.assign(layer.states.size(), {});
+        layer.timedFromAny.clear();
+        layer.timedFromState.assign(layer.states.size(), {});
+        layer.searchedAt = ~0ull;
     }
     for (std::size_t i = 0; i < transitions_.size(); ++i) {
         const Transition& transition = transitions_[i];
@@ -318,10 +327,15 @@ void Animator::BuildTransitionLists()
         if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
             continue; // nothing to wait for: never taken
         Layer& layer = layers_[static_cast<std::size_t>(transition.layer)];
-        if (transition.from == AnyState)
+        if (transition.from == AnyState) {
             layer.fromAny.push_back(static_cast<int>(i));
-        else if (transition.from >= 0 && transition.from < static_cast<int>(layer.fromState.size()))
+            if (transition.hasExitTime)
+                layer.timedFromAny.push_back(static_cast<int>(i));
+        } else if (transition.from >= 0 && transition.from < static_cast<int>(layer.fromState.size())) {
             layer.fromState[static_cast<std::size_t>(transition.from)].push_back(static_cast<int>(i));
+            if (transition.hasExitTime)
+                layer.timedFromState[static_cast<std::size_t>(transition.from)].push_back(static_cast<int>(i));
+        }
     }
     auto waitsForTime = [&](const std::vector<int>& list) {
         return std::any_of(list.begin(), list.end(), [&](int i) { return transitions_[static_cast<std::size_t>(i)].hasExitTime; });
@@ -366,13 +380,18 @@ bool Animator::TryTransition(int layerIndex)
     if (layer.current < 0)
         return false;
     // Transitions from any state go first, then the current state's, each in the order added.
-    // Taking one ends the search, so the lists are not read after a callback.
-    for (int index : layer.fromAny)
+    // Taking one ends the search, so the lists are not read after a callback. A
+    // transition that waits only on parameters and the state stays untaken until one
+    // of them changes (every change counts in changes_).
+    const bool unchanged = layer.searchedAt == changes_;
+    const auto current = static_cast<std::size_t>(layer.current);
+    for (int index : unchanged ? layer.timedFromAny : layer.fromAny)
         if (TakeTransition(layerIndex, index))
             return true;
-    for (int index : layer.fromState[static_cast<std::size_t>(layer.current)])
+    for (int index : unchanged ? layer.timedFromState[current] : layer.fromState[current])
         if (TakeTransition(layerIndex, index))
             return true;
+    layers_[static_cast<std::size_t>(layerIndex)].searchedAt = changes_;
     return false;
 }
 
@@ -514,6 +533,15 @@ void Animator::Apply()
         object.SetActive(active == 1);
 }
 
+// The layer's clip plays once and is over, events and all.
+bool Animator::Ended(const Layer& layer)
+{
+    if (layer.current < 0)
+        return true;
+    const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
+    return !(clip.loop && clip.duration > 0) && layer.time >= clip.duration && layer.nextEvent >= clip.Events().size();
+}
+
 // Each layer's clip has ended, or its state does not depend on time.
 bool Animator::AllLayersStill() const
 {
@@ -522,10 +550,7 @@ bool Animator::AllLayersStill() const
     for (const Layer& layer : layers_) {
         if (layer.current < 0)
             continue;
-        const State& state = layer.states[static_cast<std::size_t>(layer.current)];
-        const AnimationClip& clip = state.clip;
-        const bool ended = !(clip.loop && clip.duration > 0) && layer.time >= clip.duration && layer.nextEvent >= clip.Events().size();
-        if (!ended && !state.timeless)
+        if (!Ended(layer) && !layer.states[static_cast<std::size_t>(layer.current)].timeless)
             return false;
     }
     return true;
@@ -537,8 +562,10 @@ void Animator::Step(float dt)
     // taken. Time still runs (a held loop goes on counting), and the values are
     // still written, over anything the game set meanwhile.
     if (settled_ && settledAt_ == changes_) {
+        // A clip that has ended stays at its end with no event left: only held loops count on.
         for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
-            Advance(i, dt);
+            if (!Ended(layers_[static_cast<std::size_t>(i)]))
+                Advance(i, dt);
         Apply();
         return;
     }

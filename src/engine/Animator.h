@@ -119,6 +119,11 @@ private:
         // index, so a frame looks only at those; built again when the graph grows.
         std::vector<int> fromAny;
         std::vector<std::vector<int>> fromState;
+        // The same lists keeping only the transitions that wait for an exit time: while
+        // nothing has changed since a search found nothing, only those can be taken.
+        std::vector<int> timedFromAny;
+        std::vector<std::vector<int>> timedFromState;
+        std::uint64_t searchedAt = ~0ull; // changes_ at the last search that took nothing
         // What the last Apply sampled, so a layer that stands still is not sampled again.
         int sampledState = -1;
         std::uint32_t sampledSerial = 0;
@@ -144,6 +149,13 @@ private:
     void Apply();
     void BuildTransitionLists();
     bool AllLayersStill() const;
+    static bool Ended(const Layer& layer);
+    // A transition's conditions changed while it is built.
+    void GraphChanged()
+    {
+        transitionListsStale_ = true;
+        ++changes_;
+    }
     bool TakeTransition(int layerIndex, int transitionIndex);
 
     std::vector<Layer> layers_;

@@ -72,16 +72,17 @@ void BehaviourRegistry::StartAndUpdate()
     Merge();
     // Indices, not iterators: a Start or Update may remove behaviours (holes)
     // or add them (to pending_), never move the list.
+    // Most have started long ago: that is the cheapest thing to look at first.
     for (std::size_t i = 0; i < list_.size(); ++i) {
         Behaviour* b = list_[i];
-        if (Runs(b) && !b->started_) {
+        if (b && !b->started_ && Runs(b)) {
             b->started_ = true;
             b->Start();
         }
     }
     for (std::size_t i = 0; i < list_.size(); ++i) {
         Behaviour* b = list_[i];
-        if (Runs(b) && b->started_)
+        if (b && b->started_ && !b->updatesNothing_ && Runs(b))
             b->Update();
     }
 }

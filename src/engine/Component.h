@@ -103,8 +103,9 @@ public:
     virtual void OnEnable() { }
     // Once, at the start of the first frame it is enabled and active.
     virtual void Start() { }
-    // Every frame while enabled and active, in update order.
-    virtual void Update() { }
+    // Every frame while enabled and active, in update order. One that keeps this
+    // empty Update (an override does not call it) is not called again.
+    virtual void Update() { updatesNothing_ = true; }
     // true when the application goes to the background or closes, false when it comes back.
     virtual void OnApplicationPause(bool paused) { }
     // When its object is destroyed (only if it was woken).
@@ -125,6 +126,7 @@ private:
     int slot_ = -1;
     bool awake_ = false;
     bool started_ = false;
+    bool updatesNothing_ = false;
     bool destroyed_ = false;
 };
 

@@ -258,15 +258,20 @@ void Engine::DrawObject(const GameObject& object, const RectTransform* parent, f
     const bool mirrored = placed.mirrored;
 
     bool clips = false;
-    drawList_.SetObject(clockwise, mirrored, false);
-    for (const auto& component : object.components_) {
-        const Component& c = *component;
-        if (!c.enabled)
-            continue;
-        if (!c.drawsNothing_)
-            c.AppendDrawCommands(drawList_, screen, alpha);
-        if (!c.clipsNever_ && !clips)
-            clips = c.ClipsChildren();
+    if (!object.drawsNothing_) {
+        drawList_.SetObject(clockwise, mirrored, false);
+        bool nothing = true;
+        for (const auto& component : object.components_) {
+            const Component& c = *component;
+            if (c.enabled) {
+                if (!c.drawsNothing_)
+                    c.AppendDrawCommands(drawList_, screen, alpha);
+                if (!c.clipsNever_ && !clips)
+                    clips = c.ClipsChildren();
+            }
+            nothing = nothing && c.drawsNothing_ && c.clipsNever_;
+        }
+        object.drawsNothing_ = nothing;
     }
     if (clips)
         drawList_.PushClip(screen);

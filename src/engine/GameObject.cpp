@@ -176,6 +176,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    drawsNothing_ = touchesNothing_ = false;
     added.Attached();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) {
         if (Engine::HasCurrent())

@@ -108,6 +108,7 @@ public:
 
 private:
     friend class Engine;
+    friend class TouchDispatcher;
     friend class RectTransform; // reads parent_ on every layout check
 
     void Attach(std::unique_ptr<Component> component);
@@ -143,6 +144,10 @@ private:
     bool dying_ = false;
     bool copying_ = false; // wakes nothing while Instantiate fills it
     bool keepOnLoad_ = false;
+    // Every component has shown it never draws or clips (never blocks a touch or
+    // clips): the walks skip its components. Forgotten when a component is added.
+    mutable bool drawsNothing_ = false;
+    mutable bool touchesNothing_ = false;
 };
 
 } // namespace engine

@@ -13,20 +13,16 @@
 namespace engine {
 namespace {
 
-std::vector<ParticleSystem*> g_systems;
-std::vector<int> g_freeIndices;
+// The systems with bits in flight, in no order: most systems rest most of the time.
+// Room for every system is made when one is made, so a burst never allocates.
+std::vector<ParticleSystem*> g_flying;
+std::size_t g_systemCount = 0;
 
-int Register(ParticleSystem* system)
+void Register()
 {
-    if (!g_freeIndices.empty()) {
-        int index = g_freeIndices.back();
-        g_freeIndices.pop_back();
-        g_systems[static_cast<std::size_t>(index)] = system;
-        return index;
-    }
-    g_systems.push_back(system);
-    g_freeIndices.reserve(g_systems.capacity());
-    return static_cast<int>(g_systems.size()) - 1;
+    ++g_systemCount;
+    if (g_flying.capacity() < g_systemCount)
+        g_flying.reserve(std::max<std::size_t>(64, 2 * g_systemCount));
 }
 
 // A burst bigger than this is a data fault: it would stall the frame.
@@ -42,7 +38,7 @@ ParticleSystem::ParticleSystem()
 {
     // Room for the usual bursts from the start, so the first burst in play does not allocate.
     particles_.reserve(DefaultCapacity);
-    registryIndex_ = Register(this);
+    Register();
 }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
@@ -58,13 +54,14 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
     , updateUnscaled(other.updateUnscaled)
 {
     particles_.reserve(other.particles_.capacity());
-    registryIndex_ = Register(this);
+    Register();
 }
 
 ParticleSystem::~ParticleSystem()
 {
-    g_systems[static_cast<std::size_t>(registryIndex_)] = nullptr;
-    g_freeIndices.push_back(registryIndex_);
+    --g_systemCount;
+    if (flying_)
+        std::erase(g_flying, this);
 }
 
 void ParticleSystem::Play()
@@ -88,6 +85,10 @@ void ParticleSystem::Play()
         p.position = {};
         p.velocity = { std::cos(angle) * v, std::sin(angle) * v };
         p.age = 0;
+    }
+    if (alive_ > 0 && !flying_) {
+        flying_ = true;
+        g_flying.push_back(this);
     }
 }
 
@@ -113,11 +114,16 @@ void ParticleSystem::UpdateAll()
 {
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
-    for (std::size_t i = 0; i < g_systems.size(); ++i) {
-        ParticleSystem* system = g_systems[i];
-        if (system && system->alive_ > 0 && system->enabled && system->gameObject().ActiveInHierarchy())
+    for (ParticleSystem* system : g_flying)
+        if (system->alive_ > 0 && system->enabled && system->gameObject().ActiveInHierarchy())
             system->Step(system->updateUnscaled ? unscaled : scaled);
-    }
+    // Landed or stopped ones leave the list until their next burst.
+    std::erase_if(g_flying, [](ParticleSystem* system) {
+        if (system->alive_ > 0)
+            return false;
+        system->flying_ = false;
+        return true;
+    });
 }
 
 void ParticleSystem::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const

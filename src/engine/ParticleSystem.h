@@ -53,7 +53,7 @@ public:
 private:
     std::vector<Particle> particles_; // the first alive_ are live
     int alive_ = 0;
-    int registryIndex_ = -1;
+    bool flying_ = false; // in the list of systems with bits in flight
 };
 
 } // namespace engine

@@ -43,13 +43,20 @@ GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
     if (!object.ActiveSelf())
         return nullptr;
     bool blocks = false, clips = false;
-    for (const auto& component : object.Components())
-        if (const Component& c = *component; c.enabled) {
-            if (!blocks && !c.blocksNever_)
-                blocks = c.BlocksTouches();
-            if (!clips && !c.clipsNever_)
-                clips = c.ClipsChildren();
+    if (!object.touchesNothing_) {
+        bool nothing = true;
+        for (const auto& component : object.Components()) {
+            const Component& c = *component;
+            if (c.enabled) {
+                if (!blocks && !c.blocksNever_)
+                    blocks = c.BlocksTouches();
+                if (!clips && !c.clipsNever_)
+                    clips = c.ClipsChildren();
+            }
+            nothing = nothing && c.blocksNever_ && c.clipsNever_;
         }
+        object.touchesNothing_ = nothing;
+    }
     // Most objects only hold others: they need no test of their own rectangle.
     bool inside = false;
     if (blocks || clips) {
