@@ -10,6 +10,8 @@ namespace engine {
 // Scales a colour's alpha by the alpha an object inherits from the tree.
 inline Color WithAlpha(Color c, float alpha)
 {
+    if (alpha >= 1)
+        return c; // most of the tree is drawn at full strength
     float a = static_cast<float>(c.a) * (alpha < 0 ? 0 : alpha > 1 ? 1 : alpha);
     c.a = static_cast<std::uint8_t>(a + 0.5f);
     return c;
