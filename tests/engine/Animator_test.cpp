@@ -186,6 +186,32 @@ TEST_F(AnimatorTest, TransitionsFollowTheirConditions)
     EXPECT_FALSE(animator.GetBool("Sad"));
 }
 
+// A search that took nothing is not made again until something changes; what can
+// still change by itself (an exit time) and what the scene adds later must show.
+TEST_F(AnimatorTest, QuietFramesStillReachExitTimesAndLaterConditions)
+{
+    animator.AddState("Breathe", AnimationClip("Breathe", true).Scale(0, { 1, 1 }, 0.5f, { 1.1f, 1.1f }));
+    animator.AddState("Done", AnimationClip("Done"));
+    animator.AddState("Late", AnimationClip("Late"));
+    animator.AddTransition("Breathe", "Done").OnBool("Full", true);
+    animator.AddTransition("Breathe", "Done").AtExitTime(3);
+    Run(1.0f);
+    EXPECT_EQ(animator.CurrentStateName(), "Breathe") << "a second of quiet frames";
+    Run(0.55f);
+    EXPECT_EQ(animator.CurrentStateName(), "Done") << "three passes of the loop";
+
+    // A condition given to a transition once frames have run is looked at.
+    Animator::Transition& late = animator.AddTransition("Done", "Late");
+    Run(0.5f);
+    EXPECT_EQ(animator.CurrentStateName(), "Done") << "nothing to wait for: never taken";
+    late.OnTrigger("Go");
+    Run(0.5f);
+    EXPECT_EQ(animator.CurrentStateName(), "Done");
+    animator.SetTrigger("Go");
+    engine.Tick(Frame);
+    EXPECT_EQ(animator.CurrentStateName(), "Late");
+}
+
 TEST_F(AnimatorTest, ResetTriggerCancelsAPendingOne)
 {
     BuildPanel(animator, log);

@@ -2,6 +2,7 @@
 // object is active in the hierarchy, the list of colliders). These cases change
 // the tree after a first question, so an answer kept from before would show.
 #include "engine/BoxCollider.h"
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Engine.h"
 #include "engine/Physics.h"
@@ -225,6 +226,27 @@ TEST(LayoutCache, TheDrawnFrameFollowsEveryChangeAboveBetweenFrames)
         }
         EXPECT_TRUE(moved) << "the change shows in the frame";
     }
+}
+
+// The walks learn which objects hold nothing to draw or touch; a component added
+// afterwards is drawn and takes touches from the next frame.
+TEST(LayoutCache, AComponentAddedToAnObjectTheWalksPassedOverIsDrawnAndTouched)
+{
+    struct Quiet : Behaviour { };
+    Tree t;
+    t.child.AddComponent<Quiet>();
+    t.scene.Draw();
+    t.scene.Tap({ 120, 130 });
+    ASSERT_TRUE(DrawnPictures(t.scene).empty());
+
+    t.child.AddComponent<Image>(Color { 9, 0, 0, 255 });
+    int clicks = 0;
+    t.child.AddComponent<Button>([&clicks] { ++clicks; });
+    const auto drawn = DrawnPictures(t.scene);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].tag, 9);
+    t.scene.Tap({ 120, 130 });
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(LayoutCache, DestroyedAndCopiedCollidersComeAndGo)

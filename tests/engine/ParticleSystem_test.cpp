@@ -89,6 +89,31 @@ TEST_F(ParticleSystemTest, DrawsRoundedBitsAboutThePivotOnTheYDownScreen)
     EXPECT_LT(first->color.a, sparks.startColor.a) << "bits fade over their life";
 }
 
+// Only systems with bits in flight are stepped: one that landed flies again on its
+// next burst, and one destroyed in flight is no longer stepped.
+TEST_F(ParticleSystemTest, ALandedSystemFliesAgainAndADestroyedOneIsLetGo)
+{
+    GameObject& other = engine.AddRoot("Other");
+    ParticleSystem& smoke = other.AddComponent<ParticleSystem>();
+    smoke.lifetime = 10;
+    smoke.Play();
+    sparks.Play();
+    for (int i = 0; i < 40; ++i)
+        engine.Tick(1.0f / 60);
+    ASSERT_FALSE(sparks.isPlaying());
+    GameObject::Destroy(&other);
+    engine.Tick(1.0f / 60);
+
+    sparks.Play();
+    engine.Tick(1.0f / 60);
+    EXPECT_EQ(sparks.particleCount(), 12);
+    EXPECT_NEAR(sparks.particles()[0].age, 1.0f / 60, 1e-6f);
+    EXPECT_NE(sparks.particles()[0].position.y, 0.0f);
+    for (int i = 0; i < 40; ++i)
+        engine.Tick(1.0f / 60);
+    EXPECT_FALSE(sparks.isPlaying());
+}
+
 TEST_F(ParticleSystemTest, StopClearsAndPausedTimeFreezes)
 {
     sparks.Play();
