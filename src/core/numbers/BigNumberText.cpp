@@ -114,6 +114,22 @@ void Put(char*& out, const Piece& piece)
     out += piece.size;
 }
 
+struct ShownDigits {
+    int whole;
+    int tenths;
+};
+
+// From 1000 on the next suffix shows, with one truncated tenths digit when it is not 0.
+// Both are taken from the whole Koins below a million, not from the amount divided by
+// 1000: in float, 1300 / 1000 is 1.2999999 and 1700 / 1000 is 1.6999999, whose tenths
+// would read 1.2K and 1.6K.
+ShownDigits Shown(float magnitude, bool thousands)
+{
+    const int units = static_cast<int>(magnitude); // magnitude is below a million: exact
+    const int hundreds = units / 100;
+    return { thousands ? hundreds / 10 : units, thousands ? hundreds % 10 : 0 };
+}
+
 // Every amount: damaged, negative exponents, plain counts past a million, exponents
 // past the table of suffixes.
 std::string FormatAny(float firstNumb, int decimals)
@@ -138,17 +154,11 @@ std::string FormatAny(float firstNumb, int decimals)
         exponent += 1;
     }
 
-    // From 1000 on the next suffix shows, with one truncated tenths digit when it is not 0.
     const bool thousands = firstNumb >= 1000.0f;
-    const float shown[2] = { firstNumb, firstNumb / 1000.0f };
-    const float q = shown[thousands];
+    const auto [whole, tenths] = Shown(firstNumb, thousands);
     exponent += thousands;
-    // q mod trunc(q): for q of at least 1 that is q minus its whole part, exactly; below
-    // 0.1 it makes no tenths digit.
-    const float f = q - static_cast<float>(static_cast<int>(q));
-    const int tenths = static_cast<int>(f * 10.0f) * static_cast<int>(thousands);
 
-    Put(out, Digits[static_cast<std::size_t>(q)]);
+    Put(out, Digits[static_cast<std::size_t>(whole)]);
     out[0] = BigNumberText::Coma[0];
     out[1] = static_cast<char>('0' + tenths);
     out += 2 * (tenths >= 1);
@@ -166,14 +176,8 @@ std::string FormatAny(float firstNumb, int decimals)
 // at offsets known only late would make the copy wait on each of them).
 std::string FormatShort(float magnitude, bool negative, int decimals)
 {
-    // From 1000 on the next suffix shows, with one truncated tenths digit when it is not 0.
     const bool thousands = magnitude >= 1000.0f;
-    constexpr float Divisors[2] = { 1.0f, 1000.0f }; // dividing by 1 is exact
-    const float q = magnitude / Divisors[thousands];
-    const int whole = static_cast<int>(q);
-    // q mod trunc(q): for q of at least 1 that is q minus its whole part, exactly; below
-    // 0.1 it makes no tenths digit.
-    const int tenths = static_cast<int>((q - static_cast<float>(whole)) * 10.0f) * static_cast<int>(thousands);
+    const auto [whole, tenths] = Shown(magnitude, thousands);
     const bool tenth = tenths >= 1;
 
     // The sign, the digits and the tenths fill at most 6 bytes; the suffix (at most 5)
