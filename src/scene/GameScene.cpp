@@ -476,6 +476,10 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     enemy.smokeParticle = &SceneArt::Sparks(gameplay, "Smoke", MealCenter, 40, { 200, 200, 200, 255 });
     enemy.megaMealFailParticle = &SceneArt::Sparks(gameplay, "Failed", MealCenter, 30, { 90, 90, 90, 255 });
 
+    // Under the HUD: what lies on the table stays behind the open bottom menu, in
+    // front of it, and the coins flying home go into their counter.
+    BuildFlyingLayer(root, flying, meal);
+
     auto& hud = Fill(root, "HUD");
     BuildTopBar(hud, ui);
     BuildBars(hud, ui);
@@ -490,8 +494,6 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
         Box(vignette, name, center, size).AddComponent<engine::Image>(Color { 200, 0, 0, 90 }, 0).raycastTarget = false;
     vignette.SetActive(false);
     ui.vignette = &vignette;
-
-    BuildFlyingLayer(root, flying, meal);
 
     auto& overlay = Fill(root, "Panels");
     BuildEnteringPanel(overlay, panels, events);

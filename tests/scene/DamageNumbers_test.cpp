@@ -2,6 +2,7 @@
 
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
+#include "engine/TouchDispatcher.h"
 #include "ui/UIElementsAnimator.h"
 
 #include <cmath>
@@ -120,6 +121,62 @@ TEST_F(DamageNumbers, TheNumbersAndTheCoinsFlyFromTheMealOnEveryScreen)
         EXPECT_GT(seen, 0) << "no coin landed on the table; meal " << record().mealNumb << " health " << enemy()->health;
         scene.reset();
     }
+}
+
+// The open bottom menu stands in front of the table: the coins of the meals eaten
+// meanwhile go behind it, never over its close button or its cards.
+TEST_F(DamageNumbers, CoinsOnTheTableStayBehindTheOpenMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Seconds(8);
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
+    scene->Tick();
+    auto* close = panels()->exitBottomPanelsButton;
+    auto* back = scene->engine().Find("GameScene/HUD/BottomMenu/Body/Back");
+    ASSERT_TRUE(close->ActiveInHierarchy());
+    int overlaps = 0, covered = 0, drawnOver = 0;
+    for (int meal = 0; meal < 6; ++meal) { // before meal 10, whose gift closes the menu
+        enemy()->health = 1;
+        enemy()->healthDecimals = 0;
+        TapMeal();
+        for (int frame = 0; frame < 50; ++frame) {
+            scene->Tick();
+            auto* hit = engine::TouchDispatcher::HitTest(scene->engine().SceneRoot(), close->Rect().WorldRect().center());
+            covered += Within(hit, *close) ? 0 : 1;
+            // A coin over the menu, in the layout: it must not show there.
+            std::vector<engine::GameObject*> over;
+            for (const auto& coin : UIElementsAnimator::Instance->coinRecords())
+                if (coin.phaze <= 4 && coin.trans->ActiveSelf()
+                    && (Overlap(coin.trans->Rect().WorldRect(), close->Rect().WorldRect())
+                        || Overlap(coin.trans->Rect().WorldRect(), back->Rect().WorldRect())))
+                    over.push_back(coin.trans);
+            if (over.empty() || overlaps++ % 24)
+                continue;
+            auto with = Shot("menu-with-coins");
+            for (auto* coin : over)
+                coin->SetActive(false);
+            auto without = Shot("menu-without-coins");
+            for (auto* coin : over)
+                coin->SetActive(true);
+            ASSERT_TRUE(with->Loaded() && without->Loaded());
+            for (auto* part : { close, back }) {
+                // Within its edges: the round button leaves the corners of its box to the table.
+                auto box = OnScreen(*part);
+                box = { box.x + 20, box.y + 20, box.w - 40, box.h - 40 };
+                for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(with->Height(), static_cast<int>(box.y + box.h)); ++y)
+                    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(with->Width(), static_cast<int>(box.x + box.w)); ++x)
+                    {
+                        // The menu lets a trace of the table through; a coin drawn over it shows whole.
+                        const Color a = with->At(x, y), b = without->At(x, y);
+                        drawnOver += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60 ? 1 : 0;
+                    }
+            }
+        }
+    }
+    ASSERT_TRUE(panels()->bottomPanels[0]->ActiveInHierarchy());
+    EXPECT_GT(overlaps, 0) << "no coin came down by the menu";
+    EXPECT_EQ(covered, 0) << "frames in which something lay over the menu's close button";
+    EXPECT_EQ(drawnOver, 0) << "pixels of coins drawn over the menu or its close button";
 }
 
 } // namespace
