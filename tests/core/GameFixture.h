@@ -5,6 +5,7 @@
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "engine/Backend.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -81,6 +82,17 @@ protected:
         player()->OnApplicationPause(true);
         scene.reset();
         Start();
+    }
+
+    // As the platform reports it: the game goes to the background for `ticks` of the
+    // clock, then comes back.
+    void AwayInTheBackground(std::int64_t ticks)
+    {
+        scene->engine().QueueEvent({ .type = engine::InputEvent::Type::Pause });
+        scene->Tick();
+        engine::Clock::Advance(ticks);
+        scene->engine().QueueEvent({ .type = engine::InputEvent::Type::Resume });
+        scene->Tick();
     }
 
     PlayerScript* player() { return PlayerScript::Instance; }

@@ -1,6 +1,7 @@
 #include "scene/ScreenFixture.h"
 
 #include "closet/CustomizationScript.h"
+#include "closet/CustomizeItemScript.h"
 #include "economy/BoostButtonScript.h"
 #include "engine/Button.h"
 #include "engine/Platform.h"
@@ -248,11 +249,8 @@ TEST_F(WholeScreen, TheOfflineEarningsAndTheVideoCoverTheWholeScreen)
         Seconds(BuiltInAdService::LoadSeconds + 0.1f);
         player()->petsDPSTotal = 10;
         player()->petsDPSTotalDecimals = 0;
-        scene->engine().QueueEvent({ .type = engine::InputEvent::Type::Pause });
-        scene->Tick();
-        engine::Clock::Advance(3600 * engine::DateTime::TicksPerSecond);
-        scene->engine().QueueEvent({ .type = engine::InputEvent::Type::Resume });
-        scene->Tick(3);
+        AwayInTheBackground(3600 * engine::DateTime::TicksPerSecond);
+        scene->Tick(2);
         ASSERT_NO_FATAL_FAILURE(ExpectPanel(panels()->offlineEarningsPanel));
         Tap(panels()->offlineEarningsPanel->Find("Card/DoubleButton"));
         scene->Tick(2);
@@ -279,6 +277,19 @@ TEST_F(WholeScreen, TheLessonsDimTheWholeScreen)
         Seconds(0.5f); // faded in
         ASSERT_NO_FATAL_FAILURE(ExpectDimmedToTheEdges(*TutorialsScript::Instance->background));
     });
+}
+
+// A window that changes shape while a panel is shown: the dim follows the screen's edges.
+TEST_F(WholeScreen, APanelShownWhileTheWindowChangesShapeStillDimsItAll)
+{
+    ASSERT_NO_FATAL_FAILURE(Playing());
+    Tap(Find("HUD/SettingsButton"));
+    for (const Shape& shape : Shapes) {
+        SCOPED_TRACE(shape.name);
+        engine::Screen::SetSize(shape.width, shape.height);
+        scene->Tick();
+        ASSERT_NO_FATAL_FAILURE(ExpectPanel(panels()->settingsPanel));
+    }
 }
 
 // The closet covers the whole screen, and every one of its controls lies wholly on
@@ -315,6 +326,19 @@ TEST_F(WholeScreen, TheClosetCoversTheScreenAndEveryControlIsWithinReach)
         Tap(screen->Find("ShowOwnedItems"));
         Tap(screen->Find("ShowAllItems"));
         EXPECT_TRUE(screen->Find("ShowOwnedItems")->ActiveSelf());
+
+        // An item tried on and bought asks first, over the whole screen.
+        record().jewls = 500;
+        ui()->UpdateJewls(record().jewls, record().jewls, false);
+        CustomizeItemScript* item = nullptr;
+        for (int n = 0; !item && n < static_cast<int>(closet->categories[0].items.size()); ++n)
+            if (auto* card = closet->ItemButton(0, n); card && card->previewButton->ActiveInHierarchy() && Inside(card->trans->Rect().WorldRect()))
+                item = card;
+        ASSERT_NE(item, nullptr) << "no item to try on in view";
+        Tap(item->previewButton);
+        Tap(item->buyButton);
+        ASSERT_NO_FATAL_FAILURE(ExpectPanel(closet->buyItemPanel));
+        Tap(closet->buyItemPanel->Find("Card/CloseButton"));
         Tap(screen->Find("TopBar/CloseButton"));
         EXPECT_FALSE(screen->ActiveInHierarchy());
     });

@@ -128,11 +128,7 @@ protected:
     {
         player()->petsDPSTotal = 10;
         player()->petsDPSTotalDecimals = 0;
-        scene->engine().QueueEvent({ .type = engine::InputEvent::Type::Pause });
-        scene->Tick();
-        engine::Clock::Advance(3600 * engine::DateTime::TicksPerSecond);
-        scene->engine().QueueEvent({ .type = engine::InputEvent::Type::Resume });
-        scene->Tick();
+        AwayInTheBackground(3600 * engine::DateTime::TicksPerSecond);
         player()->petsDPSTotal = 0;
     }
     void TapDouble()
