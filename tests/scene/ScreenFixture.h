@@ -2,10 +2,13 @@
 
 #include "core/GameFixture.h"
 #include "core/TapOnScreen.h"
+#include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/Picture.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,8 +42,37 @@ inline bool Overlaps(const engine::CanvasRect& a, const engine::CanvasRect& b)
 }
 
 // The game screen as a player sees it.
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+
+// The canvas keeps the 1080 x 1920 design whole and grows along the longer side: a
+// band of sky above the design on a tall phone, bands beside it on a tablet and a
+// square window.
+inline constexpr ScreenShape FittedShapes[] = {
+    { "tall", 1080, 2400 },
+    { "design", 1080, 1920 },
+    { "wide", 1536, 2048 },
+    { "square", 1000, 1000 },
+};
+
 class ScreenFixture : public GameFixture {
 protected:
+    // Runs `look` on each screen shape, each time for a new player.
+    void OnEachShape(const std::function<void(const ScreenShape&)>& look)
+    {
+        for (const ScreenShape& shape : FittedShapes) {
+            SCOPED_TRACE(shape.name);
+            scene.reset();
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            engine::Screen::SetSize(shape.width, shape.height);
+            look(shape);
+        }
+        scene.reset();
+    }
+
     std::unique_ptr<engine::test::Picture> Shot(const std::string& name) { return ShotOf(backend, *scene, folder, name); }
 
     // Where an object lies on the screenshot.

@@ -63,17 +63,7 @@ TEST_F(StoryScreen, TypedLettersStayWhereTheFinishedLinePutsThem)
 // game fits to, and a finger on it ends the opening story.
 TEST_F(StoryScreen, SkipIsClearOfTheBoostButtonsAndEndsTheStory)
 {
-    struct Case {
-        const char* name;
-        int width, height;
-    };
-    const Case cases[] = { { "tall-9x20", 1080, 2400 }, { "design-9x16", 1080, 1920 }, { "wide-3x4", 1536, 2048 } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::Screen::SetSize(c.width, c.height);
+    OnEachShape([&](const ScreenShape&) {
         ASSERT_NE(PlayUntilTheOpeningStory(), nullptr) << "the opening story never started";
         Seconds(1.5f);
         auto* skip = scene->engine().Find("GameScene/Story/Dialogue/SkipButton");
@@ -86,7 +76,7 @@ TEST_F(StoryScreen, SkipIsClearOfTheBoostButtonsAndEndsTheStory)
         ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, skip));
         Seconds(1.0f);
         EXPECT_FALSE(StoryScript::Instance->Showing()) << "SKIP did not end the story";
-    }
+    });
 }
 
 // The story after a won Mega Meal is told over the new location with nothing where

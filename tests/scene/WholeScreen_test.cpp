@@ -20,20 +20,6 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 
-struct Shape {
-    const char* name;
-    int width, height;
-};
-// The canvas keeps the 1080 x 1920 design whole and grows along the longer side: a
-// band of sky above the design on a tall phone, bands beside it on a tablet and a
-// square window.
-constexpr Shape Shapes[] = {
-    { "tall", 1080, 2400 },
-    { "design", 1080, 1920 },
-    { "wide", 1536, 2048 },
-    { "square", 1000, 1000 },
-};
-
 // The game's panels and screens on every screen shape: what dims or covers the game
 // reaches every edge of the screen, not only the design in its middle.
 class WholeScreen : public ScreenFixture {
@@ -45,19 +31,6 @@ protected:
         ScreenFixture::TearDown();
     }
 
-    // Runs `look` on each screen shape, each time for a new player.
-    void OnEachShape(const std::function<void(const Shape&)>& look)
-    {
-        for (const Shape& shape : Shapes) {
-            SCOPED_TRACE(shape.name);
-            scene.reset();
-            std::filesystem::remove_all(folder);
-            std::filesystem::create_directories(folder);
-            engine::Screen::SetSize(shape.width, shape.height);
-            look(shape);
-        }
-        scene.reset();
-    }
     // A player coming back, playing, with nothing over the game.
     void Playing()
     {
@@ -167,7 +140,7 @@ protected:
 // bands too, completes the line being typed.
 TEST_F(WholeScreen, TheStoryDimsTheWholeScreenAndATapAnywhereCompletesTheLine)
 {
-    OnEachShape([&](const Shape&) {
+    OnEachShape([&](const ScreenShape&) {
         scene = std::make_unique<engine::TestScene>();
         GameScene::Build({ folder.string(), MS_DATA_DIR });
         ASSERT_NO_FATAL_FAILURE(Until([] { return StoryScript::Instance && StoryScript::Instance->Showing(); }, "the opening story"));
@@ -188,7 +161,7 @@ TEST_F(WholeScreen, TheStoryDimsTheWholeScreenAndATapAnywhereCompletesTheLine)
 // cards where the design puts them; the map covers it.
 TEST_F(WholeScreen, ThePanelsDimTheWholeScreenWithTheirCardsInTheMiddle)
 {
-    OnEachShape([&](const Shape&) {
+    OnEachShape([&](const ScreenShape&) {
         ASSERT_NO_FATAL_FAILURE(Start());
         record().mealNumb = 9; // the first gift comes with the tenth meal
         ASSERT_NO_FATAL_FAILURE(Restart());
@@ -223,7 +196,7 @@ TEST_F(WholeScreen, ThePanelsDimTheWholeScreenWithTheirCardsInTheMiddle)
 // The Mega Meal's panels, as it comes and once it is won.
 TEST_F(WholeScreen, TheMegaMealsPanelsDimTheWholeScreen)
 {
-    OnEachShape([&](const Shape&) {
+    OnEachShape([&](const ScreenShape&) {
         ASSERT_NO_FATAL_FAILURE(Start());
         record().mealNumb = 49;
         record().lastStorrySeen = 20; // no stories in the way
@@ -244,7 +217,7 @@ TEST_F(WholeScreen, TheMegaMealsPanelsDimTheWholeScreen)
 TEST_F(WholeScreen, TheOfflineEarningsAndTheVideoCoverTheWholeScreen)
 {
     engine::Platform::SetNetworkReachable(true);
-    OnEachShape([&](const Shape&) {
+    OnEachShape([&](const ScreenShape&) {
         ASSERT_NO_FATAL_FAILURE(Playing());
         Seconds(BuiltInAdService::LoadSeconds + 0.1f);
         player()->petsDPSTotal = 10;
@@ -265,7 +238,7 @@ TEST_F(WholeScreen, TheOfflineEarningsAndTheVideoCoverTheWholeScreen)
 TEST_F(WholeScreen, TheLessonsDimTheWholeScreen)
 {
     lessons = true;
-    OnEachShape([&](const Shape&) {
+    OnEachShape([&](const ScreenShape&) {
         scene = std::make_unique<engine::TestScene>();
         GameScene::Build({ folder.string(), MS_DATA_DIR, lessons });
         ASSERT_NO_FATAL_FAILURE(Until(
@@ -284,7 +257,7 @@ TEST_F(WholeScreen, APanelShownWhileTheWindowChangesShapeStillDimsItAll)
 {
     ASSERT_NO_FATAL_FAILURE(Playing());
     Tap(Find("HUD/SettingsButton"));
-    for (const Shape& shape : Shapes) {
+    for (const ScreenShape& shape : FittedShapes) {
         SCOPED_TRACE(shape.name);
         engine::Screen::SetSize(shape.width, shape.height);
         scene->Tick();
@@ -296,7 +269,7 @@ TEST_F(WholeScreen, APanelShownWhileTheWindowChangesShapeStillDimsItAll)
 // the screen and answers a finger.
 TEST_F(WholeScreen, TheClosetCoversTheScreenAndEveryControlIsWithinReach)
 {
-    OnEachShape([&](const Shape&) {
+    OnEachShape([&](const ScreenShape&) {
         ASSERT_NO_FATAL_FAILURE(Playing());
         Tap(Find("HUD/ClosetButton"));
         scene->Tick(3);
