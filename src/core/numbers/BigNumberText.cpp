@@ -120,7 +120,7 @@ struct ShownDigits {
 };
 
 // From 1000 on the next suffix shows, with one truncated tenths digit when it is not 0.
-// Both are taken from the whole Koins below a million, not from the amount divided by
+// Both are taken from the whole part of the amount (below a million), not from it divided by
 // 1000: in float, 1300 / 1000 is 1.2999999 and 1700 / 1000 is 1.6999999, whose tenths
 // would read 1.2K and 1.6K.
 ShownDigits Shown(float magnitude, bool thousands)
