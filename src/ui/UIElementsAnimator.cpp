@@ -79,8 +79,15 @@ engine::Vector2 UIElementsAnimator::LayerOrigin() const
 {
     if (!mainCanvas)
         return {};
-    const auto rect = mainCanvas->Rect().WorldRect();
-    return { rect.x, rect.y };
+    // Every coin and number on the move asks for this corner every frame, and it only
+    // moves when the screen changes shape: worked out once a frame.
+    const std::int64_t frame = engine::Time::frameCount();
+    if (frame != layerOriginFrame) {
+        const auto rect = mainCanvas->Rect().WorldRect();
+        layerOrigin = { rect.x, rect.y };
+        layerOriginFrame = frame;
+    }
+    return layerOrigin;
 }
 
 void UIElementsAnimator::Place(engine::GameObject* object, engine::Vector2 point) const

@@ -5,6 +5,7 @@
 #include "engine/Vector2.h"
 #include "ui/FifoRing.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,8 @@ private:
     void Place(engine::GameObject* object, engine::Vector2 point) const;
     engine::Vector2 Where(const engine::GameObject* object) const;
     engine::Vector2 LayerOrigin() const;
+    mutable engine::Vector2 layerOrigin {};
+    mutable std::int64_t layerOriginFrame = -1;
 
     template <class Record>
     static engine::Vector2 Bezier(const Record& record);
