@@ -18,6 +18,8 @@ BehaviourRegistry::BehaviourRegistry()
 {
     list_.reserve(1024);
     pending_.reserve(64);
+    toStart_.reserve(1024);
+    toUpdate_.reserve(1024);
 }
 
 void BehaviourRegistry::Add(Behaviour& behaviour)
@@ -31,11 +33,15 @@ void BehaviourRegistry::Remove(Behaviour& behaviour)
 {
     if (behaviour.slot_ >= 0) {
         list_[static_cast<std::size_t>(behaviour.slot_)] = nullptr;
+        if (behaviour.startSlot_ >= 0)
+            toStart_[static_cast<std::size_t>(behaviour.startSlot_)] = nullptr;
+        if (behaviour.updateSlot_ >= 0)
+            toUpdate_[static_cast<std::size_t>(behaviour.updateSlot_)] = nullptr;
         dirty_ = true;
     } else if (behaviour.slot_ == PendingSlot) {
         std::erase(pending_, &behaviour);
     }
-    behaviour.slot_ = -1;
+    behaviour.slot_ = behaviour.startSlot_ = behaviour.updateSlot_ = -1;
 }
 
 std::size_t BehaviourRegistry::Count() const
@@ -65,25 +71,76 @@ void BehaviourRegistry::Merge()
     for (std::size_t i = 0; i < list_.size(); ++i)
         list_[i]->slot_ = static_cast<int>(i);
     dirty_ = false;
+    RebuildStartList();
+    RebuildUpdateList();
+}
+
+// The ones of list_ not started yet, in its order.
+void BehaviourRegistry::RebuildStartList()
+{
+    for (Behaviour* b : toStart_)
+        if (b)
+            b->startSlot_ = -1;
+    toStart_.clear();
+    for (Behaviour* b : list_)
+        if (b && !b->started_) {
+            b->startSlot_ = static_cast<int>(toStart_.size());
+            toStart_.push_back(b);
+        }
+}
+
+// The started ones of list_ that have not shown an empty Update, in its order.
+void BehaviourRegistry::RebuildUpdateList()
+{
+    for (Behaviour* b : toUpdate_)
+        if (b)
+            b->updateSlot_ = -1;
+    toUpdate_.clear();
+    for (Behaviour* b : list_)
+        if (b && b->started_ && !b->updatesNothing_) {
+            b->updateSlot_ = static_cast<int>(toUpdate_.size());
+            toUpdate_.push_back(b);
+        }
+    updateHoles_ = false;
 }
 
 void BehaviourRegistry::StartAndUpdate()
 {
     Merge();
     // Indices, not iterators: a Start or Update may remove behaviours (holes)
-    // or add them (to pending_), never move the list.
-    // Most have started long ago: that is the cheapest thing to look at first.
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        Behaviour* b = list_[i];
-        if (b && !b->started_ && Runs(b)) {
+    // or add them (to pending_), never move the lists.
+    bool startedAny = false;
+    for (std::size_t i = 0; i < toStart_.size(); ++i) {
+        Behaviour* b = toStart_[i];
+        if (b && Runs(b)) {
+            toStart_[i] = nullptr;
+            b->startSlot_ = -1;
             b->started_ = true;
+            startedAny = true;
             b->Start();
         }
     }
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-        Behaviour* b = list_[i];
-        if (b && b->started_ && !b->updatesNothing_ && Runs(b))
+    // The ones just started update in this frame too, in their place in the order.
+    if (startedAny) {
+        std::erase(toStart_, nullptr);
+        for (std::size_t i = 0; i < toStart_.size(); ++i)
+            toStart_[i]->startSlot_ = static_cast<int>(i);
+        RebuildUpdateList();
+    } else if (updateHoles_) {
+        RebuildUpdateList();
+    }
+    for (std::size_t i = 0; i < toUpdate_.size(); ++i) {
+        Behaviour* b = toUpdate_[i];
+        if (b && Runs(b)) {
             b->Update();
+            // One that keeps Behaviour's empty Update is not called again. Read
+            // through the list: the Update may have removed it.
+            if (toUpdate_[i] == b && b->updatesNothing_) {
+                toUpdate_[i] = nullptr;
+                b->updateSlot_ = -1;
+                updateHoles_ = true;
+            }
+        }
     }
 }
 

@@ -10,6 +10,10 @@ class Behaviour;
 // The live behaviours in frame order. Behaviours added during a frame wait in
 // a side list until the next frame begins, so a frame's loop never sees its
 // list grow or reorder under it; removed ones leave a hole until then.
+//
+// Most behaviours have started long ago and many have no Update of their own, so
+// the frame walks two short lists kept in the same order: the ones not started
+// yet, and the started ones that have an Update.
 class BehaviourRegistry {
 public:
     BehaviourRegistry();
@@ -25,9 +29,13 @@ public:
 
 private:
     void Merge();
+    void RebuildStartList();
+    void RebuildUpdateList();
 
     std::vector<Behaviour*> list_;
     std::vector<Behaviour*> pending_;
+    std::vector<Behaviour*> toStart_, toUpdate_;
+    bool updateHoles_ = false; // toUpdate_ lost members that turned out to update nothing
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
 };

@@ -124,6 +124,8 @@ private:
     int updateOrder_ = 0;
     std::uint64_t serial_ = 0;
     int slot_ = -1;
+    // In the registry's short lists: the ones not started yet, and the ones it updates.
+    int startSlot_ = -1, updateSlot_ = -1;
     bool awake_ = false;
     bool started_ = false;
     bool updatesNothing_ = false;

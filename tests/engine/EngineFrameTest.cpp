@@ -73,6 +73,120 @@ TEST(EngineFrame, BehaviourAddedDuringUpdateStartsOnTheNextFrame)
     EXPECT_EQ(journal, (std::vector<std::string> { "new.start", "spawner", "new" }));
 }
 
+// The frame keeps short lists of who starts and who updates; switching objects on
+// and off, moving them and destroying them in the middle of a frame reach them
+// exactly as a walk over every behaviour would.
+TEST(EngineFrame, ObjectsSwitchedOnDuringAFrameStartInOrder)
+{
+    std::vector<std::string> journal;
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    GameObject& early = root.AddChild("Early");
+    early.AddComponent<Step>(journal, "early", -5);
+    GameObject& late = root.AddChild("Late");
+    late.AddComponent<Step>(journal, "late", 5);
+    GameObject& byStart = root.AddChild("ByStart");
+    byStart.AddComponent<Step>(journal, "byStart", 7);
+    GameObject& byStartEarly = root.AddChild("ByStartEarly");
+    byStartEarly.AddComponent<Step>(journal, "byStartEarly", -7);
+    for (GameObject* o : { &early, &late, &byStart, &byStartEarly })
+        o->SetActive(false);
+    // A behaviour whose Start switches two objects on: the one after it in the
+    // order starts in the same frame, the one before it in the next.
+    struct Opener : Behaviour {
+        std::vector<std::string>* journal;
+        GameObject* first;
+        GameObject* second;
+        void Start() override
+        {
+            journal->push_back("opener.start");
+            first->SetActive(true);
+            second->SetActive(true);
+        }
+    };
+    GameObject& openerObject = root.AddChild("Opener");
+    openerObject.SetActive(false);
+    auto& opener = openerObject.AddComponent<Opener>();
+    opener.journal = &journal;
+    opener.first = &byStart;
+    opener.second = &byStartEarly;
+    auto& a = root.AddComponent<Step>(journal, "a");
+    int frame = 0;
+    a.onUpdate = [&] {
+        if (frame == 1) {
+            early.SetActive(true);
+            late.SetActive(true);
+        } else if (frame == 3) {
+            openerObject.SetActive(true);
+        }
+    };
+    const std::vector<std::vector<std::string>> expected {
+        { "a.start", "a" },
+        { "a" }, // switched on after the starts: they start next frame
+        { "early.start", "late.start", "early", "a", "late" },
+        { "early", "a", "late" },
+        { "opener.start", "byStart.start", "early", "a", "late", "byStart" },
+        { "byStartEarly.start", "byStartEarly", "early", "a", "late", "byStart" },
+    };
+    for (frame = 0; frame < static_cast<int>(expected.size()); ++frame) {
+        journal.clear();
+        scene.Tick();
+        EXPECT_EQ(journal, expected[static_cast<std::size_t>(frame)]) << "frame " << frame;
+    }
+}
+
+TEST(EngineFrame, BehavioursSwitchedOffMovedOrDestroyedDuringAFrame)
+{
+    std::vector<std::string> journal;
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    GameObject& shelf = root.AddChild("Shelf");
+    shelf.SetActive(false);
+    auto& boss = root.AddComponent<Step>(journal, "boss", -1);
+    GameObject& hidden = root.AddChild("Hidden");
+    hidden.AddComponent<Step>(journal, "hidden");
+    auto& disabled = root.AddChild("Disabled").AddComponent<Step>(journal, "disabled");
+    GameObject& moved = root.AddChild("Moved");
+    moved.AddComponent<Step>(journal, "moved");
+    GameObject& doomed = root.AddChild("Doomed");
+    doomed.AddComponent<Step>(journal, "doomed");
+    // One that keeps the empty Update between them: dropped, the rest keep their order.
+    struct Idle : Behaviour {
+        std::vector<std::string>* journal;
+        void Start() override { journal->push_back("idle.start"); }
+    };
+    root.AddChild("Idle").AddComponent<Idle>().journal = &journal;
+    GameObject& after = root.AddChild("After");
+    after.AddComponent<Step>(journal, "after");
+    int frame = 0;
+    boss.onUpdate = [&] {
+        if (frame == 1) {
+            hidden.SetActive(false);
+            disabled.enabled = false;
+            moved.SetParent(shelf);
+            GameObject::Destroy(&doomed);
+        } else if (frame == 3) {
+            hidden.SetActive(true);
+            disabled.enabled = true;
+            moved.SetParent(root);
+        }
+    };
+    const std::vector<std::vector<std::string>> expected {
+        { "boss.start", "hidden.start", "disabled.start", "moved.start", "doomed.start", "idle.start", "after.start", "boss", "hidden",
+            "disabled", "moved", "doomed", "after" },
+        { "boss", "doomed", "after" }, // queued for destruction: it goes at the end of the frame
+        { "boss", "after" },
+        { "boss", "hidden", "disabled", "moved", "after" },
+        { "boss", "hidden", "disabled", "moved", "after" },
+    };
+    for (frame = 0; frame < static_cast<int>(expected.size()); ++frame) {
+        journal.clear();
+        scene.Tick();
+        EXPECT_EQ(journal, expected[static_cast<std::size_t>(frame)]) << "frame " << frame;
+    }
+    EXPECT_EQ(root.Find("Doomed"), nullptr);
+}
+
 Task Mark(std::vector<std::string>& journal)
 {
     for (;;) {
