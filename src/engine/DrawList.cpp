@@ -15,8 +15,7 @@ void DrawList::Clear()
 {
     commands_.clear();
     clips_.clear();
-    rotation_ = 0;
-    flipX_ = flipY_ = false;
+    next_ = {};
 }
 
 void DrawList::PushClip(const ScreenRect& rect)
@@ -29,12 +28,16 @@ void DrawList::PushClip(const ScreenRect& rect)
         clip = { x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0) };
     }
     clips_.push_back(clip);
+    next_.clip = true;
+    next_.clipRect = clip;
 }
 
 void DrawList::PopClip()
 {
     assert(!clips_.empty());
     clips_.pop_back();
+    next_.clip = !clips_.empty();
+    next_.clipRect = next_.clip ? clips_.back() : ScreenRect {};
 }
 
 } // namespace engine

@@ -26,35 +26,30 @@ public:
     DrawList();
 
     void Clear();
-    // Inline: every drawing component of every object calls it each frame.
+    // Inline: every drawing component of every object calls it each frame. The
+    // command starts as a copy of one kept ready with the object's rotation,
+    // mirroring and clip, and the defaults of everything else.
     DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color)
     {
-        DrawCommand& command = commands_.emplace_back();
+        DrawCommand& command = commands_.emplace_back(next_);
         command.kind = kind;
         command.rect = rect;
         command.color = color;
-        command.rotationDegrees = rotation_;
-        command.flipX = flipX_;
-        command.flipY = flipY_;
-        if (!clips_.empty()) {
-            command.clip = true;
-            command.clipRect = clips_.back();
-        }
         return command;
     }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
 
     // The object being drawn: clockwise degrees on screen, mirroring.
-    float rotation() const { return rotation_; }
-    bool flipX() const { return flipX_; }
-    bool flipY() const { return flipY_; }
+    float rotation() const { return next_.rotationDegrees; }
+    bool flipX() const { return next_.flipX; }
+    bool flipY() const { return next_.flipY; }
 
     // For the tree walk.
     void SetObject(float rotationClockwise, bool flipX, bool flipY)
     {
-        rotation_ = rotationClockwise;
-        flipX_ = flipX;
-        flipY_ = flipY;
+        next_.rotationDegrees = rotationClockwise;
+        next_.flipX = flipX;
+        next_.flipY = flipY;
     }
     void PushClip(const ScreenRect& rect); // intersects with the enclosing clip
     void PopClip();
@@ -62,8 +57,8 @@ public:
 private:
     std::vector<DrawCommand> commands_;
     std::vector<ScreenRect> clips_;
-    float rotation_ = 0;
-    bool flipX_ = false, flipY_ = false;
+    // What the next command starts from.
+    DrawCommand next_;
 };
 
 } // namespace engine
