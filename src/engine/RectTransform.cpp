@@ -99,25 +99,30 @@ const Affine& RectTransform::WorldToLocalOf(const Derived& d) const
     return d.worldToLocal;
 }
 
-void RectTransform::PlaceOnScreen(const Derived& d) const
+void RectTransform::WorkOutScreen(const Derived& d) const
 {
-    if (d.hasScreen)
-        return;
     const Affine& toWorld = d.localToWorld;
     const CanvasRect& local = d.localRect;
-    Vector2 center = toWorld.Apply(local.center());
-    float w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
-    float h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
-    derived_.screen = { center.x - w / 2, Screen::canvasHeight() - center.y - h / 2, w, h };
-    derived_.mirrored = d.determinant < 0;
-    const float x = d.mirrored ? -toWorld.a : toWorld.a;
-    const float y = d.mirrored ? -toWorld.b : toWorld.b;
-    // Most objects are upright: no arc tangent for them.
-    float ccw = y == 0 && x > 0 ? 0.0f : std::atan2(y, x);
-    float clockwise = -ccw * 180.0f / 3.14159265358979f;
-    if (std::abs(clockwise) < 1e-4f)
-        clockwise = 0;
-    derived_.clockwise = clockwise;
+    const Derived::ScreenShape shape { toWorld.a, toWorld.b, toWorld.c, toWorld.d, local.width, local.height };
+    if (!d.hasScreenShape || std::memcmp(&shape, &d.screenShape, sizeof shape) != 0) {
+        derived_.screen.w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
+        derived_.screen.h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
+        derived_.mirrored = d.determinant < 0;
+        const float x = d.mirrored ? -toWorld.a : toWorld.a;
+        const float y = d.mirrored ? -toWorld.b : toWorld.b;
+        // Most objects are upright: no arc tangent for them.
+        float ccw = y == 0 && x > 0 ? 0.0f : std::atan2(y, x);
+        float clockwise = -ccw * 180.0f / 3.14159265358979f;
+        if (std::abs(clockwise) < 1e-4f)
+            clockwise = 0;
+        derived_.clockwise = clockwise;
+        derived_.screenShape = shape;
+        derived_.hasScreenShape = true;
+    }
+    const Vector2 center = toWorld.Apply(local.center());
+    const float w = d.screen.w, h = d.screen.h;
+    derived_.screen.x = center.x - w / 2;
+    derived_.screen.y = Screen::canvasHeight() - center.y - h / 2;
     derived_.hasScreen = true;
 }
 

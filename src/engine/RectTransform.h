@@ -113,6 +113,13 @@ private:
         ScreenRect screen;
         float clockwise = 0;
         bool mirrored = false;
+        // What the size and turn on the screen were worked out from: the map's
+        // linear part and the own rectangle's size. An object whose parent only
+        // moved keeps them, and only its place is worked out again.
+        struct ScreenShape {
+            float a = 0, b = 0, c = 0, d = 0, width = 0, height = 0;
+        } screenShape;
+        bool hasScreenShape = false;
     };
     struct Placement {
         Vector2 size;
@@ -141,7 +148,13 @@ private:
         return derived_;
     }
     const Affine& WorldToLocalOf(const Derived& resolved) const;
-    void PlaceOnScreen(const Derived& resolved) const;
+    // Inline: the draw walk asks for every object it draws, and most are placed already.
+    void PlaceOnScreen(const Derived& resolved) const
+    {
+        if (!resolved.hasScreen)
+            WorkOutScreen(resolved);
+    }
+    void WorkOutScreen(const Derived& resolved) const;
     const RectTransform* ParentTransform() const;
     bool Fresh(const RectTransform* parent) const
     {
