@@ -101,15 +101,29 @@ const AnimationClip::Track* AnimationClip::FindTrack(AnimatedProperty property) 
 
 float AnimationClip::Sample(const Track& track, float time)
 {
+    std::uint32_t hint = 0;
+    return Sample(track, time, hint);
+}
+
+float AnimationClip::Sample(const Track& track, float time, std::uint32_t& hint)
+{
     const auto& keys = track.keys;
     if (keys.empty())
         return 0;
     if (time < keys.front().time)
         return keys.front().value;
-    // The first key later than `time`; the segment ends there.
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
-    if (next == keys.end())
+    // The first key later than `time`; the segment ends there. The hint is it when the
+    // key before it is not later than `time` and it is (or it is the end).
+    const std::size_t count = keys.size();
+    std::size_t at = hint;
+    if (!(at >= 1 && at <= count && keys[at - 1].time <= time && (at == count || time < keys[at].time))) {
+        at = static_cast<std::size_t>(
+            std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; }) - keys.begin());
+        hint = static_cast<std::uint32_t>(at);
+    }
+    if (at == count)
         return keys.back().value;
+    auto next = keys.begin() + static_cast<std::ptrdiff_t>(at);
     auto previous = next - 1;
     float span = next->time - previous->time;
     float t = span > 0 ? (time - previous->time) / span : 1;

@@ -68,6 +68,9 @@ public:
     const Track* FindTrack(AnimatedProperty property) const;
     // The track's value at `time` (clamped to its first and last keys).
     static float Sample(const Track& track, float time);
+    // The same, starting from the key found last time (`hint`, updated): a clip that
+    // plays on finds its segment again without a search.
+    static float Sample(const Track& track, float time, std::uint32_t& hint);
 
 private:
     std::vector<Track> tracks_;

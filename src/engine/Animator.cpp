@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -15,9 +16,14 @@ namespace {
 // so UpdateAll can walk the list while callbacks create or destroy animators.
 std::vector<Animator*> g_animators;
 std::vector<int> g_freeIndices;
+// The registry indices of the animators whose objects were active when it was made, in
+// order; good while no animator comes or goes and no object's activity changes.
+std::vector<int> g_onActive;
+std::uint64_t g_registryChanges = 0, g_onActiveRegistry = ~0ull, g_onActiveActivity = ~0ull;
 
 int Register(Animator* animator)
 {
+    ++g_registryChanges;
     if (!g_freeIndices.empty()) {
         int index = g_freeIndices.back();
         g_freeIndices.pop_back();
@@ -26,6 +32,7 @@ int Register(Animator* animator)
     }
     g_animators.push_back(animator);
     g_freeIndices.reserve(g_animators.capacity());
+    g_onActive.reserve(g_animators.capacity());
     return static_cast<int>(g_animators.size()) - 1;
 }
 
@@ -92,6 +99,7 @@ Animator::~Animator()
 {
     g_animators[static_cast<std::size_t>(registryIndex_)] = nullptr;
     g_freeIndices.push_back(registryIndex_);
+    ++g_registryChanges;
 }
 
 int Animator::AddLayer(std::string name, float weight)
@@ -109,6 +117,7 @@ void Animator::AddState(std::string name, AnimationClip clip, int layer)
     for (const auto& track : clip.Tracks())
         animated_[static_cast<std::size_t>(track.property)] = true;
     Layer& target = layers_[static_cast<std::size_t>(layer)];
+    target.keyHints.resize(std::max(target.keyHints.size(), clip.Tracks().size()));
     target.states.push_back({ std::move(name), std::move(clip) });
     transitionListsStale_ = true;
     ++changes_;
@@ -347,9 +356,24 @@ void Animator::BuildTransitionLists()
     };
     for (auto& layer : layers_)
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
-            const AnimationClip& clip = layer.states[s].clip;
-            layer.states[s].timeless = clip.Events().empty() && std::all_of(clip.Tracks().begin(), clip.Tracks().end(), holdsOneValue)
-                && !waitsForTime(layer.fromAny) && !waitsForTime(layer.fromState[s]);
+            State& state = layer.states[s];
+            const AnimationClip& clip = state.clip;
+            state.valuesHold = std::all_of(clip.Tracks().begin(), clip.Tracks().end(), holdsOneValue);
+            state.timeless = clip.Events().empty() && state.valuesHold && !waitsForTime(layer.fromAny) && !waitsForTime(layer.fromState[s]);
+            // A NaN exit time passes the check at any time: it makes the earliest one NaN,
+            // which never lets a search be skipped.
+            state.firstExit = std::numeric_limits<float>::infinity();
+            auto earlier = [&](const Transition& transition) {
+                if (!(transition.exitTime >= state.firstExit))
+                    state.firstExit = transition.exitTime;
+            };
+            for (int i : layer.timedFromAny) {
+                const Transition& transition = transitions_[static_cast<std::size_t>(i)];
+                if (!(transition.to == static_cast<int>(s) && transition.trigger.empty())) // never restarts its own state
+                    earlier(transition);
+            }
+            for (int i : layer.timedFromState[s])
+                earlier(transitions_[static_cast<std::size_t>(i)]);
         }
     transitionListsStale_ = false;
 }
@@ -385,6 +409,15 @@ bool Animator::TryTransition(int layerIndex)
     // of them changes (every change counts in changes_).
     const bool unchanged = layer.searchedAt == changes_;
     const auto current = static_cast<std::size_t>(layer.current);
+    if (unchanged) {
+        // Only the exit times can have come; not before the first of them. (The same
+        // sum as Conditions makes, so the answer is the one it would give.)
+        const State& state = layer.states[current];
+        const AnimationClip& clip = state.clip;
+        const float normalized = clip.duration > 0 ? static_cast<float>(layer.passes) + layer.time / clip.duration : 1.0f;
+        if (normalized + 1e-5f < state.firstExit)
+            return false;
+    }
     for (int index : unchanged ? layer.timedFromAny : layer.fromAny)
         if (TakeTransition(layerIndex, index))
             return true;
@@ -436,6 +469,26 @@ void Animator::Advance(int layerIndex, float dt)
     const auto& events = clip.Events();
     const float duration = clip.duration;
     const bool loops = clip.loop && duration > 0;
+    if (events.empty()) {
+        // No callback can run: the same sums, without looking for events.
+        Layer& layer = layerAt();
+        float t = layer.time + std::max(0.0f, dt);
+        if (loops) {
+            for (int passes = 0; t >= duration; ++passes) {
+                if (passes == MaxPassesPerStep) {
+                    t = std::fmod(t, duration);
+                    break;
+                }
+                t -= duration;
+                layer.nextEvent = 0;
+                ++layer.passes;
+            }
+        } else {
+            t = std::min(t, duration);
+        }
+        layer.time = t;
+        return;
+    }
 
     // Fires the pass's events up to `until`; false when a callback changed the state.
     auto fireUpTo = [&](float until) {
@@ -468,25 +521,12 @@ void Animator::Advance(int layerIndex, float dt)
     fireUpTo(t);
 }
 
-void Animator::Apply()
+// Layout values, then each layer blended over the ones below by its weight.
+void Animator::Sample()
 {
-    // Layers that stand still (a clip that has ended, a state held) give what they gave.
-    bool still = true;
-    for (std::size_t i = 0; i < layers_.size() && still; ++i) {
-        const Layer& layer = layers_[i];
-        const float weight = i == 0 ? 1.0f : layer.weight;
-        const bool timeless = !transitionListsStale_ && layer.current >= 0 && layer.states[static_cast<std::size_t>(layer.current)].timeless;
-        still = layer.sampledState == layer.current && layer.sampledSerial == layer.serial
-            && (layer.sampledTime == layer.time || timeless) && layer.sampledWeight == weight;
-    }
-    // Layout values, then each layer blended over the ones below by its weight.
     std::array<float, AnimatedPropertyCount> values = { 0, 0, 1, 1, 0, 1, 1 };
     int active = -1;
-    if (still) {
-        values = sampled_;
-        active = sampledActive_;
-    }
-    for (std::size_t i = 0; i < layers_.size() && !still; ++i) {
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
         Layer& layer = layers_[i];
         // The base layer always counts in full, as in the engine we model.
         float weight = i == 0 ? 1.0f : layer.weight;
@@ -499,8 +539,11 @@ void Animator::Apply()
         if (weight <= 0)
             continue;
         const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
-        for (const auto& track : clip.Tracks()) {
-            float value = AnimationClip::Sample(track, layer.time);
+        const auto& tracks = clip.Tracks();
+        for (std::size_t t = 0; t < tracks.size(); ++t) {
+            const auto& track = tracks[t];
+            float value = t < layer.keyHints.size() ? AnimationClip::Sample(track, layer.time, layer.keyHints[t])
+                                                    : AnimationClip::Sample(track, layer.time);
             auto p = static_cast<std::size_t>(track.property);
             if (track.property == AnimatedProperty::Active) {
                 // Before its first key the clip leaves the flag to the game.
@@ -513,6 +556,27 @@ void Animator::Apply()
     }
     sampled_ = values;
     sampledActive_ = active;
+}
+
+void Animator::Apply()
+{
+    // Layers that stand still (a clip that has ended, a state held, one whose tracks
+    // hold one value) give what they gave.
+    bool still = true;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const Layer& layer = layers_[i];
+        const float weight = i == 0 ? 1.0f : layer.weight;
+        if (layer.sampledState != layer.current || layer.sampledSerial != layer.serial || layer.sampledWeight != weight
+            || (layer.sampledTime != layer.time
+                && (transitionListsStale_ || layer.current < 0 || !layer.states[static_cast<std::size_t>(layer.current)].valuesHold))) {
+            still = false;
+            break;
+        }
+    }
+    if (!still)
+        Sample();
+    const auto& values = sampled_;
+    const int active = sampledActive_;
     GameObject& object = gameObject();
     auto& offset = object.Rect().animation;
     auto animated = [&](AnimatedProperty p) { return animated_[static_cast<std::size_t>(p)]; };
@@ -562,9 +626,10 @@ void Animator::Step(float dt)
     // taken. Time still runs (a held loop goes on counting), and the values are
     // still written, over anything the game set meanwhile.
     if (settled_ && settledAt_ == changes_) {
-        // A clip that has ended stays at its end with no event left: only held loops count on.
+        // A clip that has ended stays at its end with no event left: only held loops count
+        // on. (One that ends while settled stays where Advance leaves it.)
         for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
-            if (!Ended(layers_[static_cast<std::size_t>(i)]))
+            if (layers_[static_cast<std::size_t>(i)].advancesWhileSettled)
                 Advance(i, dt);
         Apply();
         return;
@@ -580,16 +645,42 @@ void Animator::Step(float dt)
     Apply();
     settled_ = stillBefore && changes_ == before && AllLayersStill();
     settledAt_ = changes_;
+    if (settled_)
+        for (Layer& layer : layers_)
+            layer.advancesWhileSettled = !Ended(layer);
 }
 
 void Animator::UpdateAll()
 {
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
-    for (std::size_t i = 0; i < g_animators.size(); ++i) {
+    auto step = [&](std::size_t i) {
         Animator* animator = g_animators[i];
         if (animator && animator->enabled && animator->gameObject().ActiveInHierarchy())
             animator->Step(animator->updateUnscaled ? unscaled : scaled);
+    };
+    // Most animators sit on switched-off objects (closed panels, pooled copies): the
+    // walk goes over the ones on active objects, as long as nothing has come, gone or
+    // been switched on or off since the list was made.
+    auto listGood = [] { return g_onActiveRegistry == g_registryChanges && g_onActiveActivity == GameObject::ActivityChanges(); };
+    if (!listGood()) {
+        g_onActive.clear();
+        for (std::size_t i = 0; i < g_animators.size(); ++i)
+            if (g_animators[i] && g_animators[i]->gameObject().ActiveInHierarchy())
+                g_onActive.push_back(static_cast<int>(i));
+        g_onActiveRegistry = g_registryChanges;
+        g_onActiveActivity = GameObject::ActivityChanges();
+    }
+    for (std::size_t k = 0; k < g_onActive.size(); ++k) {
+        const auto i = static_cast<std::size_t>(g_onActive[k]);
+        step(i);
+        if (!listGood()) {
+            // A step switched something or made or destroyed an animator: the rest of the
+            // walk looks at every animator after this one, as the list may miss some.
+            for (std::size_t j = i + 1; j < g_animators.size(); ++j)
+                step(j);
+            return;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 #include <array>
 #include <deque>
@@ -97,6 +98,9 @@ public:
     // Steps every enabled animator on an active object; once per frame.
     static void UpdateAll();
 
+protected:
+    void Attached() override { gameObject().CountActivityChanges(); }
+
 private:
     struct State {
         std::string name;
@@ -105,6 +109,11 @@ private:
         // value from the start, no transition that waits for an exit time. Set with
         // the transition lists.
         bool timeless = false;
+        // Its tracks hold one value from the start: what it writes does not depend on its time.
+        bool valuesHold = false;
+        // The earliest exit time of the transitions that wait for one and can leave it;
+        // before that, while nothing else changes, none of them can be taken.
+        float firstExit = 0;
     };
     struct Layer {
         std::string name;
@@ -128,6 +137,11 @@ private:
         int sampledState = -1;
         std::uint32_t sampledSerial = 0;
         float sampledTime = -1, sampledWeight = -1;
+        // Each track's segment at the last sample (by track of the current clip): a clip
+        // that plays on finds it again without a search. Sized for the layer's widest clip.
+        std::vector<std::uint32_t> keyHints;
+        // While the animator is settled: whether this layer's clip still counts on.
+        bool advancesWhileSettled = false;
     };
     struct Parameter {
         std::string name;
@@ -147,6 +161,7 @@ private:
     void Fire(const AnimationClip::Event& event);
     bool FireEventsBeforeExit(int layerIndex, const Transition& transition);
     void Apply();
+    void Sample();
     void BuildTransitionLists();
     bool AllLayersStill() const;
     static bool Ended(const Layer& layer);

@@ -9,7 +9,15 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t g_activityChanges = 0;
+
+} // namespace
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) { }
+
+std::uint64_t GameObject::ActivityChanges() { return g_activityChanges; }
 
 GameObject::~GameObject()
 {
@@ -23,6 +31,8 @@ void GameObject::RefreshActiveInHierarchy()
     if (now == activeInHierarchy_)
         return;
     activeInHierarchy_ = now;
+    if (activityCounted_)
+        ++g_activityChanges;
     for (const auto& child : children_)
         child->RefreshActiveInHierarchy();
 }

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/RectTransform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     // Deactivating stops the sequences of this object and of everything under it.
     void SetActive(bool active);
+    // Counts every change of ActiveInHierarchy on the objects that asked for it, so that
+    // a list of what is active among them can tell it is still right.
+    static std::uint64_t ActivityChanges();
+    void CountActivityChanges() { activityCounted_ = true; }
 
     // Multiplied down the tree when drawing; the Animator fades through it.
     float alpha() const { return alpha_; }
@@ -144,6 +149,7 @@ private:
     bool dying_ = false;
     bool copying_ = false; // wakes nothing while Instantiate fills it
     bool keepOnLoad_ = false;
+    bool activityCounted_ = false;
     // Every component has shown it never draws or clips (never blocks a touch or
     // clips): the walks skip its components. Forgotten when a component is added.
     mutable bool drawsNothing_ = false;

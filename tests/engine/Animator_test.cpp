@@ -212,6 +212,104 @@ TEST_F(AnimatorTest, QuietFramesStillReachExitTimesAndLaterConditions)
     EXPECT_EQ(animator.CurrentStateName(), "Late");
 }
 
+// A clip sampled frame after frame starts from the segment it found last time; a
+// restart, or a state with another clip, must not be read from the old segment.
+TEST_F(AnimatorTest, RestartedAndChangedClipsSampleFromTheirStart)
+{
+    animator.AddState("Pulse", AnimationClip("Pulse").Fade(0, 0, 0.5f, 1).Key(AnimatedProperty::Alpha, 1, 0.5f));
+    animator.AddState("Short", AnimationClip("Short").Fade(0, 0.2f, 0.3f, 0.8f));
+    animator.AddTransition("Pulse").OnTrigger("Pulse"); // may restart its own state
+    animator.AddTransition("Short").OnTrigger("Short");
+    engine.Tick(0.75f);
+    EXPECT_NEAR(panel.alpha(), 0.75f, 1e-4f) << "the second segment";
+    animator.SetTrigger("Pulse");
+    engine.Tick(0.25f);
+    EXPECT_NEAR(panel.alpha(), 0.5f, 1e-4f) << "restarted: the first segment again";
+    engine.Tick(0.5f);
+    animator.SetTrigger("Short");
+    engine.Tick(0.15f);
+    EXPECT_NEAR(panel.alpha(), 0.5f, 1e-4f) << "another clip, halfway";
+    engine.Tick(1);
+    EXPECT_NEAR(panel.alpha(), 0.8f, 1e-4f) << "held at its end";
+}
+
+// A looping state whose tracks hold one value is not sampled again each frame; what
+// it writes still goes over what the game set, and a layer's weight still counts.
+TEST_F(AnimatorTest, HeldValuesAreStillWrittenEveryFrame)
+{
+    int beats = 0;
+    animator.AddState("Held", AnimationClip("Held", true).Fade(0, 0.4f, 0.5f, 0.4f).AddEvent(0.25f, "Beat", [&] { ++beats; }));
+    int overlay = animator.AddLayer("Overlay", 0);
+    animator.AddState("Lift", AnimationClip("Lift", true).Move(0, { 0, 40 }, 0.5f, { 0, 40 }), overlay);
+    Run(1);
+    EXPECT_EQ(beats, 2);
+    EXPECT_NEAR(panel.alpha(), 0.4f, 1e-5f);
+    panel.SetAlpha(1);
+    engine.Tick(Frame);
+    EXPECT_NEAR(panel.alpha(), 0.4f, 1e-5f) << "written over the game's value";
+    animator.SetLayerWeight(overlay, 0.5f);
+    engine.Tick(Frame);
+    EXPECT_NEAR(panel.Rect().animation.position.y, 20, 1e-3f);
+}
+
+// Exit times of several transitions: the earliest is reached first, whichever is
+// listed first, and one from any state that would only restart its own state waits.
+TEST_F(AnimatorTest, EarliestExitTimeIsTakenOnQuietFrames)
+{
+    animator.AddState("Wait", AnimationClip("Wait", true).Scale(0, { 1, 1 }, 0.5f, { 2, 2 }));
+    animator.AddState("Late", AnimationClip("Late"));
+    AnimationClip early("Early", true);
+    early.duration = 10;
+    animator.AddState("Early", std::move(early));
+    animator.AddTransition("Wait").AtExitTime(0.5f); // from Wait itself: never
+    animator.AddTransition("Wait", "Late").AtExitTime(4);
+    animator.AddTransition("Wait", "Early").AtExitTime(2.5f);
+    Run(1.2f);
+    EXPECT_EQ(animator.CurrentStateName(), "Wait");
+    Run(0.1f);
+    EXPECT_EQ(animator.CurrentStateName(), "Early") << "two and a half passes of the loop";
+    Run(4.9f);
+    EXPECT_EQ(animator.CurrentStateName(), "Early");
+    Run(0.2f);
+    EXPECT_EQ(animator.CurrentStateName(), "Wait") << "half of Early's pass";
+}
+
+// The walk over animators keeps a list of the ones on active objects; switching a
+// parent, moving an object under a hidden one or adding an animator mid-game count.
+TEST_F(AnimatorTest, AnimatorsFollowTheirObjectsOnAndOff)
+{
+    GameObject& holder = engine.AddRoot("Holder");
+    GameObject& shelf = engine.AddRoot("Shelf");
+    shelf.SetActive(false);
+    GameObject& child = holder.AddChild("Child");
+    auto fadeIn = [](Animator& a) { a.AddState("Fade", AnimationClip("Fade").Fade(0, 0, 1, 1)); };
+    fadeIn(child.AddComponent<Animator>());
+    engine.Tick(0.1f);
+    holder.SetActive(false);
+    engine.Tick(0.1f);
+    holder.SetActive(true);
+    child.SetParent(shelf);
+    engine.Tick(0.1f);
+    EXPECT_NEAR(child.alpha(), 0.1f, 1e-5f) << "hidden by its parent, then under a hidden one";
+    child.SetParent(holder);
+    GameObject& late = holder.AddChild("Late");
+    fadeIn(late.AddComponent<Animator>());
+    engine.Tick(0.1f);
+    EXPECT_NEAR(child.alpha(), 0.2f, 1e-5f);
+    EXPECT_NEAR(late.alpha(), 0.1f, 1e-5f) << "made in the middle of play";
+
+    // An event that shows another animator's object: it runs from that frame or the next.
+    GameObject& hidden = holder.AddChild("Hidden");
+    fadeIn(hidden.AddComponent<Animator>());
+    hidden.SetActive(false);
+    animator.AddState("Reveal", AnimationClip("Reveal").AddEvent(0.05f, "Show", [&] { hidden.SetActive(true); }));
+    Run(0.1f);
+    EXPECT_TRUE(hidden.ActiveSelf());
+    const float shown = hidden.alpha();
+    engine.Tick(0.1f);
+    EXPECT_NEAR(hidden.alpha() - shown, 0.1f, 1e-5f);
+}
+
 TEST_F(AnimatorTest, ResetTriggerCancelsAPendingOne)
 {
     BuildPanel(animator, log);
