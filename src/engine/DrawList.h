@@ -37,6 +37,23 @@ public:
         command.color = color;
         return command;
     }
+    // Many commands alike (a burst of particles): `count` copies of `command`, which
+    // starts from Prepared, for the caller to tell apart. Valid until the next Add.
+    std::span<DrawCommand> AddCopies(const DrawCommand& command, std::size_t count)
+    {
+        const std::size_t first = commands_.size();
+        commands_.insert(commands_.end(), count, command);
+        return { commands_.data() + first, count };
+    }
+    // What Add would make, not yet in the list.
+    DrawCommand Prepared(DrawCommand::Kind kind, const ScreenRect& rect, Color color) const
+    {
+        DrawCommand command = next_;
+        command.kind = kind;
+        command.rect = rect;
+        command.color = color;
+        return command;
+    }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
 
     // The object being drawn: clockwise degrees on screen, mirroring.
