@@ -28,6 +28,7 @@ void SpriteLayer::AppendDrawCommands(engine::DrawList& list, const engine::Scree
             list.Add(engine::DrawCommand::Kind::Rect, rect, c).cornerRadius = cornerRadius;
         return;
     }
-    if (const std::uint8_t a = engine::ScaledAlpha(color.a, alpha); a != 0)
-        list.Add(engine::DrawCommand::Kind::Emoji, rect, color, a).text = sprite.emoji;
+    const engine::Color c = engine::WithAlpha(color, alpha);
+    if (c.a != 0)
+        list.Add(engine::DrawCommand::Kind::Emoji, rect, c).text = sprite.emoji;
 }

@@ -6,24 +6,20 @@ namespace engine {
 
 void Text::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
 {
-    if (text_.empty())
+    Color c = WithAlpha(color, alpha);
+    if (text_.empty() || c.a == 0)
         return;
-    const std::uint8_t a = ScaledAlpha(color.a, alpha);
-    if (a == 0)
-        return;
-    DrawCommand& command = list.Add(DrawCommand::Kind::Text, rect, color, a);
+    DrawCommand& command = list.Add(DrawCommand::Kind::Text, rect, c);
     command.text = text_;
     command.fontSize = fontSize;
     command.align = align;
     command.bold = bold;
     command.richText = richText;
-    if (outlineWidth > 0) {
+    const Color rim = WithAlpha(outlineColor, alpha);
+    if (rim.a > 0 && outlineWidth > 0) {
         // The backend draws the rim with the letters, from the one command.
-        if (const std::uint8_t rim = ScaledAlpha(outlineColor.a, alpha); rim > 0) {
-            DrawList::CopyColor(command.outlineColor, outlineColor);
-            command.outlineColor.a = rim;
-            command.outlineWidth = outlineWidth;
-        }
+        command.outlineColor = rim;
+        command.outlineWidth = outlineWidth;
     }
 }
 

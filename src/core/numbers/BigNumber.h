@@ -67,6 +67,8 @@ private:
     template <class T>
     const Pair& CarriedBy(T mantissa, int steps, bool round);
     const Pair& Normalised(float mantissa, float decimals, bool round);
+    const Pair& CarriedUp(float mantissa, float decimals, bool round);
+    const Pair& CarriedDown(float mantissa, float decimals, bool round);
     const Pair& Set(float mantissa, float decimals)
     {
         product = { mantissa, decimals };
@@ -77,6 +79,13 @@ private:
     static void LogN2IsHigherOnce()
     {
         if (engine::Debug::Changes() != n2LoggedAt)
+            LogN2IsHigher();
+    }
+    // The same, the count read first: in a run of bites past zero the line is still the
+    // newest, so the branch goes the same way every time, whatever the amounts.
+    static void LogN2IsHigherIf(bool n2IsHigher)
+    {
+        if (engine::Debug::Changes() != n2LoggedAt && n2IsHigher)
             LogN2IsHigher();
     }
     static void LogN2IsHigher();
@@ -105,8 +114,11 @@ constexpr bool IsAtLeast(float xMantissa, int xDecimals, float yMantissa, int yD
 // Damaged values are repaired when a save is read, so the branches that
 // hand over are never taken in play and cost the processor nothing to predict; the
 // guards run once, on what the arithmetic made of the operands, not on each operand.
-// Short loops beat picking among every candidate here: a carry predicted right
-// costs nothing, while working out all of them makes every result wait on the longest.
+// Branches beat picking among every candidate here: a carry predicted right costs
+// nothing, while working out all of them makes every result wait on the longest (a
+// chain of a dozen dependent steps lets the processor overlap only two or three
+// operations). So the carries are branches, decided on the mantissa itself as soon
+// as it is known rather than one loop step after another.
 // Inlined at every call, so the flags, which callers pass as constants, select their
 // path at compile time.
 #if defined(__GNUC__)
@@ -119,6 +131,11 @@ namespace bignumber_detail {
 
 constexpr float UpperMantissa = 10000.0f;
 constexpr float LowerMantissa = 10.0f;
+// The largest mantissas that one, two and three carries up bring to UpperMantissa or
+// below (Thousandth rounds, so these were found by trying every float, not worked out).
+constexpr float OneCarry = 1e7f;
+constexpr float TwoCarries = 1e10f;
+constexpr float ThreeCarries = 0x1.2309cep+43f; // just below 1e13
 // Exponents this far inside MaxDecimals cannot reach it in the few carries below,
 // so no result needs saturating.
 constexpr float QuickDecimals = BigNumberCalculator::MaxDecimals - 8.0f;
@@ -144,7 +161,7 @@ inline float Thousandth(float x) { return static_cast<float>(static_cast<double>
 inline float Floor(float x)
 {
 #if defined(__SSE2__)
-    const __m128 value = _mm_set_ss(x);
+    const __m128 value = _mm_set1_ps(x); // a broadcast: _mm_set_ss clears the upper lanes through an integer register
     const __m128 sign = _mm_set_ss(-0.0f);
     const __m128 small = _mm_cmplt_ss(_mm_andnot_ps(sign, value), _mm_set_ss(8388608.0f));
     const __m128 safe = _mm_and_ps(value, small);
@@ -161,11 +178,22 @@ inline float Floor(float x)
 #endif
 }
 
+// The floor of a float from 0 to 2^31: its truncation (in SSE registers where there
+// are some, which spares two trips through the integer registers).
+inline float Truncated(float x)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_f32(_mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_set1_ps(x))));
+#else
+    return static_cast<float>(static_cast<std::int32_t>(x));
+#endif
+}
+
 // The larger of x and the most negative float, with no branch.
 inline float AtLeastLowest(float x)
 {
 #if defined(__SSE2__)
-    return _mm_cvtss_f32(_mm_max_ss(_mm_set_ss(x), _mm_set_ss(-FLT_MAX)));
+    return _mm_cvtss_f32(_mm_max_ss(_mm_set1_ps(x), _mm_set_ss(-FLT_MAX)));
 #else
     return Pick(x < -FLT_MAX, -FLT_MAX, x);
 #endif
@@ -194,6 +222,9 @@ inline constexpr float Alignment[7][2][3] = {
     { { 1000, 1000, 1000 }, { 1, 1, 1 } },
 };
 
+// The steps the sum's exponent is below numb1's, by the same index.
+inline constexpr float AlignmentSteps[7] = { 0, 0, 0, 0, 1, 2, 3 };
+
 // 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
 // nonzero float mantissa leaves the float range, so the last entry stands for all of
 // them: times the smallest float it is still beyond the largest.
@@ -216,6 +247,16 @@ inline int StepsUp(float decimals)
 {
     const int whole = static_cast<int>(decimals);
     return whole + (static_cast<float>(whole) < decimals);
+}
+
+// StepsUp of a positive exponent, from 1 to NegativeCarryLimit, with no branch: for a
+// positive x below 2^20, trunc(x + 1 - 2^-30) is StepsUp(x) (a fraction is at least
+// 2^-23 from 1 on; below 1 the lower bound of one step holds).
+inline int CarryDownSteps(float decimals)
+{
+    // In integers: GCC turns a double clamp into branches on the exponent.
+    const int steps = static_cast<int>(static_cast<double>(decimals) + (1.0 - 0x1p-30));
+    return std::min(std::max(steps, 1), NegativeCarryLimit);
 }
 
 } // namespace bignumber_detail
@@ -265,18 +306,26 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     const float scaled1 = numb1 * Alignment[difference][0][0] * Alignment[difference][0][1] * Alignment[difference][0][2];
     const float scaled2 = numb2 * Alignment[difference][1][0] * Alignment[difference][1][1] * Alignment[difference][1][2];
     const float sum = scaled1 + (add ? scaled2 : -scaled2);
-    const int steps1 = std::max(difference - 3, 0);
-    const float decimals = numb1decimals - static_cast<float>(steps1);
-    // A sum that is finite had finite operands. Up to 1e15 four carries up are enough.
+    const float decimals = numb1decimals - AlignmentSteps[difference];
+    if (add) {
+        // The sum of two amounts in normal form; anything else takes the general path.
+        if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]]
+            return CarriedUp(sum, decimals, round);
+        return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+    }
+    // Nothing or less goes to exponent 0 whole (a sum that is finite had finite operands).
+    if (sum <= 0.0f && decimals > 0.0f) {
+        if (!(sum >= -FLT_MAX)) [[unlikely]]
+            return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+        LogN2IsHigherIf(scaled2 > scaled1);
+        return CarriedDown(sum, decimals, round);
+    }
+    if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]]
+        return CarriedUp(sum, decimals, round); // numb2 was the smaller: no line
+    // Up to 1e15 four carries up are enough.
     if ((!Finite(sum)) | (sum > 1e15f)) [[unlikely]]
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
-    if (!add && scaled2 > scaled1)
-        LogN2IsHigherOnce();
-    // Nothing or less goes to exponent 0 whole. The steps are counted from the
-    // operand's exponent, not the one that waits on the alignment: taking a whole
-    // number of steps off a positive exponent is exact, so the count is the same.
-    if ((sum <= 0.0f) & (decimals > 0.0f))
-        return CarriedBy(sum, StepsUp(numb1decimals) - steps1, round);
+    LogN2IsHigherIf(scaled2 > scaled1);
     return Normalised(sum, decimals, round);
 }
 
@@ -287,10 +336,10 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
     const bool exponentsInside = std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals;
     if (multiply) {
         const float mantissa = numb1 * numb2; // finite only when both are
-        // Up to 1e15 four carries up are enough.
-        if ((!(exponentsInside & Finite(mantissa))) | (mantissa > 1e15f)) [[unlikely]]
-            return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
-        return Normalised(mantissa, numb1decimals + numb2decimals, round);
+        // The product of two amounts in normal form; anything else takes the general path.
+        if (exponentsInside & (mantissa >= LowerMantissa) & (mantissa <= ThreeCarries)) [[likely]]
+            return CarriedUp(mantissa, numb1decimals + numb2decimals, round);
+        return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
     }
 
     if (!(exponentsInside & Finite(numb2))) [[unlikely]]
@@ -307,6 +356,36 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
     if ((!(Finite(mantissa) & Finite(divisor))) | (mantissa > 1e15f)) [[unlikely]]
         return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
     return Normalised(mantissa, numb1decimals - (numb2decimals - static_cast<float>(steps)), round);
+}
+
+// The normal form of a mantissa from LowerMantissa to ThreeCarries: Normalised's loop,
+// unrolled, with the count of carries read off the mantissa itself, so each branch
+// is decided as soon as the mantissa is known (the exponent still counts up one step
+// at a time: a fractional one rounds at each). Such a mantissa never carries down, and
+// the one that stays is positive: its truncation is its floor.
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedUp(float mantissa, float decimals, bool round)
+{
+    using namespace bignumber_detail;
+    if (mantissa > TwoCarries)
+        return Set(Thousandth(Thousandth(Thousandth(mantissa))), decimals + 1.0f + 1.0f + 1.0f);
+    if (mantissa > OneCarry)
+        return Set(Thousandth(Thousandth(mantissa)), decimals + 1.0f + 1.0f);
+    if (mantissa > UpperMantissa)
+        return Set(Thousandth(mantissa), decimals + 1.0f);
+    return Set(round ? Truncated(mantissa) : mantissa, decimals);
+}
+
+// Carried for a mantissa of nothing or less at a positive exponent, the steps counted
+// by CarryDownSteps.
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(float mantissa, float decimals, bool round)
+{
+    using namespace bignumber_detail;
+    float carried = static_cast<float>(static_cast<double>(mantissa) * PowersOfThousand.value[CarryDownSteps(decimals)]);
+    // Only a carry of a step or two leaves a fraction (from 2^23 on every float is whole).
+    if (round && std::fabs(carried) < 8388608.0f)
+        carried = Floor(carried);
+    // AtLeastLowest, as one instruction: carried is never NaN, so std::max does the same.
+    return Set(std::max(carried, -FLT_MAX), 0.0f);
 }
 
 // The normal form of a finite mantissa of at most 1e15 with an exponent inside
