@@ -28,7 +28,6 @@ void SpriteLayer::AppendDrawCommands(engine::DrawList& list, const engine::Scree
             list.Add(engine::DrawCommand::Kind::Rect, rect, c).cornerRadius = cornerRadius;
         return;
     }
-    const engine::Color c = engine::WithAlpha(color, alpha);
-    if (c.a != 0)
-        list.Add(engine::DrawCommand::Kind::Emoji, rect, c).text = sprite.emoji;
+    if (const std::uint8_t a = engine::ScaledAlpha(color.a, alpha); a != 0)
+        list.Add(engine::DrawCommand::Kind::Emoji, rect, color, a).text = sprite.emoji;
 }

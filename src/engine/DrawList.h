@@ -2,18 +2,26 @@
 
 #include "engine/Backend.h"
 
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 namespace engine {
 
+// A colour's alpha scaled by the alpha an object inherits from the tree.
+inline std::uint8_t ScaledAlpha(std::uint8_t a, float alpha)
+{
+    if (alpha >= 1)
+        return a; // most of the tree is drawn at full strength
+    float scaled = static_cast<float>(a) * (alpha < 0 ? 0 : alpha > 1 ? 1 : alpha);
+    return static_cast<std::uint8_t>(scaled + 0.5f);
+}
+
 // Scales a colour's alpha by the alpha an object inherits from the tree.
 inline Color WithAlpha(Color c, float alpha)
 {
-    if (alpha >= 1)
-        return c; // most of the tree is drawn at full strength
-    float a = static_cast<float>(c.a) * (alpha < 0 ? 0 : alpha > 1 ? 1 : alpha);
-    c.a = static_cast<std::uint8_t>(a + 0.5f);
+    c.a = ScaledAlpha(c.a, alpha);
     return c;
 }
 
@@ -32,6 +40,41 @@ public:
     DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color)
     {
         DrawCommand& command = commands_.emplace_back(next_);
+        command.kind = kind;
+        command.rect = rect;
+        command.color = color;
+        return command;
+    }
+    // The same with `color` at the alpha `alpha` (from ScaledAlpha): the colour is
+    // copied whole, which the compiler does not do for a colour that is worked out.
+    DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, const Color& color, std::uint8_t alpha)
+    {
+        DrawCommand& command = commands_.emplace_back(next_);
+        command.kind = kind;
+        command.rect = rect;
+        CopyColor(command.color, color);
+        command.color.a = alpha;
+        return command;
+    }
+    static void CopyColor(Color& to, const Color& from)
+    {
+        static_assert(sizeof(Color) == sizeof(std::uint32_t));
+        std::uint32_t bits;
+        std::memcpy(&bits, &from, sizeof bits);
+        std::memcpy(&to, &bits, sizeof bits);
+    }
+    // Many commands alike (a burst of particles): `count` copies of `command`, which
+    // starts from Prepared, for the caller to tell apart. Valid until the next Add.
+    std::span<DrawCommand> AddCopies(const DrawCommand& command, std::size_t count)
+    {
+        const std::size_t first = commands_.size();
+        commands_.insert(commands_.end(), count, command);
+        return { commands_.data() + first, count };
+    }
+    // What Add would make, not yet in the list.
+    DrawCommand Prepared(DrawCommand::Kind kind, const ScreenRect& rect, Color color) const
+    {
+        DrawCommand command = next_;
         command.kind = kind;
         command.rect = rect;
         command.color = color;

@@ -6,13 +6,13 @@ namespace engine {
 
 void Image::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
 {
-    Color c = WithAlpha(color, alpha);
-    if (c.a == 0)
+    const std::uint8_t a = ScaledAlpha(color.a, alpha);
+    if (a == 0)
         return;
     if (emoji.empty()) {
-        list.Add(DrawCommand::Kind::Rect, rect, c).cornerRadius = cornerRadius;
+        list.Add(DrawCommand::Kind::Rect, rect, color, a).cornerRadius = cornerRadius;
     } else {
-        list.Add(DrawCommand::Kind::Emoji, rect, c).text = emoji;
+        list.Add(DrawCommand::Kind::Emoji, rect, color, a).text = emoji;
     }
 }
 

@@ -96,15 +96,19 @@ void ParticleSystem::Stop() { alive_ = 0; }
 
 void ParticleSystem::Step(float dt)
 {
+    // In locals: the compiler cannot tell the bits from the settings, and would read them for every bit.
+    const float life = lifetime;
+    const float fall = gravity * dt;
+    Particle* bits = particles_.data();
     for (int i = 0; i < alive_;) {
-        Particle& p = particles_[static_cast<std::size_t>(i)];
+        Particle& p = bits[i];
         p.age += dt;
-        if (p.age >= lifetime) {
+        if (p.age >= life) {
             // The last live bit takes the dead one's place; order does not matter.
-            p = particles_[static_cast<std::size_t>(--alive_)];
+            p = bits[--alive_];
             continue;
         }
-        p.velocity.y += gravity * dt;
+        p.velocity.y += fall;
         p.position += p.velocity * dt;
         ++i;
     }
@@ -134,12 +138,20 @@ void ParticleSystem::AppendDrawCommands(DrawList& list, const ScreenRect& rect, 
     // The pivot on screen; the screen is y down.
     const float originX = rect.x + pivot.x * rect.w;
     const float originY = rect.y + (1 - pivot.y) * rect.h;
-    for (int i = 0; i < alive_; ++i) {
-        const Particle& p = particles_[static_cast<std::size_t>(i)];
-        float life = lifetime > 0 ? 1 - p.age / lifetime : 0;
-        ScreenRect bit { originX + p.position.x - size / 2, originY - p.position.y - size / 2, size, size };
-        DrawCommand& command = list.Add(DrawCommand::Kind::Rect, bit, WithAlpha(startColor, alpha * life));
-        command.cornerRadius = size * 0.3f;
+    const float half = size / 2;
+    // Every bit is the same rounded square of the same colour; only its place and fading differ.
+    DrawCommand bit = list.Prepared(DrawCommand::Kind::Rect, { 0, 0, size, size }, startColor);
+    bit.cornerRadius = size * 0.3f;
+    const std::span<DrawCommand> out = list.AddCopies(bit, static_cast<std::size_t>(alive_));
+    const Particle* bits = particles_.data();
+    const float lasts = lifetime;
+    const Color color = startColor;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const Particle& p = bits[i];
+        const float life = lasts > 0 ? 1 - p.age / lasts : 0;
+        out[i].rect.x = originX + p.position.x - half;
+        out[i].rect.y = originY - p.position.y - half;
+        out[i].color.a = WithAlpha(color, alpha * life).a;
     }
 }
 

@@ -6,20 +6,24 @@ namespace engine {
 
 void Text::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
 {
-    Color c = WithAlpha(color, alpha);
-    if (text_.empty() || c.a == 0)
+    if (text_.empty())
         return;
-    DrawCommand& command = list.Add(DrawCommand::Kind::Text, rect, c);
+    const std::uint8_t a = ScaledAlpha(color.a, alpha);
+    if (a == 0)
+        return;
+    DrawCommand& command = list.Add(DrawCommand::Kind::Text, rect, color, a);
     command.text = text_;
     command.fontSize = fontSize;
     command.align = align;
     command.bold = bold;
     command.richText = richText;
-    const Color rim = WithAlpha(outlineColor, alpha);
-    if (rim.a > 0 && outlineWidth > 0) {
+    if (outlineWidth > 0) {
         // The backend draws the rim with the letters, from the one command.
-        command.outlineColor = rim;
-        command.outlineWidth = outlineWidth;
+        if (const std::uint8_t rim = ScaledAlpha(outlineColor.a, alpha); rim > 0) {
+            DrawList::CopyColor(command.outlineColor, outlineColor);
+            command.outlineColor.a = rim;
+            command.outlineWidth = outlineWidth;
+        }
     }
 }
 
