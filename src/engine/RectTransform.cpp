@@ -174,10 +174,17 @@ void RectTransform::SetPosition(Vector2 canvasPoint)
         const Derived& above = parent->Resolved();
         if (above.determinant == 0)
             return; // a parent scaled to nothing has no point to move to
-        canvasPoint = parent->WorldToLocalOf(above).Apply(canvasPoint);
+        SetPosition(canvasPoint, parent->WorldToLocalOf(above), parent->derived_.localRect);
+        return;
     }
-    const Vector2 at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace()).pivotInParent + animation.position;
+    const Vector2 at = PlaceIn(CanvasSpace()).pivotInParent + animation.position;
     anchoredPosition += canvasPoint - at;
+}
+
+void RectTransform::SetPosition(Vector2 canvasPoint, const Affine& parentFromCanvas, const CanvasRect& parentRect)
+{
+    const Vector2 at = PlaceIn(parentRect).pivotInParent + animation.position;
+    anchoredPosition += parentFromCanvas.Apply(canvasPoint) - at;
 }
 
 void RectTransform::CopyLayoutFrom(const RectTransform& other)

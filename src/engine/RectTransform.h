@@ -71,6 +71,10 @@ public:
     Vector2 position() const;
     // Moves the object (through anchoredPosition) so its pivot lands on `canvasPoint`.
     void SetPosition(Vector2 canvasPoint);
+    // The same for one of many children of a parent moved in a row, with the parent's
+    // map from the canvas (its LocalToWorld().Inverse(), not scaled to nothing) and its
+    // LocalRect() worked out once for all of them.
+    void SetPosition(Vector2 canvasPoint, const Affine& parentFromCanvas, const CanvasRect& parentRect);
     // The rectangle in the parent's own space (origin at the parent's pivot).
     CanvasRect LocalRectInParent() const { return Resolved().localRectInParent; }
     // The rectangle in this object's own space: origin at the pivot, unscaled.

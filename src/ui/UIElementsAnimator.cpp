@@ -70,9 +70,17 @@ void UIElementsAnimator::Start()
 
 void UIElementsAnimator::Update()
 {
+    if (mainCanvas) {
+        const engine::Affine toCanvas = mainCanvas->Rect().LocalToWorld();
+        // A layer scaled to nothing places nothing: SetPosition says so itself.
+        layerMapReady = toCanvas.Determinant() != 0;
+        layerFromCanvas = toCanvas.Inverse();
+        layerRect = mainCanvas->Rect().LocalRect();
+    }
     UpdateCoins();
     UpdateDamageNumbs();
     UpdateDiamond();
+    layerMapReady = false;
 }
 
 engine::Vector2 UIElementsAnimator::LayerOrigin() const
@@ -92,7 +100,10 @@ engine::Vector2 UIElementsAnimator::LayerOrigin() const
 
 void UIElementsAnimator::Place(engine::GameObject* object, engine::Vector2 point) const
 {
-    object->Rect().SetPosition(LayerOrigin() + point);
+    if (layerMapReady && object->Parent() == mainCanvas)
+        object->Rect().SetPosition(LayerOrigin() + point, layerFromCanvas, layerRect);
+    else
+        object->Rect().SetPosition(LayerOrigin() + point);
 }
 
 engine::Vector2 UIElementsAnimator::Where(const engine::GameObject* object) const

@@ -2,6 +2,7 @@
 
 #include "core/numbers/BigNumber.h"
 #include "engine/Component.h"
+#include "engine/RectTransform.h"
 #include "engine/Vector2.h"
 #include "ui/FifoRing.h"
 
@@ -92,6 +93,11 @@ private:
     engine::Vector2 LayerOrigin() const;
     mutable engine::Vector2 layerOrigin {};
     mutable std::int64_t layerOriginFrame = -1;
+    // While Update moves the coins and numbers: the layer's map from the canvas and
+    // its rectangle, worked out once for all of them (nothing it does moves the layer).
+    bool layerMapReady = false;
+    engine::Affine layerFromCanvas {};
+    engine::CanvasRect layerRect {};
 
     template <class Record>
     static engine::Vector2 Bezier(const Record& record);

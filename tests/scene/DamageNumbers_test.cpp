@@ -5,6 +5,7 @@
 #include "engine/TouchDispatcher.h"
 #include "ui/UIElementsAnimator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -121,6 +122,42 @@ TEST_F(DamageNumbers, TheNumbersAndTheCoinsFlyFromTheMealOnEveryScreen)
         EXPECT_GT(seen, 0) << "no coin landed on the table; meal " << record().mealNumb << " health " << enemy()->health;
         scene.reset();
     }
+}
+
+// The numbers and coins in flight follow their paths in the layer's own space; when
+// the window changes shape under them the layer moves, and so do they with it.
+TEST_F(DamageNumbers, WhatFliesKeepsToItsPathWhenTheLayerMoves)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Seconds(8);
+    enemy()->health = enemy()->maxHealth = 1e6f;
+    auto onPath = [&](const char* when) {
+        const auto layer = scene->engine().Find("GameScene/FlyingLayer")->Rect().WorldRect();
+        int checked = 0;
+        for (const auto& number : UIElementsAnimator::Instance->damageNumbs()) {
+            if (number.phaze != 0 || !number.trans->ActiveSelf())
+                continue;
+            const float p = std::clamp(number.timeInAir * number.timeMultiplier, 0.0f, 1.0f);
+            const auto a = number.start + (number.middlePoint - number.start) * p;
+            const auto b = number.middlePoint + (number.finalDestination - number.middlePoint) * p;
+            const auto expected = a + (b - a) * p;
+            const auto at = number.trans->Rect().position();
+            EXPECT_NEAR(at.x - layer.x, expected.x, 0.05f) << when;
+            EXPECT_NEAR(at.y - layer.y, expected.y, 0.05f) << when;
+            ++checked;
+        }
+        EXPECT_GT(checked, 0) << when << ": no number in flight";
+    };
+    TapMeal();
+    scene->Tick(10);
+    onPath("on the design's screen");
+    engine::Screen::SetSize(1536, 2048);
+    scene->Tick(3);
+    onPath("on a wider screen");
+    engine::Screen::SetSize(1800, 1400);
+    TapMeal();
+    scene->Tick(5);
+    onPath("in a landscape window");
 }
 
 // The open bottom menu stands in front of the table: the coins of the meals eaten
