@@ -68,7 +68,7 @@ private:
     const Pair& CarriedBy(T mantissa, int steps, bool round);
     const Pair& Normalised(float mantissa, float decimals, bool round);
     const Pair& CarriedUp(float mantissa, float decimals, bool round);
-    const Pair& CarriedDown(float mantissa, float decimals, bool round);
+    const Pair& CarriedDown(float mantissa, std::int64_t steps, bool round);
     const Pair& Set(float mantissa, float decimals)
     {
         product = { mantissa, decimals };
@@ -142,6 +142,15 @@ constexpr float QuickDecimals = BigNumberCalculator::MaxDecimals - 8.0f;
 
 inline bool Finite(float x) { return std::fabs(x) <= FLT_MAX; } // NaN fails too
 
+// Both exponents within +-bound, by their bits: without the sign, a float's bits
+// order as its value, and the bits of both or'ed together are at least those of the
+// larger. An exponent that is not finite has every exponent bit set, so it fails; a
+// pair that merely shares high bits may fail too, which only sends it the long way.
+inline bool ExponentsWithin(float e1, float e2, float bound)
+{
+    return ((std::bit_cast<std::uint32_t>(e1) | std::bit_cast<std::uint32_t>(e2)) << 1) <= (std::bit_cast<std::uint32_t>(bound) << 1);
+}
+
 // c ? a : b, by bits: the processor never has to guess c.
 inline float Pick(bool c, float a, float b)
 {
@@ -211,19 +220,23 @@ T Scale(T value, int steps)
 
 // The alignment of two addends by the difference of their exponents (+3): the one
 // with the larger exponent is multiplied by 1000 that many times, one rounding
-// after another (multiplying by 1 is exact), and the sum takes the smaller exponent.
-inline constexpr float Alignment[7][2][3] = {
-    { { 1, 1, 1 }, { 1000, 1000, 1000 } },
-    { { 1, 1, 1 }, { 1000, 1000, 1 } },
-    { { 1, 1, 1 }, { 1000, 1, 1 } },
-    { { 1, 1, 1 }, { 1, 1, 1 } },
-    { { 1000, 1, 1 }, { 1, 1, 1 } },
-    { { 1000, 1000, 1 }, { 1, 1, 1 } },
-    { { 1000, 1000, 1000 }, { 1, 1, 1 } },
+// after another (multiplying by 1 is exact), and the sum takes the smaller exponent,
+// `steps` below numb1's. A row is 32 bytes, so it is found with one shift.
+struct AlignmentRow {
+    float scale1[3];
+    float scale2[3];
+    float steps;
+    float unused;
 };
-
-// The steps the sum's exponent is below numb1's, by the same index.
-inline constexpr float AlignmentSteps[7] = { 0, 0, 0, 0, 1, 2, 3 };
+inline constexpr AlignmentRow Alignment[7] = {
+    { { 1, 1, 1 }, { 1000, 1000, 1000 }, 0, 0 },
+    { { 1, 1, 1 }, { 1000, 1000, 1 }, 0, 0 },
+    { { 1, 1, 1 }, { 1000, 1, 1 }, 0, 0 },
+    { { 1, 1, 1 }, { 1, 1, 1 }, 0, 0 },
+    { { 1000, 1, 1 }, { 1, 1, 1 }, 1, 0 },
+    { { 1000, 1000, 1 }, { 1, 1, 1 }, 2, 0 },
+    { { 1000, 1000, 1000 }, { 1, 1, 1 }, 3, 0 },
+};
 
 // 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
 // nonzero float mantissa leaves the float range, so the last entry stands for all of
@@ -249,14 +262,15 @@ inline int StepsUp(float decimals)
     return whole + (static_cast<float>(whole) < decimals);
 }
 
-// StepsUp of a positive exponent, from 1 to NegativeCarryLimit, with no branch: for a
-// positive x below 2^20, trunc(x + 1 - 2^-30) is StepsUp(x) (a fraction is at least
-// 2^-23 from 1 on; below 1 the lower bound of one step holds).
-inline int CarryDownSteps(float decimals)
+// StepsUp(exponent) - below, from 1 to NegativeCarryLimit, with no branch, for an
+// exponent above `below` (a whole number): for a positive x below 2^20,
+// trunc(x + 1 - 2^-30) is StepsUp(x) (a fraction is at least 2^-23 from 1 on; below
+// 1 the lower bound of one step holds). Counted from the operand's exponent, not the
+// one that waits on the alignment, so it does not wait on it either.
+inline std::int64_t CarryDownSteps(float exponent, std::int64_t below)
 {
-    // In integers: GCC turns a double clamp into branches on the exponent.
-    const int steps = static_cast<int>(static_cast<double>(decimals) + (1.0 - 0x1p-30));
-    return std::min(std::max(steps, 1), NegativeCarryLimit);
+    const std::int64_t steps = static_cast<std::int64_t>(static_cast<double>(exponent) + (1.0 - 0x1p-30)) - below;
+    return std::min(std::max(steps, std::int64_t { 1 }), std::int64_t { NegativeCarryLimit });
 }
 
 } // namespace bignumber_detail
@@ -289,7 +303,7 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round)
 {
     using namespace bignumber_detail;
-    if (!(std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals)) [[unlikely]]
+    if (!ExponentsWithin(numb1decimals, numb2decimals, QuickDecimals)) [[unlikely]]
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
     // More than three thousands-exponents apart, the smaller addend is below float precision.
     if (numb1decimals > numb2decimals + 3.0f) {
@@ -302,11 +316,13 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
             return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
         return Set(add ? numb2 : -numb2, numb2decimals);
     }
-    const int difference = static_cast<int>(numb1decimals - numb2decimals) + 3; // 0 to 6
-    const float scaled1 = numb1 * Alignment[difference][0][0] * Alignment[difference][0][1] * Alignment[difference][0][2];
-    const float scaled2 = numb2 * Alignment[difference][1][0] * Alignment[difference][1][1] * Alignment[difference][1][2];
+    // In 64 bits, so the index needs no widening; the table starts 3 rows before.
+    const std::int64_t difference = static_cast<std::int64_t>(numb1decimals - numb2decimals); // -3 to 3
+    const AlignmentRow& row = (Alignment + 3)[difference];
+    const float scaled1 = numb1 * row.scale1[0] * row.scale1[1] * row.scale1[2];
+    const float scaled2 = numb2 * row.scale2[0] * row.scale2[1] * row.scale2[2];
     const float sum = scaled1 + (add ? scaled2 : -scaled2);
-    const float decimals = numb1decimals - AlignmentSteps[difference];
+    const float decimals = numb1decimals - row.steps;
     if (add) {
         // The sum of two amounts in normal form; anything else takes the general path.
         if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]]
@@ -318,7 +334,7 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
         if (!(sum >= -FLT_MAX)) [[unlikely]]
             return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
         LogN2IsHigherIf(scaled2 > scaled1);
-        return CarriedDown(sum, decimals, round);
+        return CarriedDown(sum, CarryDownSteps(numb1decimals, std::max(difference, std::int64_t { 0 })), round);
     }
     if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]]
         return CarriedUp(sum, decimals, round); // numb2 was the smaller: no line
@@ -333,7 +349,8 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool multiply, bool round)
 {
     using namespace bignumber_detail;
-    const bool exponentsInside = std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals;
+    // Half the bound each keeps the sum of the two inside it.
+    const bool exponentsInside = ExponentsWithin(numb1decimals, numb2decimals, QuickDecimals / 2);
     if (multiply) {
         const float mantissa = numb1 * numb2; // finite only when both are
         // The product of two amounts in normal form; anything else takes the general path.
@@ -375,14 +392,13 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedUp
     return Set(round ? Truncated(mantissa) : mantissa, decimals);
 }
 
-// Carried for a mantissa of nothing or less at a positive exponent, the steps counted
-// by CarryDownSteps.
-BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(float mantissa, float decimals, bool round)
+// Carried for a mantissa of nothing or less at a positive exponent, `steps` of them.
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(float mantissa, std::int64_t steps, bool round)
 {
     using namespace bignumber_detail;
-    float carried = static_cast<float>(static_cast<double>(mantissa) * PowersOfThousand.value[CarryDownSteps(decimals)]);
+    float carried = static_cast<float>(static_cast<double>(mantissa) * PowersOfThousand.value[steps]);
     // Only a carry of a step or two leaves a fraction (from 2^23 on every float is whole).
-    if (round && std::fabs(carried) < 8388608.0f)
+    if (round && std::fabs(carried) < 8388608.0f) [[unlikely]]
         carried = Floor(carried);
     // AtLeastLowest, as one instruction: carried is never NaN, so std::max does the same.
     return Set(std::max(carried, -FLT_MAX), 0.0f);
