@@ -1,7 +1,7 @@
 // A frame of the running game, headless: the player taps 10 times a second and
 // eats meal after meal (each eaten meal is saved, as in the game). Reports the
 // time per frame and counts heap allocations per frame with a replaced global
-// allocator; steady play must not allocate.
+// allocator; steady play must not allocate, with or without the draw list.
 #include "FrameGame.h"
 #include "core/save/SaveManager.h"
 
@@ -14,7 +14,9 @@ namespace {
 
 using FrameGame::RunningGame;
 
-void BM_GameFrame(benchmark::State& state)
+// With Draw, each frame also builds the draw list, as the window does.
+template <bool Draw>
+void GameFrames(benchmark::State& state)
 {
     RunningGame game;
     // Warm up: the damage numbers, coins, text buffers and caches grow to their steady size.
@@ -24,7 +26,11 @@ void BM_GameFrame(benchmark::State& state)
     const int locationBefore = SaveManager::Instance->State().zoneNumber;
     SteadyPlay::Tally tally;
     for (auto _ : state)
-        tally.Run([&] { game.Frame(); });
+        tally.Run([&] {
+            game.Frame();
+            if constexpr (Draw)
+                benchmark::DoNotOptimize(game.scene.Draw().size());
+        });
     const int megaMeals = SaveManager::Instance->State().zoneNumber - locationBefore;
     state.counters["steady_frames"] = static_cast<double>(tally.steadyFrames);
     state.counters["allocations_per_steady_frame"] = static_cast<double>(tally.steadyAllocations) / static_cast<double>(std::max(1LL, tally.steadyFrames));
@@ -41,6 +47,10 @@ void BM_GameFrame(benchmark::State& state)
         state.SkipWithError(error.c_str());
     }
 }
+void BM_GameFrame(benchmark::State& state) { GameFrames<false>(state); }
+void BM_GameFrameAndDraw(benchmark::State& state) { GameFrames<true>(state); }
+
 BENCHMARK(BM_GameFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameAndDraw)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
