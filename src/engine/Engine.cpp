@@ -240,43 +240,60 @@ void Engine::DestroySceneRoots()
     std::erase_if(roots, [](const auto& root) { return root->dying_; });
 }
 
-void Engine::DrawObject(const GameObject& object, const RectTransform* parent, float parentAlpha)
+// An active object's own commands, without its children's. False when nothing under it
+// is drawn either; otherwise `alpha` is what its children inherit and `clips` whether it cuts them.
+[[gnu::always_inline]] inline bool Engine::DrawOwn(const GameObject& object, const RectTransform* parent, float parentAlpha, float& alpha, bool& clips)
 {
-    if (!object.active_)
-        return;
-    float alpha = parentAlpha * object.alpha_;
+    alpha = parentAlpha * object.alpha_;
     if (alpha <= 0)
-        return;
+        return false;
     // Parents are drawn first, so the parent's rectangle is already worked out.
     const auto& placed = object.rect_.ResolvedBelowFresh(parent);
     if (placed.determinant == 0)
-        return; // scaled to nothing, with everything under it
+        return false; // scaled to nothing, with everything under it
 
     object.rect_.PlaceOnScreen(placed);
-    const ScreenRect& screen = placed.screen;
-    const float clockwise = placed.clockwise;
-    const bool mirrored = placed.mirrored;
-
-    bool clips = false;
+    clips = false;
     if (!object.drawsNothing_) {
-        drawList_.SetObject(clockwise, mirrored, false);
+        drawList_.SetObject(placed.clockwise, placed.mirrored, false);
         bool nothing = true;
         for (const auto& component : object.components_) {
             const Component& c = *component;
             if (c.enabled) {
                 if (!c.drawsNothing_)
-                    c.AppendDrawCommands(drawList_, screen, alpha);
+                    c.AppendDrawCommands(drawList_, placed.screen, alpha);
                 if (!c.clipsNever_ && !clips)
                     clips = c.ClipsChildren();
             }
-            nothing = nothing && c.drawsNothing_ && c.clipsNever_;
+            nothing &= c.drawsNothing_ & c.clipsNever_; // no branches: both flags are plain bytes
         }
         object.drawsNothing_ = nothing;
     }
+    return true;
+}
+
+void Engine::DrawObject(const GameObject& object, const RectTransform* parent, float parentAlpha)
+{
+    float alpha;
+    bool clips;
+    if (!DrawOwn(object, parent, parentAlpha, alpha, clips))
+        return;
     if (clips)
-        drawList_.PushClip(screen);
-    for (const auto& child : object.children_)
-        DrawObject(*child, &object.rect_, alpha);
+        drawList_.PushClip(object.rect_.derived_.screen);
+    for (const auto& child : object.children_) {
+        const GameObject& c = *child;
+        if (!c.active_)
+            continue;
+        // Most objects are leaves: drawn here, without a call of their own. A leaf's
+        // clip would cut nothing.
+        if (c.children_.empty()) {
+            float leafAlpha;
+            bool leafClips;
+            DrawOwn(c, &object.rect_, alpha, leafAlpha, leafClips);
+        } else {
+            DrawObject(c, &object.rect_, alpha);
+        }
+    }
     if (clips)
         drawList_.PopClip();
 }
@@ -285,7 +302,8 @@ const std::vector<DrawCommand>& Engine::DrawList()
 {
     drawList_.Clear();
     for (const auto& root : sceneRoot_->children_)
-        DrawObject(*root, nullptr, 1.0f);
+        if (root->active_)
+            DrawObject(*root, nullptr, 1.0f);
     return drawList_.Commands();
 }
 

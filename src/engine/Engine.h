@@ -74,6 +74,7 @@ private:
     void HandleEvent(const InputEvent& event);
     void DropDyingFromQueue();
     void DrawObject(const GameObject& object, const RectTransform* parent, float parentAlpha);
+    bool DrawOwn(const GameObject& object, const RectTransform* parent, float parentAlpha, float& alpha, bool& clips);
 
     struct LateStep {
         int id;
