@@ -3,9 +3,11 @@
 // the tree after a first question, so an answer kept from before would show.
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
-#include "engine/Image.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Mask.h"
 #include "engine/Physics.h"
+#include "engine/Screen.h"
 #include "engine/TestScene.h"
 
 #include <gtest/gtest.h>
@@ -138,18 +140,28 @@ TEST(LayoutCache, ActiveInHierarchyAndHitsFollowAGrandparent)
     EXPECT_TRUE(copy.Child(0).ActiveInHierarchy());
 }
 
-// Where each picture lands on the screen, in drawing order, told apart by colour.
+// Where each picture lands on the screen, in drawing order, told apart by colour:
+// its rectangle, turn, mirroring and clip.
 struct Drawn {
     std::uint8_t tag;
     ScreenRect rect;
+    float rotation = 0;
+    bool flipX = false, flipY = false, clip = false;
+    ScreenRect clipRect;
 };
 std::vector<Drawn> DrawnPictures(TestScene& scene)
 {
     std::vector<Drawn> drawn;
     for (const DrawCommand& command : scene.Draw())
         if (command.kind == DrawCommand::Kind::Rect)
-            drawn.push_back({ command.color.r, command.rect });
+            drawn.push_back({ command.color.r, command.rect, command.rotationDegrees, command.flipX, command.flipY, command.clip, command.clipRect });
     return drawn;
+}
+bool SameRect(const ScreenRect& a, const ScreenRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameDrawing(const Drawn& a, const Drawn& b)
+{
+    return a.tag == b.tag && SameRect(a.rect, b.rect) && a.rotation == b.rotation && a.flipX == b.flipX && a.flipY == b.flipY
+        && a.clip == b.clip && SameRect(a.clipRect, b.clipRect);
 }
 
 // The draw walk keeps each object's place from the frame before; a change above
@@ -181,6 +193,9 @@ TEST(LayoutCache, TheDrawnFrameFollowsEveryChangeAboveBetweenFrames)
         { "grandparent moved", [](Pictured& t) { t.root.Rect().anchoredPosition = { 30, -40 }; } },
         { "grandparent scaled", [](Pictured& t) { t.root.Rect().localScale = { 0.5f, 2 }; } },
         { "grandparent turned", [](Pictured& t) { t.root.Rect().rotation = 90; } },
+        { "grandparent mirrored", [](Pictured& t) { t.root.Rect().localScale = { -1, 1 }; } },
+        { "parent turned a little by its animation", [](Pictured& t) { t.parent.Rect().animation.rotation = 15; } },
+        { "window made taller", [](Pictured&) { Screen::SetSize(1080, 2400); } },
         { "parent moved", [](Pictured& t) { t.parent.Rect().anchoredPosition.x += 70; } },
         { "parent moved by its animation", [](Pictured& t) { t.parent.Rect().animation.position = { 0, 25 }; } },
         { "parent resized", [](Pictured& t) { t.parent.Rect().sizeDelta = { 80, 600 }; } },
@@ -194,7 +209,15 @@ TEST(LayoutCache, TheDrawnFrameFollowsEveryChangeAboveBetweenFrames)
                 t.parent.Rect().anchoredPosition = { 0, 0 };
                 t.parent.SetActive(true);
             } },
+        { "parent faded out, moved and faded in",
+            [](Pictured& t) {
+                t.parent.SetAlpha(0);
+                t.scene.Draw();
+                t.parent.Rect().anchoredPosition = { 40, 0 };
+                t.parent.SetAlpha(1);
+            } },
         { "parent drawn after the other branch", [](Pictured& t) { t.parent.SetAsLastSibling(); } },
+        { "a mask added to the child cuts the grandchild", [](Pictured& t) { t.child.AddComponent<Mask>(); } },
         { "child moved while its parent moves too",
             [](Pictured& t) {
                 t.root.Rect().anchoredPosition = { 1, 2 };
@@ -204,11 +227,13 @@ TEST(LayoutCache, TheDrawnFrameFollowsEveryChangeAboveBetweenFrames)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         std::vector<Drawn> fresh;
+        Screen::Reset();
         {
             Pictured t;
             c.apply(t);
             fresh = DrawnPictures(t.scene);
         }
+        Screen::Reset();
         Pictured t;
         const std::vector<Drawn> before = DrawnPictures(t.scene);
         c.apply(t);
@@ -221,10 +246,47 @@ TEST(LayoutCache, TheDrawnFrameFollowsEveryChangeAboveBetweenFrames)
             EXPECT_FLOAT_EQ(after[i].rect.y, fresh[i].rect.y) << i;
             EXPECT_FLOAT_EQ(after[i].rect.w, fresh[i].rect.w) << i;
             EXPECT_FLOAT_EQ(after[i].rect.h, fresh[i].rect.h) << i;
-            moved = moved || i >= before.size() || after[i].tag != before[i].tag || after[i].rect.x != before[i].rect.x
-                || after[i].rect.y != before[i].rect.y || after[i].rect.w != before[i].rect.w || after[i].rect.h != before[i].rect.h;
+            EXPECT_FLOAT_EQ(after[i].rotation, fresh[i].rotation) << i;
+            EXPECT_EQ(after[i].flipX, fresh[i].flipX) << i;
+            EXPECT_EQ(after[i].clip, fresh[i].clip) << i;
+            EXPECT_TRUE(SameRect(after[i].clipRect, fresh[i].clipRect)) << i;
+            moved = moved || i >= before.size() || !SameDrawing(after[i], before[i]);
         }
         EXPECT_TRUE(moved) << "the change shows in the frame";
+    }
+    Screen::Reset();
+}
+
+// A clip cuts what lies under its object, from the next command on: not the object's
+// own picture, and nothing drawn after its subtree, also when the clipping object is a
+// leaf or its subtree is drawn from a walk that has drawn a frame before.
+TEST(LayoutCache, AClipCutsOnlyTheSubtreeUnderIt)
+{
+    Tree t;
+    GameObject& grandchild = TestScene::AddBox(t.child, "Grandchild", { 5, 5, 100, 100 });
+    GameObject& leaf = TestScene::AddBox(t.parent, "Leaf", { 200, 200, 50, 50 });
+    t.root.AddComponent<Image>(Color { 1, 0, 0, 255 });
+    t.child.AddComponent<Image>(Color { 2, 0, 0, 255 });
+    grandchild.AddComponent<Image>(Color { 3, 0, 0, 255 });
+    leaf.AddComponent<Image>(Color { 4, 0, 0, 255 });
+    t.other.AddComponent<Image>(Color { 5, 0, 0, 255 });
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        if (frame == 1) {
+            t.child.AddComponent<Mask>();
+            leaf.AddComponent<Mask>();
+        }
+        if (frame == 2)
+            t.parent.Rect().anchoredPosition.x += 30; // the clip moves with the child
+        const auto drawn = DrawnPictures(t.scene);
+        ASSERT_EQ(drawn.size(), 5u);
+        const ScreenRect child = drawn[1].rect; // the child's own picture: its rectangle on the screen
+        ASSERT_EQ(drawn[1].tag, 2);
+        for (const Drawn& d : drawn) {
+            const bool cut = frame > 0 && d.tag == 3;
+            EXPECT_EQ(d.clip, cut) << "picture " << int(d.tag);
+            EXPECT_TRUE(SameRect(d.clipRect, cut ? child : ScreenRect {})) << "picture " << int(d.tag);
+        }
     }
 }
 

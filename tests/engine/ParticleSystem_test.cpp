@@ -1,6 +1,8 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Mask.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -87,6 +89,57 @@ TEST_F(ParticleSystemTest, DrawsRoundedBitsAboutThePivotOnTheYDownScreen)
     EXPECT_NEAR(first->rect.y + first->rect.h / 2, 960 - height, 1e-2f) << "up on the canvas is up on the screen";
     EXPECT_GT(first->cornerRadius, 0);
     EXPECT_LT(first->color.a, sparks.startColor.a) << "bits fade over their life";
+}
+
+// Every bit is its own command, at its own place and fading by its own age, in the
+// system's colour; like any picture of the object it is turned with the object and cut
+// by an enclosing mask, and what is drawn after the bits is not.
+TEST_F(ParticleSystemTest, EachBitIsDrawnAtItsPlaceAndAgeUnderTheObjectsTurnAndClip)
+{
+    GameObject& frame = engine.AddRoot("Frame");
+    frame.AddComponent<Mask>();
+    frame.Rect().sizeDelta = { 300, 200 };
+    object.SetParent(frame);
+    object.Rect().rotation = 90;
+    GameObject& after = engine.AddRoot("After");
+    after.AddComponent<Image>(Color { 1, 2, 3, 255 });
+    sparks.startColor = { 200, 100, 50, 240 };
+    sparks.lifetime = 1;
+    sparks.burstCount = 24;
+    sparks.Play();
+    engine.Tick(0.1f);
+    sparks.burstCount = 12;
+    sparks.Play(); // a younger burst takes the places of half the first
+    engine.Tick(0.2f);
+    ASSERT_EQ(sparks.particleCount(), 24);
+
+    const auto& commands = engine.DrawList();
+    ASSERT_EQ(commands.size(), 25u);
+    const float half = sparks.size / 2;
+    for (int i = 0; i < 24; ++i) {
+        SCOPED_TRACE(i);
+        const DrawCommand& bit = commands[static_cast<std::size_t>(i)];
+        const auto& p = sparks.particles()[i];
+        EXPECT_EQ(bit.kind, DrawCommand::Kind::Rect);
+        EXPECT_NEAR(bit.rect.x + half, 540 + p.position.x, 1e-3f);
+        EXPECT_NEAR(bit.rect.y + half, 960 - p.position.y, 1e-3f);
+        EXPECT_EQ(bit.rect.w, sparks.size);
+        EXPECT_EQ(bit.rect.h, sparks.size);
+        EXPECT_FLOAT_EQ(bit.cornerRadius, sparks.size * 0.3f);
+        EXPECT_EQ(bit.color.r, 200);
+        EXPECT_EQ(bit.color.g, 100);
+        EXPECT_EQ(bit.color.b, 50);
+        EXPECT_NEAR(bit.color.a, 240 * (1 - p.age), 0.51f);
+        EXPECT_NEAR(bit.rotationDegrees, -90, 1e-3f);
+        EXPECT_TRUE(bit.clip);
+        EXPECT_NEAR(bit.clipRect.x, 390, 1e-3f);
+        EXPECT_NEAR(bit.clipRect.w, 300, 1e-3f);
+    }
+    EXPECT_NE(commands[0].color.a, commands[23].color.a) << "the bursts are of different ages";
+    const DrawCommand& last = commands.back();
+    EXPECT_EQ(last.color.r, 1);
+    EXPECT_FALSE(last.clip);
+    EXPECT_EQ(last.rotationDegrees, 0);
 }
 
 // Only systems with bits in flight are stepped: one that landed flies again on its
