@@ -18,6 +18,8 @@ void DrawList::Clear()
     next_ = {};
 }
 
+void DrawList::Grow() { commands_.reserve(std::max<std::size_t>(2 * commands_.capacity(), 64)); }
+
 void DrawList::PushClip(const ScreenRect& rect)
 {
     ScreenRect clip = rect;

@@ -39,7 +39,7 @@ public:
     // mirroring and clip, and the defaults of everything else.
     DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, Color color)
     {
-        DrawCommand& command = commands_.emplace_back(next_);
+        DrawCommand& command = Append();
         command.kind = kind;
         command.rect = rect;
         command.color = color;
@@ -49,7 +49,7 @@ public:
     // copied whole, which the compiler does not do for a colour that is worked out.
     DrawCommand& Add(DrawCommand::Kind kind, const ScreenRect& rect, const Color& color, std::uint8_t alpha)
     {
-        DrawCommand& command = commands_.emplace_back(next_);
+        DrawCommand& command = Append();
         command.kind = kind;
         command.rect = rect;
         CopyColor(command.color, color);
@@ -98,6 +98,19 @@ public:
     void PopClip();
 
 private:
+    // A copy of next_ at the end. Growing is out of the way: the list keeps its room
+    // from frame to frame, and with no call on the common path the components that
+    // add commands save and restore fewer registers.
+    DrawCommand& Append()
+    {
+        if (commands_.size() == commands_.capacity()) [[unlikely]]
+            Grow();
+        if (commands_.size() == commands_.capacity())
+            __builtin_unreachable(); // Grow made room
+        return commands_.emplace_back(next_);
+    }
+    [[gnu::noinline, gnu::cold]] void Grow();
+
     std::vector<DrawCommand> commands_;
     std::vector<ScreenRect> clips_;
     // What the next command starts from.

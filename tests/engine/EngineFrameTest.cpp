@@ -284,6 +284,40 @@ TEST(EngineFrame, DrawListFollowsTheActiveTreeWithInheritedAlpha)
     EXPECT_EQ(commands[2].text, "🍔");
 }
 
+// A frame with more commands than the list keeps room for is drawn whole and in
+// order, and so is the next one, with fewer.
+TEST(EngineFrame, AFrameOfManyCommandsIsDrawnWhole)
+{
+    TestScene scene;
+    GameObject& root = scene.AddRoot("Root");
+    constexpr int Pictures = 2500;
+    for (int i = 0; i < Pictures; ++i) {
+        GameObject& box = root.AddChild("Box");
+        box.Rect().anchoredPosition = { static_cast<float>(i % 100), static_cast<float>(i / 100) };
+        box.AddComponent<Image>(Color { static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), 0, 255 });
+        if (i % 10 == 0)
+            box.AddComponent<Text>("n");
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto& commands = scene.Draw();
+        const int expected = frame == 0 ? Pictures + Pictures / 10 : Pictures;
+        ASSERT_EQ(commands.size(), static_cast<std::size_t>(expected));
+        int picture = 0;
+        for (const DrawCommand& command : commands) {
+            if (command.kind == DrawCommand::Kind::Text)
+                continue;
+            ASSERT_EQ(command.color.r + 256 * command.color.g, picture) << "in drawing order";
+            EXPECT_FLOAT_EQ(command.rect.x, 540 - 50 + static_cast<float>(picture % 100));
+            ++picture;
+        }
+        EXPECT_EQ(picture, Pictures);
+        // Next frame: the labels are hidden.
+        for (int i = 0; i < Pictures; i += 10)
+            root.Child(i).GetComponent<Text>()->enabled = false;
+    }
+}
+
 TEST(EngineFrame, TextSetToTheSameValueKeepsItsBuffer)
 {
     Text text("12 K");
