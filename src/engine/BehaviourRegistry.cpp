@@ -20,6 +20,7 @@ BehaviourRegistry::BehaviourRegistry()
     pending_.reserve(64);
     toStart_.reserve(1024);
     toUpdate_.reserve(1024);
+    onActive_.reserve(1024);
 }
 
 void BehaviourRegistry::Add(Behaviour& behaviour)
@@ -82,6 +83,7 @@ void BehaviourRegistry::RebuildStartList()
         if (b)
             b->startSlot_ = -1;
     toStart_.clear();
+    ++startGeneration_;
     for (Behaviour* b : list_)
         if (b && !b->started_) {
             b->startSlot_ = static_cast<int>(toStart_.size());
@@ -96,6 +98,7 @@ void BehaviourRegistry::RebuildUpdateList()
         if (b)
             b->updateSlot_ = -1;
     toUpdate_.clear();
+    ++updateGeneration_;
     for (Behaviour* b : list_)
         if (b && b->started_ && !b->updatesNothing_) {
             b->updateSlot_ = static_cast<int>(toUpdate_.size());
@@ -110,26 +113,37 @@ void BehaviourRegistry::StartAndUpdate()
     // Indices, not iterators: a Start or Update may remove behaviours (holes)
     // or add them (to pending_), never move the lists.
     bool startedAny = false;
-    for (std::size_t i = 0; i < toStart_.size(); ++i) {
-        Behaviour* b = toStart_[i];
-        if (b && Runs(b)) {
-            toStart_[i] = nullptr;
-            b->startSlot_ = -1;
-            b->started_ = true;
-            startedAny = true;
-            b->Start();
+    const bool startsNothing = startPassQuiet_ && quietGeneration_ == startGeneration_ && quietActivity_ == GameObject::ActivityChanges();
+    if (!startsNothing) {
+        bool onlyAsleepOrHidden = true;
+        for (std::size_t i = 0; i < toStart_.size(); ++i) {
+            Behaviour* b = toStart_[i];
+            if (b && Runs(b)) {
+                toStart_[i] = nullptr;
+                b->startSlot_ = -1;
+                b->started_ = true;
+                startedAny = true;
+                b->Start();
+            } else if (b && !b->enabled && b->awake() && b->gameObject().ActiveInHierarchy()) {
+                onlyAsleepOrHidden = false; // enabling it needs no change of activity
+            }
         }
+        // A Start may have switched objects on: then the next frame looks again.
+        startPassQuiet_ = !startedAny && onlyAsleepOrHidden;
+        quietGeneration_ = startGeneration_;
+        quietActivity_ = GameObject::ActivityChanges();
     }
     // The ones just started update in this frame too, in their place in the order.
     if (startedAny) {
         std::erase(toStart_, nullptr);
         for (std::size_t i = 0; i < toStart_.size(); ++i)
             toStart_[i]->startSlot_ = static_cast<int>(i);
+        ++startGeneration_;
         RebuildUpdateList();
     } else if (updateHoles_) {
         RebuildUpdateList();
     }
-    for (std::size_t i = 0; i < toUpdate_.size(); ++i) {
+    auto update = [this](std::size_t i) {
         Behaviour* b = toUpdate_[i];
         if (b && Runs(b)) {
             b->Update();
@@ -140,6 +154,28 @@ void BehaviourRegistry::StartAndUpdate()
                 b->updateSlot_ = -1;
                 updateHoles_ = true;
             }
+        }
+    };
+    // Many sit on switched-off objects (pooled copies, closed panels): the walk goes
+    // over the ones on active objects while no object is switched on or off.
+    auto listGood = [this] { return onActiveGeneration_ == updateGeneration_ && onActiveActivity_ == GameObject::ActivityChanges(); };
+    if (!listGood()) {
+        onActive_.clear();
+        for (std::size_t i = 0; i < toUpdate_.size(); ++i)
+            if (toUpdate_[i] && toUpdate_[i]->gameObject().ActiveInHierarchy())
+                onActive_.push_back(static_cast<int>(i));
+        onActiveGeneration_ = updateGeneration_;
+        onActiveActivity_ = GameObject::ActivityChanges();
+    }
+    for (std::size_t k = 0; k < onActive_.size(); ++k) {
+        const auto i = static_cast<std::size_t>(onActive_[k]);
+        update(i);
+        if (!listGood()) {
+            // An Update switched something on or off: the rest of the walk looks at every
+            // behaviour after this one, as the list may miss some.
+            for (std::size_t j = i + 1; j < toUpdate_.size(); ++j)
+                update(j);
+            return;
         }
     }
 }

@@ -36,6 +36,16 @@ private:
     std::vector<Behaviour*> pending_;
     std::vector<Behaviour*> toStart_, toUpdate_;
     bool updateHoles_ = false; // toUpdate_ lost members that turned out to update nothing
+    // Bumped whenever toStart_ or toUpdate_ is made again.
+    std::uint64_t startGeneration_ = 0, updateGeneration_ = 0;
+    // Where in toUpdate_ the ones on active objects are, as of the generation and the
+    // count of activity changes (GameObject::ActivityChanges) they were listed at.
+    std::vector<int> onActive_;
+    std::uint64_t onActiveGeneration_ = ~0ull, onActiveActivity_ = ~0ull;
+    // The last pass over toStart_ started nothing and found none held back only by
+    // being disabled: until an object's activity or the list changes, none can start.
+    bool startPassQuiet_ = false;
+    std::uint64_t quietGeneration_ = 0, quietActivity_ = 0;
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
 };

@@ -189,6 +189,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     drawsNothing_ = touchesNothing_ = false;
     added.Attached();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) {
+        activityCounted_ = true; // the frame's list of behaviours to update follows it
         if (Engine::HasCurrent())
             Engine::Current().Behaviours().Add(*behaviour);
         if (!copying_ && ActiveInHierarchy()) {

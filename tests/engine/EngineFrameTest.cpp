@@ -91,6 +91,9 @@ TEST(EngineFrame, ObjectsSwitchedOnDuringAFrameStartInOrder)
     byStartEarly.AddComponent<Step>(journal, "byStartEarly", -7);
     for (GameObject* o : { &early, &late, &byStart, &byStartEarly })
         o->SetActive(false);
+    // Disabled from the start on an active object: enabling it is all it takes.
+    auto& waiting = root.AddChild("Waiting").AddComponent<Step>(journal, "waiting", 3);
+    waiting.enabled = false;
     // A behaviour whose Start switches two objects on: the one after it in the
     // order starts in the same frame, the one before it in the next.
     struct Opener : Behaviour {
@@ -118,6 +121,8 @@ TEST(EngineFrame, ObjectsSwitchedOnDuringAFrameStartInOrder)
             late.SetActive(true);
         } else if (frame == 3) {
             openerObject.SetActive(true);
+        } else if (frame == 6) {
+            waiting.enabled = true; // after a frame in which nothing started or was switched
         }
     };
     const std::vector<std::vector<std::string>> expected {
@@ -127,6 +132,8 @@ TEST(EngineFrame, ObjectsSwitchedOnDuringAFrameStartInOrder)
         { "early", "a", "late" },
         { "opener.start", "byStart.start", "early", "a", "late", "byStart" },
         { "byStartEarly.start", "byStartEarly", "early", "a", "late", "byStart" },
+        { "byStartEarly", "early", "a", "late", "byStart" },
+        { "waiting.start", "byStartEarly", "early", "a", "waiting", "late", "byStart" },
     };
     for (frame = 0; frame < static_cast<int>(expected.size()); ++frame) {
         journal.clear();
