@@ -146,6 +146,8 @@ inline bool Finite(float x) { return std::fabs(x) <= FLT_MAX; } // NaN fails too
 // order as its value, and the bits of both or'ed together are at least those of the
 // larger. An exponent that is not finite has every exponent bit set, so it fails; a
 // pair that merely shares high bits may fail too, which only sends it the long way.
+// (Multiply's guard: for a sum, whose exponent comes back as the next operand, the
+// trip through the integer registers costs more than it saves.)
 inline bool ExponentsWithin(float e1, float e2, float bound)
 {
     return ((std::bit_cast<std::uint32_t>(e1) | std::bit_cast<std::uint32_t>(e2)) << 1) <= (std::bit_cast<std::uint32_t>(bound) << 1);
@@ -303,7 +305,7 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round)
 {
     using namespace bignumber_detail;
-    if (!ExponentsWithin(numb1decimals, numb2decimals, QuickDecimals)) [[unlikely]]
+    if (!(std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals)) [[unlikely]]
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
     // More than three thousands-exponents apart, the smaller addend is below float precision.
     if (numb1decimals > numb2decimals + 3.0f) {
