@@ -332,14 +332,16 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
     }
     // Nothing or less goes to exponent 0 whole (a sum that is finite had finite operands).
-    if (sum <= 0.0f && decimals > 0.0f) {
-        if (!(sum >= -FLT_MAX)) [[unlikely]]
-            return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
-        LogN2IsHigherIf(scaled2 > scaled1);
-        return CarriedDown(sum, CarryDownSteps(numb1decimals, std::max(difference, std::int64_t { 0 })), round);
-    }
-    if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]]
+    if (sum <= 0.0f) {
+        if (decimals > 0.0f) {
+            if (!(sum >= -FLT_MAX)) [[unlikely]]
+                return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+            LogN2IsHigherIf(scaled2 > scaled1);
+            return CarriedDown(sum, CarryDownSteps(numb1decimals, std::max(difference, std::int64_t { 0 })), round);
+        }
+    } else if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]] {
         return CarriedUp(sum, decimals, round); // numb2 was the smaller: no line
+    }
     // Up to 1e15 four carries up are enough.
     if ((!Finite(sum)) | (sum > 1e15f)) [[unlikely]]
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
