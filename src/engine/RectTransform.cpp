@@ -59,11 +59,10 @@ RectTransform::Placement RectTransform::PlaceIn(const CanvasRect& p) const
     return at;
 }
 
-void RectTransform::Recompute(const RectTransform* parent) const
+void RectTransform::Recompute(const RectTransform* parent, bool sameLayout) const
 {
     Derived& d = derived_;
-    const bool onlyParentMoved = d.stamp != 0 && parent && d.parent == parent && d.parentShapeStamp == parent->derived_.shapeStamp
-        && SameLayout(d.layout, *this);
+    const bool onlyParentMoved = sameLayout && parent && d.parentShapeStamp == parent->derived_.shapeStamp;
     d.parentStamp = parent ? parent->derived_.stamp : Screen::generation();
     d.stamp = ++nextStamp;
     d.hasWorldRect = d.hasWorldToLocal = d.hasScreen = false;

@@ -147,8 +147,10 @@ private:
     // parent transform (null for a root).
     const Derived& ResolvedBelowFresh(const RectTransform* parent) const
     {
-        if (!Fresh(parent))
-            Recompute(parent);
+        // Fresh, with the layout compared once: a stale object's Recompute is told the answer.
+        const bool sameLayout = SameLayoutUnder(parent);
+        if (!sameLayout || (parent ? parent->derived_.stamp : ScreenGeneration()) != derived_.parentStamp)
+            Recompute(parent, sameLayout);
         return derived_;
     }
     const Affine& WorldToLocalOf(const Derived& resolved) const;
@@ -190,7 +192,13 @@ private:
         return std::memcmp(pa, pb, 64) == 0;
 #endif
     }
-    void Recompute(const RectTransform* parent) const;
+    // Worked out under this parent before, from a layout that has not changed since.
+    bool SameLayoutUnder(const RectTransform* parent) const
+    {
+        return derived_.stamp != 0 && derived_.parent == parent && SameLayout(derived_.layout, *this);
+    }
+    void Recompute(const RectTransform* parent) const { Recompute(parent, SameLayoutUnder(parent)); }
+    void Recompute(const RectTransform* parent, bool sameLayout) const;
     Placement PlaceIn(const CanvasRect& parentSpace) const;
 
     GameObject* owner_;
