@@ -100,6 +100,8 @@ const Affine& RectTransform::WorldToLocalOf(const Derived& d) const
 
 void RectTransform::WorkOutScreen(const Derived& d) const
 {
+    // Asked first, while little is held in registers across the call.
+    const float canvasHeight = Screen::canvasHeight();
     const Affine& toWorld = d.localToWorld;
     const CanvasRect& local = d.localRect;
     const Derived::ScreenShape shape { toWorld.a, toWorld.b, toWorld.c, toWorld.d, local.width, local.height };
@@ -121,7 +123,7 @@ void RectTransform::WorkOutScreen(const Derived& d) const
     const Vector2 center = toWorld.Apply(local.center());
     const float w = d.screen.w, h = d.screen.h;
     derived_.screen.x = center.x - w / 2;
-    derived_.screen.y = Screen::canvasHeight() - center.y - h / 2;
+    derived_.screen.y = canvasHeight - center.y - h / 2;
     derived_.hasScreen = true;
 }
 
