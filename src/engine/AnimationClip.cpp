@@ -16,21 +16,6 @@ bool ValidTime(float time, const std::string& clip, const char* what)
     return false;
 }
 
-float Eased(Ease ease, float t)
-{
-    switch (ease) {
-    case Ease::Linear:
-        return t;
-    case Ease::InOut:
-        return t * t * (3 - 2 * t);
-    case Ease::Out:
-        return 1 - (1 - t) * (1 - t);
-    case Ease::Step:
-        return t < 1 ? 0.0f : 1.0f;
-    }
-    return t;
-}
-
 } // namespace
 
 AnimationClip& AnimationClip::Key(AnimatedProperty property, float time, float value, Ease ease)
@@ -105,7 +90,7 @@ float AnimationClip::Sample(const Track& track, float time)
     return Sample(track, time, hint);
 }
 
-float AnimationClip::Sample(const Track& track, float time, std::uint32_t& hint)
+float AnimationClip::Search(const Track& track, float time, std::uint32_t& hint)
 {
     const auto& keys = track.keys;
     if (keys.empty())
@@ -123,11 +108,7 @@ float AnimationClip::Sample(const Track& track, float time, std::uint32_t& hint)
     }
     if (at == count)
         return keys.back().value;
-    auto next = keys.begin() + static_cast<std::ptrdiff_t>(at);
-    auto previous = next - 1;
-    float span = next->time - previous->time;
-    float t = span > 0 ? (time - previous->time) / span : 1;
-    return previous->value + (next->value - previous->value) * Eased(next->ease, t);
+    return Between(keys[at - 1], keys[at], time);
 }
 
 } // namespace engine

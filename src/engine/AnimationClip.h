@@ -70,9 +70,40 @@ public:
     static float Sample(const Track& track, float time);
     // The same, starting from the key found last time (`hint`, updated): a clip that
     // plays on finds its segment again without a search.
-    static float Sample(const Track& track, float time, std::uint32_t& hint);
+    static float Sample(const Track& track, float time, std::uint32_t& hint)
+    {
+        // Still between the key before the hint and the hint: no search, no call.
+        const auto& keys = track.keys;
+        const std::size_t at = hint;
+        if (at >= 1 && at < keys.size() && keys[at - 1].time <= time && time < keys[at].time)
+            return Between(keys[at - 1], keys[at], time);
+        return Search(track, time, hint);
+    }
 
 private:
+    static float Search(const Track& track, float time, std::uint32_t& hint);
+    // From `previous` to `next` (whose ease it takes), at `time` between them.
+    static float Between(const Keyframe& previous, const Keyframe& next, float time)
+    {
+        float span = next.time - previous.time;
+        float t = span > 0 ? (time - previous.time) / span : 1;
+        return previous.value + (next.value - previous.value) * Eased(next.ease, t);
+    }
+    static float Eased(Ease ease, float t)
+    {
+        switch (ease) {
+        case Ease::Linear:
+            return t;
+        case Ease::InOut:
+            return t * t * (3 - 2 * t);
+        case Ease::Out:
+            return 1 - (1 - t) * (1 - t);
+        case Ease::Step:
+            return t < 1 ? 0.0f : 1.0f;
+        }
+        return t;
+    }
+
     std::vector<Track> tracks_;
     std::vector<Event> events_;
 };

@@ -85,14 +85,19 @@ private:
     mutable bool drawsNothing_ = false;
     mutable bool blocksNever_ = false;
     mutable bool clipsNever_ = false;
+    // A Behaviour: objects waking, enabling and tearing down their components ask
+    // without a dynamic_cast.
+    bool isBehaviour_ = false;
+
+    friend class Behaviour;
 };
 
 // A component with a life: the engine calls it when it wakes, before its first
 // frame and every frame. Controllers of the game derive from it.
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
-    Behaviour(const Behaviour& other) : Component(other), updateOrder_(other.updateOrder_) { }
+    Behaviour() { isBehaviour_ = true; }
+    Behaviour(const Behaviour& other) : Component(other), updateOrder_(other.updateOrder_) { isBehaviour_ = true; }
     ~Behaviour() override;
 
     // As soon as it is added to an active object (or when its object first

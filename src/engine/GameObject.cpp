@@ -15,6 +15,8 @@ std::uint64_t g_activityChanges = 0;
 
 } // namespace
 
+Behaviour* GameObject::AsBehaviour(Component* component) { return component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr; }
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) { }
 
 std::uint64_t GameObject::ActivityChanges() { return g_activityChanges; }
@@ -188,7 +190,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     components_.push_back(std::move(component));
     drawsNothing_ = touchesNothing_ = false;
     added.Attached();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&added)) {
+    if (auto* behaviour = AsBehaviour(&added)) {
         activityCounted_ = true; // the frame's list of behaviours to update follows it
         if (Engine::HasCurrent())
             Engine::Current().Behaviours().Add(*behaviour);
@@ -207,7 +209,7 @@ void GameObject::WakeSubtree()
         return;
     // Indices: an Awake may add components or children.
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get())) {
+        if (auto* behaviour = AsBehaviour(components_[i].get())) {
             if (!behaviour->awake_) {
                 behaviour->awake_ = true;
                 behaviour->Awake();
@@ -262,7 +264,7 @@ void GameObject::TearDown()
     dying_ = true;
     Sequences::StopAll(this);
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* behaviour = dynamic_cast<Behaviour*>(components_[i].get()); behaviour && behaviour->awake_ && !behaviour->destroyed_) {
+        if (auto* behaviour = AsBehaviour(components_[i].get()); behaviour && behaviour->awake_ && !behaviour->destroyed_) {
             behaviour->destroyed_ = true;
             behaviour->OnDestroy();
         }

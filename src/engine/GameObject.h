@@ -117,6 +117,8 @@ private:
     friend class RectTransform; // reads parent_ on every layout check
 
     void Attach(std::unique_ptr<Component> component);
+    // The component as a Behaviour, or null.
+    static Behaviour* AsBehaviour(Component* component);
     void WakeSubtree();
     void StopSequencesInSubtree();
     static std::unique_ptr<GameObject> CopyTree(const GameObject& templ, GameObject& parent);
