@@ -9,17 +9,10 @@
 
 namespace engine {
 
-namespace {
-
-std::uint64_t g_activityChanges = 0;
-
-} // namespace
-
 Behaviour* GameObject::AsBehaviour(Component* component) { return component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr; }
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) { }
 
-std::uint64_t GameObject::ActivityChanges() { return g_activityChanges; }
 
 GameObject::~GameObject()
 {
@@ -34,7 +27,7 @@ void GameObject::RefreshActiveInHierarchy()
         return;
     activeInHierarchy_ = now;
     if (activityCounted_)
-        ++g_activityChanges;
+        ++activityChanges_;
     for (const auto& child : children_)
         child->RefreshActiveInHierarchy();
 }
@@ -52,7 +45,6 @@ void GameObject::SetActive(bool active)
         WakeSubtree();
 }
 
-GameObject* GameObject::Parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
 
 GameObject& GameObject::AddChild(std::string name)
 {

@@ -35,7 +35,7 @@ public:
     void SetActive(bool active);
     // Counts every change of ActiveInHierarchy on the objects that asked for it, so that
     // a list of what is active among them can tell it is still right.
-    static std::uint64_t ActivityChanges();
+    static std::uint64_t ActivityChanges() { return activityChanges_; }
     void CountActivityChanges() { activityCounted_ = true; }
 
     // Multiplied down the tree when drawing; the Animator fades through it.
@@ -45,7 +45,7 @@ public:
     RectTransform& Rect() { return rect_; }
     const RectTransform& Rect() const { return rect_; }
 
-    GameObject* Parent() const;
+    GameObject* Parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
     GameObject& AddChild(std::string name);
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
     int ChildCount() const { return static_cast<int>(children_.size()); }
@@ -152,6 +152,7 @@ private:
     bool copying_ = false; // wakes nothing while Instantiate fills it
     bool keepOnLoad_ = false;
     bool activityCounted_ = false;
+    static inline std::uint64_t activityChanges_ = 0;
     // Every component has shown it never draws or clips (never blocks a touch or
     // clips): the walks skip its components. Forgotten when a component is added.
     mutable bool drawsNothing_ = false;
