@@ -2,6 +2,7 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/OnActiveWalk.h"
 #include "engine/Time.h"
 
 #include <algorithm>
@@ -660,28 +661,17 @@ void Animator::UpdateAll()
             animator->Step(animator->updateUnscaled ? unscaled : scaled);
     };
     // Most animators sit on switched-off objects (closed panels, pooled copies): the
-    // walk goes over the ones on active objects, as long as nothing has come, gone or
-    // been switched on or off since the list was made.
-    auto listGood = [] { return g_onActiveRegistry == g_registryChanges && g_onActiveActivity == GameObject::ActivityChanges(); };
-    if (!listGood()) {
-        g_onActive.clear();
-        for (std::size_t i = 0; i < g_animators.size(); ++i)
-            if (g_animators[i] && g_animators[i]->gameObject().ActiveInHierarchy())
-                g_onActive.push_back(static_cast<int>(i));
-        g_onActiveRegistry = g_registryChanges;
-        g_onActiveActivity = GameObject::ActivityChanges();
-    }
-    for (std::size_t k = 0; k < g_onActive.size(); ++k) {
-        const auto i = static_cast<std::size_t>(g_onActive[k]);
-        step(i);
-        if (!listGood()) {
-            // A step switched something or made or destroyed an animator: the rest of the
-            // walk looks at every animator after this one, as the list may miss some.
-            for (std::size_t j = i + 1; j < g_animators.size(); ++j)
-                step(j);
-            return;
-        }
-    }
+    // walk goes over the ones on active objects while nothing has come, gone or been
+    // switched on or off since the list was made.
+    WalkOnActive(
+        g_onActive, [] { return g_animators.size(); },
+        [](std::size_t i) { return g_animators[i] && g_animators[i]->gameObject().ActiveInHierarchy(); },
+        [] { return g_onActiveRegistry == g_registryChanges && g_onActiveActivity == GameObject::ActivityChanges(); },
+        [] {
+            g_onActiveRegistry = g_registryChanges;
+            g_onActiveActivity = GameObject::ActivityChanges();
+        },
+        step);
 }
 
 } // namespace engine

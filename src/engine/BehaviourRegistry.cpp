@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/OnActiveWalk.h"
 
 #include <algorithm>
 
@@ -76,34 +77,34 @@ void BehaviourRegistry::Merge()
     RebuildUpdateList();
 }
 
-// The ones of list_ not started yet, in its order.
-void BehaviourRegistry::RebuildStartList()
+// Makes `out` again from the ones of list_ that `keep` picks, in its order, with
+// each one's place in it in its `slot` member.
+template <class Keep>
+void Relist(const std::vector<Behaviour*>& list, std::vector<Behaviour*>& out, int Behaviour::*slot, Keep keep)
 {
-    for (Behaviour* b : toStart_)
+    for (Behaviour* b : out)
         if (b)
-            b->startSlot_ = -1;
-    toStart_.clear();
-    ++startGeneration_;
-    for (Behaviour* b : list_)
-        if (b && !b->started_) {
-            b->startSlot_ = static_cast<int>(toStart_.size());
-            toStart_.push_back(b);
+            b->*slot = -1;
+    out.clear();
+    for (Behaviour* b : list)
+        if (b && keep(*b)) {
+            b->*slot = static_cast<int>(out.size());
+            out.push_back(b);
         }
 }
 
-// The started ones of list_ that have not shown an empty Update, in its order.
+// The ones of list_ not started yet.
+void BehaviourRegistry::RebuildStartList()
+{
+    ++startGeneration_;
+    Relist(list_, toStart_, &Behaviour::startSlot_, [](const Behaviour& b) { return !b.started_; });
+}
+
+// The started ones of list_ that have not shown an empty Update.
 void BehaviourRegistry::RebuildUpdateList()
 {
-    for (Behaviour* b : toUpdate_)
-        if (b)
-            b->updateSlot_ = -1;
-    toUpdate_.clear();
     ++updateGeneration_;
-    for (Behaviour* b : list_)
-        if (b && b->started_ && !b->updatesNothing_) {
-            b->updateSlot_ = static_cast<int>(toUpdate_.size());
-            toUpdate_.push_back(b);
-        }
+    Relist(list_, toUpdate_, &Behaviour::updateSlot_, [](const Behaviour& b) { return b.started_ && !b.updatesNothing_; });
     updateHoles_ = false;
 }
 
@@ -158,26 +159,15 @@ void BehaviourRegistry::StartAndUpdate()
     };
     // Many sit on switched-off objects (pooled copies, closed panels): the walk goes
     // over the ones on active objects while no object is switched on or off.
-    auto listGood = [this] { return onActiveGeneration_ == updateGeneration_ && onActiveActivity_ == GameObject::ActivityChanges(); };
-    if (!listGood()) {
-        onActive_.clear();
-        for (std::size_t i = 0; i < toUpdate_.size(); ++i)
-            if (toUpdate_[i] && toUpdate_[i]->gameObject().ActiveInHierarchy())
-                onActive_.push_back(static_cast<int>(i));
-        onActiveGeneration_ = updateGeneration_;
-        onActiveActivity_ = GameObject::ActivityChanges();
-    }
-    for (std::size_t k = 0; k < onActive_.size(); ++k) {
-        const auto i = static_cast<std::size_t>(onActive_[k]);
-        update(i);
-        if (!listGood()) {
-            // An Update switched something on or off: the rest of the walk looks at every
-            // behaviour after this one, as the list may miss some.
-            for (std::size_t j = i + 1; j < toUpdate_.size(); ++j)
-                update(j);
-            return;
-        }
-    }
+    WalkOnActive(
+        onActive_, [this] { return toUpdate_.size(); },
+        [this](std::size_t i) { return toUpdate_[i] && toUpdate_[i]->gameObject().ActiveInHierarchy(); },
+        [this] { return onActiveGeneration_ == updateGeneration_ && onActiveActivity_ == GameObject::ActivityChanges(); },
+        [this] {
+            onActiveGeneration_ = updateGeneration_;
+            onActiveActivity_ = GameObject::ActivityChanges();
+        },
+        update);
 }
 
 void BehaviourRegistry::BroadcastPause(bool paused)
