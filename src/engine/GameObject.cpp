@@ -13,7 +13,6 @@ Behaviour* GameObject::AsBehaviour(Component* component) { return component->isB
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) { }
 
-
 GameObject::~GameObject()
 {
     if (!dying_)
@@ -44,7 +43,6 @@ void GameObject::SetActive(bool active)
     else if (!wasActive && ActiveInHierarchy())
         WakeSubtree();
 }
-
 
 GameObject& GameObject::AddChild(std::string name)
 {
