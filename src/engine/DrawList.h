@@ -61,7 +61,7 @@ public:
         static_assert(sizeof(Color) == sizeof(std::uint32_t));
         std::uint32_t bits;
         std::memcpy(&bits, &from, sizeof bits);
-        std::memcpy(&to, &bits, sizeof bits);
+        std::memcpy(static_cast<void*>(&to), &bits, sizeof bits); // Color is trivially copyable; its defaults make GCC wary
     }
     // Many commands alike (a burst of particles): `count` copies of `command`, which
     // starts from Prepared, for the caller to tell apart. Valid until the next Add.
