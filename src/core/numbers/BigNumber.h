@@ -64,11 +64,10 @@ private:
     const Pair& MultiplyAnyNumbers(float numb1, float numb1decimals, float numb2, float numb2decimals, bool multiply, bool round);
     template <class T>
     const Pair& Carried(T mantissa, float decimals, bool round);
-    template <class T>
-    const Pair& CarriedBy(T mantissa, int steps, bool round);
     const Pair& Normalised(float mantissa, float decimals, bool round);
     const Pair& CarriedUp(float mantissa, float decimals, bool round);
-    const Pair& CarriedDown(float mantissa, std::int64_t steps, bool round);
+    template <class T>
+    const Pair& CarriedDown(T mantissa, std::int64_t steps, bool round);
     const Pair& Set(float mantissa, float decimals)
     {
         product = { mantissa, decimals };
@@ -200,16 +199,6 @@ inline float Truncated(float x)
 #endif
 }
 
-// The larger of x and the most negative float, with no branch.
-inline float AtLeastLowest(float x)
-{
-#if defined(__SSE2__)
-    return _mm_cvtss_f32(_mm_max_ss(_mm_set1_ps(x), _mm_set_ss(-FLT_MAX)));
-#else
-    return Pick(x < -FLT_MAX, -FLT_MAX, x);
-#endif
-}
-
 // Multiplying by 1 is exact, so scaling by a row of this table is the same as
 // multiplying by 1000 that many times, one rounding after another.
 inline constexpr float Thousands[4][3] = { { 1, 1, 1 }, { 1000, 1, 1 }, { 1000, 1000, 1 }, { 1000, 1000, 1000 } };
@@ -284,21 +273,8 @@ inline std::int64_t CarryDownSteps(float exponent, std::int64_t below)
 template <class T>
 BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::Carried(T mantissa, float decimals, bool round)
 {
-    return CarriedBy(mantissa, bignumber_detail::StepsUp(decimals), round);
-}
-
-template <class T>
-BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedBy(T mantissa, int steps, bool round)
-{
     using namespace bignumber_detail;
-    steps = std::min(steps, NegativeCarryLimit);
-    // Past the float range the conversion gives minus infinity, which the bound takes
-    // back (picked: how far the carry goes is anyone's guess).
-    float carried = static_cast<float>(static_cast<double>(mantissa) * PowersOfThousand.value[steps]);
-    // Only a carry of a step or two leaves a fraction (from 2^23 on every float is whole).
-    if (round && std::fabs(carried) < 8388608.0f)
-        carried = Floor(carried);
-    return Set(AtLeastLowest(carried), 0.0f);
+    return CarriedDown(mantissa, std::min<std::int64_t>(StepsUp(decimals), NegativeCarryLimit), round);
 }
 
 BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubtractNumbers(
@@ -396,15 +372,18 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedUp
     return Set(round ? Truncated(mantissa) : mantissa, decimals);
 }
 
-// Carried for a mantissa of nothing or less at a positive exponent, `steps` of them.
-BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(float mantissa, std::int64_t steps, bool round)
+// Carried for a mantissa of nothing or less at a positive exponent, `steps` of them
+// (1 to NegativeCarryLimit). Past the float range the conversion gives minus
+// infinity, which the bound takes back.
+template <class T>
+BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedDown(T mantissa, std::int64_t steps, bool round)
 {
     using namespace bignumber_detail;
     float carried = static_cast<float>(static_cast<double>(mantissa) * PowersOfThousand.value[steps]);
     // Only a carry of a step or two leaves a fraction (from 2^23 on every float is whole).
     if (round && std::fabs(carried) < 8388608.0f) [[unlikely]]
         carried = Floor(carried);
-    // AtLeastLowest, as one instruction: carried is never NaN, so std::max does the same.
+    // At least the most negative float: carried is never NaN, so std::max is one instruction.
     return Set(std::max(carried, -FLT_MAX), 0.0f);
 }
 
