@@ -42,7 +42,8 @@ public:
 
     // Touches on the interface (buttons, toggles, scroll views). A touch goes to
     // the topmost object under it that blocks touches, then up its parents to
-    // the first component that wants it.
+    // the first component that wants it. An answer that can turn from false to
+    // true comes from a TouchFlag, or the hit test may go on passing its object by.
     virtual bool BlocksTouches() const
     {
         blocksNever_ = true;

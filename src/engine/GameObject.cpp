@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Sequence.h"
+#include "engine/TouchFlag.h"
 
 #include <algorithm>
 #include <cassert>
@@ -89,6 +90,7 @@ void GameObject::SetParent(GameObject& parent)
     siblings.erase(it);
     parent_ = &parent;
     parent.children_.push_back(std::move(self));
+    TouchShape::Changed();
     RefreshActiveInHierarchy();
     bool isActive = ActiveInHierarchy();
     if (wasActive && !isActive)
@@ -179,6 +181,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     Component& added = *component;
     components_.push_back(std::move(component));
     drawsNothing_ = touchesNothing_ = false;
+    TouchShape::Changed();
     added.Attached();
     if (auto* behaviour = AsBehaviour(&added)) {
         activityCounted_ = true; // the frame's list of behaviours to update follows it

@@ -157,6 +157,10 @@ private:
     // clips): the walks skip its components. Forgotten when a component is added.
     mutable bool drawsNothing_ = false;
     mutable bool touchesNothing_ = false;
+    // Nothing in the subtree, switched on or off, can block or clip a touch: the hit
+    // test does not go in. Known while TouchShape::Changes() is still touchKnownAt_.
+    mutable bool touchQuiet_ = false;
+    mutable std::uint64_t touchKnownAt_ = 0;
 };
 
 } // namespace engine

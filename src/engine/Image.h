@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/TouchFlag.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ public:
     float cornerRadius = 0;
     // Emoji always keep their aspect when drawn; the flag is kept for the scene's data.
     bool preserveAspect = true;
-    bool raycastTarget = true;
+    TouchFlag raycastTarget { true };
 
     Image() = default;
     explicit Image(Color c, float radius = 0) : color(c), cornerRadius(radius) { }

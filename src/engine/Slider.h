@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/TouchFlag.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ public:
     Color backgroundColor { 0, 0, 0, 96 };
     Color fillColor { 255, 255, 255, 255 };
     float cornerRadius = 0;
-    bool interactable = false;
+    TouchFlag interactable { false };
     // Called when the player moves it, not when code sets value.
     std::function<void(float)> onValueChanged;
 

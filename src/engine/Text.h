@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/TouchFlag.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +17,7 @@ public:
     bool bold = false;
     bool richText = false;
     // Labels let touches through to what is under them unless this is set.
-    bool raycastTarget = false;
+    TouchFlag raycastTarget { false };
     // A rim in this colour around the letters, `outlineWidth` canvas units wide, so
     // the text reads on any background; none while its alpha is 0.
     Color outlineColor { 0, 0, 0, 0 };

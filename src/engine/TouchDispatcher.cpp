@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/TouchFlag.h"
 
 #include <algorithm>
 
@@ -36,6 +37,13 @@ bool Within(const Component* c, const GameObject& object)
 
 TouchDispatcher::TouchDispatcher() { fingers_.reserve(16); }
 
+// Most of what is on screen lets touches through (labels, flying numbers, the
+// squad's layers, controllers): the hit test passes such subtrees by.
+inline bool TouchDispatcher::Quiet(const GameObject& object)
+{
+    return object.touchKnownAt_ == TouchShape::Changes() ? object.touchQuiet_ : LookAgain(object);
+}
+
 // Children are above their parent and later siblings above earlier ones, so
 // search children last to first, then the object itself.
 GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
@@ -68,11 +76,34 @@ GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
         const auto& children = object.Children();
         // Most children are switched off (pooled copies, closed panels): no call for them.
         for (auto it = children.rbegin(); it != children.rend(); ++it)
-            if ((*it)->ActiveSelf() && !(*it)->IsDestroyQueued())
+            if ((*it)->ActiveSelf() && !(*it)->IsDestroyQueued() && !Quiet(**it))
                 if (GameObject* hit = Hit(**it, p))
                     return hit;
     }
     return blocks && inside ? &object : nullptr;
+}
+
+bool TouchDispatcher::LookAgain(const GameObject& object)
+{
+    // Switched off or not: turning an object on changes nothing here, so the
+    // pooled copies that come and go with every tap keep their answer.
+    bool quiet = true;
+    for (const auto& component : object.Components()) {
+        const Component& c = *component;
+        if ((!c.blocksNever_ && c.BlocksTouches()) || (!c.clipsNever_ && c.ClipsChildren())) {
+            quiet = false;
+            break;
+        }
+    }
+    if (quiet)
+        for (const auto& child : object.Children())
+            if (!Quiet(*child)) {
+                quiet = false;
+                break;
+            }
+    object.touchQuiet_ = quiet;
+    object.touchKnownAt_ = TouchShape::Changes();
+    return quiet;
 }
 
 GameObject* TouchDispatcher::HitTest(GameObject& sceneRoot, Vector2 canvasPoint)
@@ -80,7 +111,7 @@ GameObject* TouchDispatcher::HitTest(GameObject& sceneRoot, Vector2 canvasPoint)
     const RectTransform::Walk walk;
     const auto& roots = sceneRoot.Children();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        if (!(*it)->IsDestroyQueued())
+        if (!(*it)->IsDestroyQueued() && !Quiet(**it))
             if (GameObject* hit = Hit(**it, canvasPoint))
                 return hit;
     return nullptr;

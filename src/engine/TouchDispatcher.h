@@ -41,6 +41,9 @@ private:
     };
     Finger* Find(int id);
     static GameObject* Hit(GameObject& object, Vector2 canvasPoint);
+    // Whether the hit test can pass `object` by: nothing under it can block or clip.
+    static bool Quiet(const GameObject& object);
+    static bool LookAgain(const GameObject& object);
 
     std::vector<Finger> fingers_;
 };
