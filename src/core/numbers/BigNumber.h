@@ -110,6 +110,11 @@ constexpr bool IsAtLeast(float xMantissa, int xDecimals, float yMantissa, int yD
 // call. Each works out the cases it can with exactly the arithmetic of the general
 // path (BigNumber.cpp), in the same order, and hands everything else over to it: an
 // operand that is not finite, an exponent near MaxDecimals, a mantissa past 1e15.
+// Exponents are whole numbers (the game holds them as ints), and add, subtract and
+// divide make their choices on them as integers: their cost is the count of
+// floating-point steps, and this leaves those to the mantissas. An exponent with a
+// fraction, which no caller passes, is taken as its truncation for those choices; the
+// result may then round otherwise than the general path's, and is still finite.
 // Damaged values are repaired when a save is read, so the branches that
 // hand over are never taken in play and cost the processor nothing to predict; the
 // guards run once, on what the arithmetic made of the operands, not on each operand.
@@ -145,8 +150,7 @@ inline bool Finite(float x) { return std::fabs(x) <= FLT_MAX; } // NaN fails too
 // order as its value, and the bits of both or'ed together are at least those of the
 // larger. An exponent that is not finite has every exponent bit set, so it fails; a
 // pair that merely shares high bits may fail too, which only sends it the long way.
-// (Multiply's guard: for a sum, whose exponent comes back as the next operand, the
-// trip through the integer registers costs more than it saves.)
+// (Multiply's guard: it makes no other choice on its exponents.)
 inline bool ExponentsWithin(float e1, float e2, float bound)
 {
     return ((std::bit_cast<std::uint32_t>(e1) | std::bit_cast<std::uint32_t>(e2)) << 1) <= (std::bit_cast<std::uint32_t>(bound) << 1);
@@ -229,6 +233,25 @@ inline constexpr AlignmentRow Alignment[7] = {
     { { 1000, 1000, 1000 }, { 1, 1, 1 }, 3, 0 },
 };
 
+// An exponent as an integer, truncated. One that is not finite or not below 2^62
+// comes out as the most negative integer, which ExponentWithin lets through to no path.
+inline std::int64_t WholeExponent(float decimals)
+{
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
+    return _mm_cvttss_si64(_mm_set1_ps(decimals)); // the processor's own answer for those
+#else
+    return std::fabs(decimals) < 0x1p62f ? static_cast<std::int64_t>(decimals) : INT64_MIN;
+#endif
+}
+
+// Within +-QuickDecimals / 2, so that two such exponents and the few carries their
+// result takes stay inside QuickDecimals.
+inline bool ExponentWithin(std::int64_t exponent)
+{
+    constexpr std::int64_t half = static_cast<std::int64_t>(QuickDecimals / 2);
+    return static_cast<std::uint64_t>(exponent + half) <= static_cast<std::uint64_t>(2 * half);
+}
+
 // 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
 // nonzero float mantissa leaves the float range, so the last entry stands for all of
 // them: times the smallest float it is still beyond the largest.
@@ -253,17 +276,6 @@ inline int StepsUp(float decimals)
     return whole + (static_cast<float>(whole) < decimals);
 }
 
-// StepsUp(exponent) - below, from 1 to NegativeCarryLimit, with no branch, for an
-// exponent above `below` (a whole number): for a positive x below 2^20,
-// trunc(x + 1 - 2^-30) is StepsUp(x) (a fraction is at least 2^-23 from 1 on; below
-// 1 the lower bound of one step holds). Counted from the operand's exponent, not the
-// one that waits on the alignment, so it does not wait on it either.
-inline std::int64_t CarryDownSteps(float exponent, std::int64_t below)
-{
-    const std::int64_t steps = static_cast<std::int64_t>(static_cast<double>(exponent) + (1.0 - 0x1p-30)) - below;
-    return std::min(std::max(steps, std::int64_t { 1 }), std::int64_t { NegativeCarryLimit });
-}
-
 } // namespace bignumber_detail
 
 // Nothing carries down to nothing; a negative result takes its whole value to
@@ -281,22 +293,24 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool add, bool round)
 {
     using namespace bignumber_detail;
-    if (!(std::fabs(numb1decimals) + std::fabs(numb2decimals) <= QuickDecimals)) [[unlikely]]
+    const std::int64_t exponent1 = WholeExponent(numb1decimals);
+    const std::int64_t exponent2 = WholeExponent(numb2decimals);
+    if (!(ExponentWithin(exponent1) & ExponentWithin(exponent2))) [[unlikely]]
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
+    const std::int64_t difference = exponent1 - exponent2;
+    const std::int64_t lowerExponent = std::min(exponent1, exponent2); // the aligned addends'
     // More than three thousands-exponents apart, the smaller addend is below float precision.
-    if (numb1decimals > numb2decimals + 3.0f) {
+    if (difference > 3) {
         if (!Finite(numb1)) [[unlikely]]
             return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
         return Set(numb1, numb1decimals);
     }
-    if (numb2decimals > numb1decimals + 3.0f) {
+    if (difference < -3) {
         if (!Finite(numb2)) [[unlikely]]
             return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
         return Set(add ? numb2 : -numb2, numb2decimals);
     }
-    // In 64 bits, so the index needs no widening; the table starts 3 rows before.
-    const std::int64_t difference = static_cast<std::int64_t>(numb1decimals - numb2decimals); // -3 to 3
-    const AlignmentRow& row = (Alignment + 3)[difference];
+    const AlignmentRow& row = (Alignment + 3)[difference]; // the table starts 3 rows before
     const float scaled1 = numb1 * row.scale1[0] * row.scale1[1] * row.scale1[2];
     const float scaled2 = numb2 * row.scale2[0] * row.scale2[1] * row.scale2[2];
     const float sum = scaled1 + (add ? scaled2 : -scaled2);
@@ -309,11 +323,12 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     }
     // Nothing or less goes to exponent 0 whole (a sum that is finite had finite operands).
     if (sum <= 0.0f) {
-        if (decimals > 0.0f) {
+        if (lowerExponent > 0) {
             if (!(sum >= -FLT_MAX)) [[unlikely]]
                 return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
             LogN2IsHigherIf(scaled2 > scaled1);
-            return CarriedDown(sum, CarryDownSteps(numb1decimals, std::max(difference, std::int64_t { 0 })), round);
+            // A whole exponent of 1 or more takes as many steps to reach 0.
+            return CarriedDown(sum, std::min(lowerExponent, std::int64_t { NegativeCarryLimit }), round);
         }
     } else if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]] {
         return CarriedUp(sum, decimals, round); // numb2 was the smaller: no line
@@ -329,9 +344,9 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
     float numb1, float numb1decimals, float numb2, float numb2decimals, bool multiply, bool round)
 {
     using namespace bignumber_detail;
-    // Half the bound each keeps the sum of the two inside it.
-    const bool exponentsInside = ExponentsWithin(numb1decimals, numb2decimals, QuickDecimals / 2);
     if (multiply) {
+        // Half the bound each keeps the sum of the two inside it.
+        const bool exponentsInside = ExponentsWithin(numb1decimals, numb2decimals, QuickDecimals / 2);
         const float mantissa = numb1 * numb2; // finite only when both are
         // The product of two amounts in normal form; anything else takes the general path.
         if (exponentsInside & (mantissa >= LowerMantissa) & (mantissa <= ThreeCarries)) [[likely]]
@@ -339,15 +354,17 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
         return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
     }
 
-    if (!(exponentsInside & Finite(numb2))) [[unlikely]]
+    const std::int64_t exponent1 = WholeExponent(numb1decimals);
+    const std::int64_t exponent2 = WholeExponent(numb2decimals);
+    if (!(ExponentWithin(exponent1) & ExponentWithin(exponent2) & Finite(numb2))) [[unlikely]]
         return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
     if (numb2 == 0.0f)
         return Set(0.0f, 0.0f);
     // The quotient is below a millionth: report a token amount rather than underflow.
-    if (numb2decimals > numb1decimals + 2.0f)
+    if (exponent2 > exponent1 + 2)
         return Set(round ? 0.0f : 1e-8f, 0.0f);
     // The divisor comes down to the dividend's exponent, at most two steps.
-    const int steps = std::max(static_cast<int>(numb2decimals - numb1decimals), 0);
+    const int steps = static_cast<int>(std::max(exponent2 - exponent1, std::int64_t { 0 }));
     const float divisor = Scale(numb2, steps);
     const float mantissa = numb1 / divisor; // finite only when the dividend is
     if ((!(Finite(mantissa) & Finite(divisor))) | (mantissa > 1e15f)) [[unlikely]]
@@ -357,16 +374,16 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
 
 // The normal form of a mantissa from LowerMantissa to ThreeCarries: Normalised's loop,
 // unrolled, with the count of carries read off the mantissa itself, so each branch
-// is decided as soon as the mantissa is known (the exponent still counts up one step
-// at a time: a fractional one rounds at each). Such a mantissa never carries down, and
-// the one that stays is positive: its truncation is its floor.
+// is decided as soon as the mantissa is known (a whole exponent takes the carries in
+// one sum). Such a mantissa never carries down, and the one that stays is positive:
+// its truncation is its floor.
 BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedUp(float mantissa, float decimals, bool round)
 {
     using namespace bignumber_detail;
     if (mantissa > TwoCarries)
-        return Set(Thousandth(Thousandth(Thousandth(mantissa))), decimals + 1.0f + 1.0f + 1.0f);
+        return Set(Thousandth(Thousandth(Thousandth(mantissa))), decimals + 3.0f);
     if (mantissa > OneCarry)
-        return Set(Thousandth(Thousandth(mantissa)), decimals + 1.0f + 1.0f);
+        return Set(Thousandth(Thousandth(mantissa)), decimals + 2.0f);
     if (mantissa > UpperMantissa)
         return Set(Thousandth(mantissa), decimals + 1.0f);
     return Set(round ? Truncated(mantissa) : mantissa, decimals);
