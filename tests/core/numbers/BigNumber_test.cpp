@@ -187,6 +187,27 @@ TEST_F(BigNumberTest, OutOfRangeOperandsEndInADefinedValue)
         ExpectPair(calc.MultiplyNumbers(std::span<const float>(c.factors), false), c.mantissa, c.exponent, c.what);
 }
 
+// Callers pass whole exponents; one with a fraction (a damaged value, a future
+// formula) may round differently but must still end in an amount the game can hold.
+TEST_F(BigNumberTest, ExponentsWithAFractionStillEndInAnAmount)
+{
+    const float exponents[][2] = {
+        { 0.5f, 0 }, { 3.5f, 0 }, { 0, 3.5f }, { 2.9999998f, 0 }, { -0.5f, 2 }, { 1.5f, 1.5f },
+        { 1e-45f, 1 }, { 27.5f, 27.5f }, { 499996.5f, 499996 }, { -499996.5f, 499996.5f },
+    };
+    const float mantissas[] = { 5, 9999, -20, 0 };
+    for (const auto& e : exponents)
+        for (float m1 : mantissas)
+            for (float m2 : mantissas)
+                for (int flags = 0; flags < 8; ++flags) {
+                    const bool first = flags & 1, round = flags & 2;
+                    const auto& r = (flags & 4) ? calc.MultiplyNumbers(m1, e[0], m2, e[1], first, round)
+                                                : calc.AddOrSubtractNumbers(m1, e[0], m2, e[1], first, round);
+                    ASSERT_TRUE(std::isfinite(r[0]) && std::fabs(r[1]) <= Max)
+                        << m1 << " at " << e[0] << ", " << m2 << " at " << e[1] << ", flags " << flags << ": " << r[0] << " at " << r[1];
+                }
+}
+
 TEST_F(BigNumberTest, EveryOperationReturnsTheSharedPair)
 {
     auto& a = calc.AddOrSubtractNumbers(1, 0, 1, 0, true, false);
