@@ -140,6 +140,15 @@ constexpr float LowerMantissa = 10.0f;
 constexpr float OneCarry = 1e7f;
 constexpr float TwoCarries = 1e10f;
 constexpr float ThreeCarries = 0x1.2309cep+43f; // just below 1e13
+// The choices on a mantissa are made on its bits, in the integer registers, so they
+// cost the floating-point ones nothing (those are what these operations wait on): a
+// positive float's bits order as its value. From LowerMantissa to ThreeCarries, what
+// CarriedUp takes; a negative number, NaN and infinity are outside by their bits too.
+inline bool InCarriedUpRange(float x)
+{
+    constexpr std::uint32_t low = std::bit_cast<std::uint32_t>(LowerMantissa);
+    return std::bit_cast<std::uint32_t>(x) - low <= std::bit_cast<std::uint32_t>(ThreeCarries) - low;
+}
 // Exponents this far inside MaxDecimals cannot reach it in the few carries below,
 // so no result needs saturating.
 constexpr float QuickDecimals = BigNumberCalculator::MaxDecimals - 8.0f;
@@ -317,20 +326,22 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     const float decimals = numb1decimals - row.steps;
     if (add) {
         // The sum of two amounts in normal form; anything else takes the general path.
-        if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]]
+        if (InCarriedUpRange(sum)) [[likely]]
             return CarriedUp(sum, decimals, round);
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
     }
     // Nothing or less goes to exponent 0 whole (a sum that is finite had finite operands).
-    if (sum <= 0.0f) {
+    // By the bits: +0, or the sign bit set; minus NaN, set too, fails the bound below.
+    const std::uint32_t sumBits = std::bit_cast<std::uint32_t>(sum);
+    if (sumBits - 1 >= 0x7fffffffu) {
         if (lowerExponent > 0) {
-            if (!(sum >= -FLT_MAX)) [[unlikely]]
+            if (!(sumBits <= std::bit_cast<std::uint32_t>(-FLT_MAX))) [[unlikely]]
                 return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
             LogN2IsHigherIf(scaled2 > scaled1);
             // A whole exponent of 1 or more takes as many steps to reach 0.
             return CarriedDown(sum, std::min(lowerExponent, std::int64_t { NegativeCarryLimit }), round);
         }
-    } else if ((sum >= LowerMantissa) & (sum <= ThreeCarries)) [[likely]] {
+    } else if (InCarriedUpRange(sum)) [[likely]] {
         return CarriedUp(sum, decimals, round); // numb2 was the smaller: no line
     }
     // Up to 1e15 four carries up are enough.
@@ -349,7 +360,7 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
         const bool exponentsInside = ExponentsWithin(numb1decimals, numb2decimals, QuickDecimals / 2);
         const float mantissa = numb1 * numb2; // finite only when both are
         // The product of two amounts in normal form; anything else takes the general path.
-        if (exponentsInside & (mantissa >= LowerMantissa) & (mantissa <= ThreeCarries)) [[likely]]
+        if (exponentsInside & InCarriedUpRange(mantissa)) [[likely]]
             return CarriedUp(mantissa, numb1decimals + numb2decimals, round);
         return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
     }
@@ -380,11 +391,12 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
 BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::CarriedUp(float mantissa, float decimals, bool round)
 {
     using namespace bignumber_detail;
-    if (mantissa > TwoCarries)
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(mantissa); // positive: ordered as the value
+    if (bits > std::bit_cast<std::uint32_t>(TwoCarries))
         return Set(Thousandth(Thousandth(Thousandth(mantissa))), decimals + 3.0f);
-    if (mantissa > OneCarry)
+    if (bits > std::bit_cast<std::uint32_t>(OneCarry))
         return Set(Thousandth(Thousandth(mantissa)), decimals + 2.0f);
-    if (mantissa > UpperMantissa)
+    if (bits > std::bit_cast<std::uint32_t>(UpperMantissa))
         return Set(Thousandth(mantissa), decimals + 1.0f);
     return Set(round ? Truncated(mantissa) : mantissa, decimals);
 }
