@@ -460,6 +460,27 @@ void Animator::Fire(const AnimationClip::Event& event)
     Debug::LogWarning("Animator on '" + gameObject().Name() + "': event '" + event.name + "' has no receiver");
 }
 
+// No callback can run: the sums of Advance, without looking for events.
+inline void Animator::CountOn(Layer& layer, const AnimationClip& clip, float dt)
+{
+    const float duration = clip.duration;
+    float t = layer.time + std::max(0.0f, dt);
+    if (clip.loop && duration > 0) {
+        for (int passes = 0; t >= duration; ++passes) {
+            if (passes == MaxPassesPerStep) {
+                t = std::fmod(t, duration);
+                break;
+            }
+            t -= duration;
+            layer.nextEvent = 0;
+            ++layer.passes;
+        }
+    } else {
+        t = std::min(t, duration);
+    }
+    layer.time = t;
+}
+
 void Animator::Advance(int layerIndex, float dt)
 {
     auto layerAt = [&]() -> Layer& { return layers_[static_cast<std::size_t>(layerIndex)]; };
@@ -471,23 +492,7 @@ void Animator::Advance(int layerIndex, float dt)
     const float duration = clip.duration;
     const bool loops = clip.loop && duration > 0;
     if (events.empty()) {
-        // No callback can run: the same sums, without looking for events.
-        Layer& layer = layerAt();
-        float t = layer.time + std::max(0.0f, dt);
-        if (loops) {
-            for (int passes = 0; t >= duration; ++passes) {
-                if (passes == MaxPassesPerStep) {
-                    t = std::fmod(t, duration);
-                    break;
-                }
-                t -= duration;
-                layer.nextEvent = 0;
-                ++layer.passes;
-            }
-        } else {
-            t = std::min(t, duration);
-        }
-        layer.time = t;
+        CountOn(layerAt(), clip, dt);
         return;
     }
 
@@ -576,6 +581,23 @@ void Animator::Apply()
     }
     if (!still)
         Sample();
+    Write();
+}
+
+void Animator::ApplySettled()
+{
+    // Since the Apply of the step that settled it, no state, graph or (in a clip whose
+    // values follow its time) time has changed: only a layer's weight can have.
+    for (std::size_t i = 1; i < layers_.size(); ++i)
+        if (layers_[i].sampledWeight != layers_[i].weight) {
+            Sample();
+            break;
+        }
+    Write();
+}
+
+void Animator::Write()
+{
     const auto& values = sampled_;
     const int active = sampledActive_;
     GameObject& object = gameObject();
@@ -629,10 +651,11 @@ void Animator::Step(float dt)
     if (settled_ && settledAt_ == changes_) {
         // A clip that has ended stays at its end with no event left: only held loops count
         // on. (One that ends while settled stays where Advance leaves it.)
-        for (int i = 0; i < static_cast<int>(layers_.size()); ++i)
-            if (layers_[static_cast<std::size_t>(i)].advancesWhileSettled)
-                Advance(i, dt);
-        Apply();
+        // Those layers are in timeless states, whose clips have no events.
+        for (Layer& layer : layers_)
+            if (layer.advancesWhileSettled)
+                CountOn(layer, layer.states[static_cast<std::size_t>(layer.current)].clip, dt);
+        ApplySettled();
         return;
     }
     // Still before the step too: the transitions then looked at what they will see

@@ -158,9 +158,14 @@ private:
     bool TryTransition(int layerIndex);
     bool Conditions(const Transition& transition, const Layer& layer) const;
     void Advance(int layerIndex, float dt);
+    static void CountOn(Layer& layer, const AnimationClip& clip, float dt);
     void Fire(const AnimationClip::Event& event);
     bool FireEventsBeforeExit(int layerIndex, const Transition& transition);
     void Apply();
+    // Apply for a settled animator, which needs fewer checks.
+    void ApplySettled();
+    // Writes the sampled values to the object.
+    void Write();
     void Sample();
     void BuildTransitionLists();
     bool AllLayersStill() const;

@@ -252,6 +252,44 @@ TEST_F(AnimatorTest, HeldValuesAreStillWrittenEveryFrame)
     EXPECT_NEAR(panel.Rect().animation.position.y, 20, 1e-3f);
 }
 
+// An animator whose clips have all ended settles, and still writes its values every
+// frame, over what the game set, following a layer's weight set meanwhile.
+TEST_F(AnimatorTest, SettledAnimatorStillWritesAndFollowsLayerWeights)
+{
+    animator.AddState("Faded", AnimationClip("Faded").Fade(0, 1, 0.2f, 0.4f));
+    int overlay = animator.AddLayer("Overlay", 1);
+    animator.AddState("Lifted", AnimationClip("Lifted").Move(0, { 0, 0 }, 0.2f, { 0, 40 }), overlay);
+    Run(1);
+    EXPECT_NEAR(panel.alpha(), 0.4f, 1e-5f);
+    EXPECT_NEAR(panel.Rect().animation.position.y, 40, 1e-3f);
+    panel.SetAlpha(1);
+    panel.Rect().animation.position.y = 5;
+    engine.Tick(Frame);
+    EXPECT_NEAR(panel.alpha(), 0.4f, 1e-5f) << "written over the game's value";
+    EXPECT_NEAR(panel.Rect().animation.position.y, 40, 1e-3f);
+    animator.SetLayerWeight(overlay, 0.5f);
+    engine.Tick(Frame);
+    EXPECT_NEAR(panel.Rect().animation.position.y, 20, 1e-3f);
+    animator.SetLayerWeight(overlay, 0);
+    engine.Tick(Frame);
+    EXPECT_EQ(panel.Rect().animation.position.y, 0.0f);
+}
+
+// A held loop (one value, no events) settles too, but its time still counts: an
+// exit time added later is reached after the passes it made while settled.
+TEST_F(AnimatorTest, SettledHeldLoopKeepsCountingItsPasses)
+{
+    animator.AddState("Held", AnimationClip("Held", true).Fade(0, 0.5f, 0.5f, 0.5f));
+    animator.AddState("Next", AnimationClip("Next"));
+    Run(1.2f);
+    EXPECT_NEAR(animator.CurrentStateTime(), 0.2f, 1e-3f);
+    animator.AddTransition("Held", "Next").AtExitTime(3);
+    Run(0.25f);
+    EXPECT_EQ(animator.CurrentStateName(), "Held");
+    Run(0.1f);
+    EXPECT_EQ(animator.CurrentStateName(), "Next") << "three passes of the loop";
+}
+
 // Exit times of several transitions: the earliest is reached first, whichever is
 // listed first, and one from any state that would only restart its own state waits.
 TEST_F(AnimatorTest, EarliestExitTimeIsTakenOnQuietFrames)
