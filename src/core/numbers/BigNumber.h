@@ -243,7 +243,7 @@ inline constexpr AlignmentRow Alignment[7] = {
 };
 
 // An exponent as an integer, truncated. One that is not finite or not below 2^62
-// comes out as the most negative integer, which ExponentWithin lets through to no path.
+// comes out as the most negative integer, which ExponentWithin turns away.
 inline std::int64_t WholeExponent(float decimals)
 {
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
