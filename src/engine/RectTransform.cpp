@@ -14,16 +14,11 @@ namespace {
 // Stamps are never reused, so a parent that is replaced by another never passes
 // for the one a child was worked out under.
 unsigned long long nextStamp = 0;
-// The walk going on (0: none), and the last one started.
-unsigned long long currentWalk = 0, lastWalk = 0;
 
 // A root lives under the scene root, whose own space is the canvas: the screen's.
 CanvasRect CanvasSpace() { return { 0, 0, Screen::canvasWidth(), Screen::canvasHeight() }; }
 
 } // namespace
-
-RectTransform::Walk::Walk() { currentWalk = ++lastWalk; }
-RectTransform::Walk::~Walk() { currentWalk = 0; }
 
 const RectTransform* RectTransform::ParentTransform() const
 {
@@ -35,14 +30,11 @@ unsigned long long RectTransform::ScreenGeneration() { return Screen::generation
 
 const RectTransform::Derived& RectTransform::Resolved() const
 {
-    if (currentWalk != 0 && derived_.walk == currentWalk)
-        return derived_;
     const RectTransform* parent = ParentTransform();
     if (parent)
         parent->Resolved();
     if (!Fresh(parent))
         Recompute(parent);
-    derived_.walk = currentWalk;
     return derived_;
 }
 

@@ -103,7 +103,6 @@ private:
         // a child whose parent only moved keeps its place in the parent.
         unsigned long long shapeStamp = 0;
         unsigned long long parentShapeStamp = 0;
-        unsigned long long walk = 0;        // the last walk that checked it
         Vector2 size;
         CanvasRect localRect, localRectInParent;
         Affine localToParent, localToWorld;
@@ -129,16 +128,6 @@ private:
         Vector2 size;
         CanvasRect inParent;
         Vector2 pivotInParent;
-    };
-
-    // While an engine walk reads the tree (a hit test), no layout changes: what
-    // was checked once in the walk needs no second check.
-    class Walk {
-    public:
-        Walk();
-        ~Walk();
-        Walk(const Walk&) = delete;
-        Walk& operator=(const Walk&) = delete;
     };
 
     // Checks every transform above, then this one.

@@ -46,7 +46,7 @@ inline bool TouchDispatcher::Quiet(const GameObject& object)
 
 // Children are above their parent and later siblings above earlier ones, so
 // search children last to first, then the object itself.
-GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
+GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p, const RectTransform* parent)
 {
     if (!object.ActiveSelf())
         return nullptr;
@@ -66,18 +66,19 @@ GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p)
         object.touchesNothing_ = nothing;
     }
     // Most objects only hold others: they need no test of their own rectangle.
+    // Placed from the top down: the walk has just placed the parent, so nothing above
+    // needs a look again.
+    const RectTransform& rect = object.Rect();
+    const auto& placed = rect.ResolvedBelowFresh(parent);
     bool inside = false;
-    if (blocks || clips) {
-        const RectTransform& rect = object.Rect();
-        const auto& placed = rect.Resolved();
+    if (blocks || clips)
         inside = placed.determinant != 0 && placed.localRect.Contains(rect.WorldToLocalOf(placed).Apply(p));
-    }
     if (!clips || inside) {
         const auto& children = object.Children();
         // Most children are switched off (pooled copies, closed panels): no call for them.
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if ((*it)->ActiveSelf() && !(*it)->IsDestroyQueued() && !Quiet(**it))
-                if (GameObject* hit = Hit(**it, p))
+                if (GameObject* hit = Hit(**it, p, &rect))
                     return hit;
     }
     return blocks && inside ? &object : nullptr;
@@ -108,11 +109,10 @@ bool TouchDispatcher::LookAgain(const GameObject& object)
 
 GameObject* TouchDispatcher::HitTest(GameObject& sceneRoot, Vector2 canvasPoint)
 {
-    const RectTransform::Walk walk;
     const auto& roots = sceneRoot.Children();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (!(*it)->IsDestroyQueued() && !Quiet(**it))
-            if (GameObject* hit = Hit(**it, canvasPoint))
+            if (GameObject* hit = Hit(**it, canvasPoint, nullptr))
                 return hit;
     return nullptr;
 }

@@ -9,6 +9,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+class RectTransform;
 
 // Sends touches to the interface: presses and clicks to buttons and toggles,
 // drags to scroll views. It reads the raw events, in order, so a tap that
@@ -40,7 +41,8 @@ private:
         bool dragging = false;
     };
     Finger* Find(int id);
-    static GameObject* Hit(GameObject& object, Vector2 canvasPoint);
+    // `parent`: the parent's transform, placed in this walk (null for a root).
+    static GameObject* Hit(GameObject& object, Vector2 canvasPoint, const RectTransform* parent);
     // Whether the hit test can pass `object` by: nothing under it can block or clip.
     static bool Quiet(const GameObject& object);
     static bool LookAgain(const GameObject& object);

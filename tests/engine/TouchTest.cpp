@@ -131,6 +131,40 @@ TEST_F(Touches, ALabelInsideTheButtonStillClicksIt)
     EXPECT_EQ(clicks, 1);
 }
 
+// The hit test places objects from the top down as it goes: a button must be found
+// where its holders are now, however they moved since the last tap, with nothing
+// else (no drawn frame) placing them in between.
+TEST_F(Touches, AButtonIsHitWhereItsMovedHoldersPutIt)
+{
+    struct Case {
+        const char* what;
+        void (*move)(GameObject& outer, GameObject& inner);
+        Vector2 now;
+    };
+    const Case cases[] = {
+        { "the holder's layout moves", [](GameObject&, GameObject& inner) { inner.Rect().anchoredPosition.x += 400; }, { 550, 150 } },
+        { "an animation lifts the holder", [](GameObject&, GameObject& inner) { inner.Rect().animation.position.y = 600; }, { 150, 750 } },
+        { "the holder's holder moves", [](GameObject& outer, GameObject&) { outer.Rect().anchoredPosition.y += 500; }, { 150, 650 } },
+        { "the holder's holder is scaled", [](GameObject& outer, GameObject&) { outer.Rect().localScale = { 2, 2 }; }, { 300, 300 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& outer = TestScene::AddBox(canvas, "Outer", { 0, 0, 1080, 1920 });
+        outer.Rect().pivot = { 0, 0 };
+        GameObject& inner = TestScene::AddBox(outer, "Inner", { 0, 0, 1080, 1920 });
+        MakeButton(inner, { 100, 100, 100, 100 });
+        clicks = 0;
+        scene.Tap(Vector2 { 150, 150 });
+        ASSERT_EQ(clicks, 1);
+        c.move(outer, inner);
+        scene.Tap(Vector2 { 150, 150 });
+        EXPECT_EQ(clicks, 1) << "where it was";
+        scene.Tap(c.now);
+        EXPECT_EQ(clicks, 2) << "where it is";
+        outer.SetActive(false);
+    }
+}
+
 TEST_F(Touches, ToggleFlipsAndShowsItsGraphic)
 {
     GameObject& t = TestScene::AddBox(canvas, "Toggle", { 0, 0, 100, 100 });
