@@ -564,6 +564,30 @@ void Animator::Sample()
     sampledActive_ = active;
 }
 
+inline void Animator::Write()
+{
+    const auto& values = sampled_;
+    const int active = sampledActive_;
+    GameObject& object = gameObject();
+    auto& offset = object.Rect().animation;
+    auto animated = [&](AnimatedProperty p) { return animated_[static_cast<std::size_t>(p)]; };
+    auto value = [&](AnimatedProperty p) { return values[static_cast<std::size_t>(p)]; };
+    if (animated(AnimatedProperty::PositionX))
+        offset.position.x = value(AnimatedProperty::PositionX);
+    if (animated(AnimatedProperty::PositionY))
+        offset.position.y = value(AnimatedProperty::PositionY);
+    if (animated(AnimatedProperty::ScaleX))
+        offset.scale.x = value(AnimatedProperty::ScaleX);
+    if (animated(AnimatedProperty::ScaleY))
+        offset.scale.y = value(AnimatedProperty::ScaleY);
+    if (animated(AnimatedProperty::Rotation))
+        offset.rotation = value(AnimatedProperty::Rotation);
+    if (animated(AnimatedProperty::Alpha))
+        object.SetAlpha(value(AnimatedProperty::Alpha));
+    if (active >= 0 && object.ActiveSelf() != (active == 1))
+        object.SetActive(active == 1);
+}
+
 void Animator::Apply()
 {
     // Layers that stand still (a clip that has ended, a state held, one whose tracks
@@ -596,29 +620,6 @@ void Animator::ApplySettled()
     Write();
 }
 
-void Animator::Write()
-{
-    const auto& values = sampled_;
-    const int active = sampledActive_;
-    GameObject& object = gameObject();
-    auto& offset = object.Rect().animation;
-    auto animated = [&](AnimatedProperty p) { return animated_[static_cast<std::size_t>(p)]; };
-    auto value = [&](AnimatedProperty p) { return values[static_cast<std::size_t>(p)]; };
-    if (animated(AnimatedProperty::PositionX))
-        offset.position.x = value(AnimatedProperty::PositionX);
-    if (animated(AnimatedProperty::PositionY))
-        offset.position.y = value(AnimatedProperty::PositionY);
-    if (animated(AnimatedProperty::ScaleX))
-        offset.scale.x = value(AnimatedProperty::ScaleX);
-    if (animated(AnimatedProperty::ScaleY))
-        offset.scale.y = value(AnimatedProperty::ScaleY);
-    if (animated(AnimatedProperty::Rotation))
-        offset.rotation = value(AnimatedProperty::Rotation);
-    if (animated(AnimatedProperty::Alpha))
-        object.SetAlpha(value(AnimatedProperty::Alpha));
-    if (active >= 0 && object.ActiveSelf() != (active == 1))
-        object.SetActive(active == 1);
-}
 
 // The layer's clip plays once and is over, events and all.
 bool Animator::Ended(const Layer& layer)
@@ -647,17 +648,28 @@ void Animator::Step(float dt)
 {
     // Nothing has changed since a step that changed nothing: no transition can be
     // taken. Time still runs (a held loop goes on counting), and the values are
-    // still written, over anything the game set meanwhile.
-    if (settled_ && settledAt_ == changes_) {
-        // A clip that has ended stays at its end with no event left: only held loops count
-        // on. (One that ends while settled stays where Advance leaves it.)
-        // Those layers are in timeless states, whose clips have no events.
-        for (Layer& layer : layers_)
-            if (layer.advancesWhileSettled)
-                CountOn(layer, layer.states[static_cast<std::size_t>(layer.current)].clip, dt);
-        ApplySettled();
-        return;
-    }
+    // still written, over anything the game set meanwhile. Most animators on screen
+    // are settled: their step is kept apart from the long one, which saves and
+    // restores more registers.
+    if (settled_ && settledAt_ == changes_)
+        StepSettled(dt);
+    else
+        StepChanging(dt);
+}
+
+inline void Animator::StepSettled(float dt)
+{
+    // A clip that has ended stays at its end with no event left: only held loops count
+    // on, in timeless states, whose clips have no events. (One that ends while settled
+    // stays where Advance leaves it.)
+    for (Layer& layer : layers_)
+        if (layer.advancesWhileSettled)
+            CountOn(layer, layer.states[static_cast<std::size_t>(layer.current)].clip, dt);
+    ApplySettled();
+}
+
+void Animator::StepChanging(float dt)
+{
     // Still before the step too: the transitions then looked at what they will see
     // again (an exit time may be reached only now).
     const std::uint64_t before = changes_;

@@ -177,6 +177,8 @@ private:
         ++changes_;
     }
     bool TakeTransition(int layerIndex, int transitionIndex);
+    void StepSettled(float dt);
+    [[gnu::noinline]] void StepChanging(float dt);
 
     std::vector<Layer> layers_;
     std::deque<Transition> transitions_; // a deque so that builders' references stay valid
