@@ -243,7 +243,7 @@ inline constexpr AlignmentRow Alignment[7] = {
 };
 
 // An exponent as an integer, truncated. One that is not finite or not below 2^62
-// comes out as the most negative integer, which ExponentWithin turns away.
+// comes out as the most negative integer, which BothWithin turns away.
 inline std::int64_t WholeExponent(float decimals)
 {
 #if defined(__SSE2__) && (defined(__x86_64__) || defined(_M_X64))
@@ -253,12 +253,13 @@ inline std::int64_t WholeExponent(float decimals)
 #endif
 }
 
-// Within +-QuickDecimals / 2, so that two such exponents and the few carries their
-// result takes stay inside QuickDecimals.
-inline bool ExponentWithin(std::int64_t exponent)
+// Both within +-QuickDecimals / 2, so that their sum and the few carries a result
+// takes stay inside QuickDecimals: one compare, on the larger distance from the bottom.
+inline bool BothWithin(std::int64_t exponent1, std::int64_t exponent2)
 {
     constexpr std::int64_t half = static_cast<std::int64_t>(QuickDecimals / 2);
-    return static_cast<std::uint64_t>(exponent + half) <= static_cast<std::uint64_t>(2 * half);
+    return std::max(static_cast<std::uint64_t>(exponent1 + half), static_cast<std::uint64_t>(exponent2 + half))
+        <= static_cast<std::uint64_t>(2 * half);
 }
 
 // 1000^k for the carry of a negative result down to exponent 0. From 1000^28 on every
@@ -304,7 +305,7 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::AddOrSubt
     using namespace bignumber_detail;
     const std::int64_t exponent1 = WholeExponent(numb1decimals);
     const std::int64_t exponent2 = WholeExponent(numb2decimals);
-    if (!(ExponentWithin(exponent1) & ExponentWithin(exponent2))) [[unlikely]]
+    if (!BothWithin(exponent1, exponent2)) [[unlikely]]
         return AddOrSubtractAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, add, round);
     const std::int64_t difference = exponent1 - exponent2;
     const std::int64_t lowerExponent = std::min(exponent1, exponent2); // the aligned addends'
@@ -367,7 +368,7 @@ BIGNUMBER_INLINE const BigNumberCalculator::Pair& BigNumberCalculator::MultiplyN
 
     const std::int64_t exponent1 = WholeExponent(numb1decimals);
     const std::int64_t exponent2 = WholeExponent(numb2decimals);
-    if (!(ExponentWithin(exponent1) & ExponentWithin(exponent2) & Finite(numb2))) [[unlikely]]
+    if (!(BothWithin(exponent1, exponent2) && Finite(numb2))) [[unlikely]]
         return MultiplyAnyNumbers(numb1, numb1decimals, numb2, numb2decimals, multiply, round);
     if (numb2 == 0.0f)
         return Set(0.0f, 0.0f);

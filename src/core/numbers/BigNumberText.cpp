@@ -194,8 +194,12 @@ std::string FormatShort(float magnitude, bool negative, int decimals)
     const std::uint64_t high = Bits(suffix) >> (64 - shift);
     const std::size_t size = shift / 8 + suffix.size; // at most 11 ("-999.9e1533"): the bytes after are 0
 
-    // The string's own buffer takes all 16 bytes, its terminator a 0 among them.
+    // The string's own buffer takes all 16 bytes, its terminator a 0 among them, with no
+    // allocation (clang cannot work out a string's capacity at compile time, so the check
+    // is GCC's alone; every short-string buffer holds 15 characters or more).
+#if defined(__GNUC__) && !defined(__clang__)
     static_assert(std::string().capacity() >= 2 * sizeof low - 1);
+#endif
     std::string result(2 * sizeof low - 1, '\0');
     std::memcpy(result.data(), &low, sizeof low);
     std::memcpy(result.data() + sizeof low, &high, sizeof high);
