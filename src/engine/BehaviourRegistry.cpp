@@ -114,7 +114,7 @@ void BehaviourRegistry::StartAndUpdate()
     // Indices, not iterators: a Start or Update may remove behaviours (holes)
     // or add them (to pending_), never move the lists.
     bool startedAny = false;
-    const bool startsNothing = startPassQuiet_ && quietGeneration_ == startGeneration_ && quietActivity_ == GameObject::ActivityChanges();
+    const bool startsNothing = startPassQuiet_ && quietGeneration_ == startGeneration_ && quietWakeups_ == GameObject::UnstartedWakeups();
     if (!startsNothing) {
         bool onlyAsleepOrHidden = true;
         for (std::size_t i = 0; i < toStart_.size(); ++i) {
@@ -123,6 +123,7 @@ void BehaviourRegistry::StartAndUpdate()
                 toStart_[i] = nullptr;
                 b->startSlot_ = -1;
                 b->started_ = true;
+                b->gameObject().NoteStarted();
                 startedAny = true;
                 b->Start();
             } else if (b && !b->enabled && b->awake() && b->gameObject().ActiveInHierarchy()) {
@@ -132,7 +133,7 @@ void BehaviourRegistry::StartAndUpdate()
         // A Start may have switched objects on: then the next frame looks again.
         startPassQuiet_ = !startedAny && onlyAsleepOrHidden;
         quietGeneration_ = startGeneration_;
-        quietActivity_ = GameObject::ActivityChanges();
+        quietWakeups_ = GameObject::UnstartedWakeups();
     }
     // The ones just started update in this frame too, in their place in the order.
     if (startedAny) {

@@ -43,9 +43,10 @@ private:
     std::vector<int> onActive_;
     std::uint64_t onActiveGeneration_ = ~0ull, onActiveActivity_ = ~0ull;
     // The last pass over toStart_ started nothing and found none held back only by
-    // being disabled: until an object's activity or the list changes, none can start.
+    // being disabled: until an object holding unstarted ones becomes active or the
+    // list changes, none can start.
     bool startPassQuiet_ = false;
-    std::uint64_t quietGeneration_ = 0, quietActivity_ = 0;
+    std::uint64_t quietGeneration_ = 0, quietWakeups_ = 0;
     std::uint64_t nextSerial_ = 1;
     bool dirty_ = false;
 };

@@ -28,8 +28,18 @@ void GameObject::RefreshActiveInHierarchy()
     activeInHierarchy_ = now;
     if (activityCounted_)
         ++activityChanges_;
+    if (now && holdsUnstarted_)
+        ++unstartedWakeups_;
     for (const auto& child : children_)
         child->RefreshActiveInHierarchy();
+}
+
+void GameObject::NoteStarted()
+{
+    for (const auto& component : components_)
+        if (const Behaviour* behaviour = AsBehaviour(component.get()); behaviour && !behaviour->started_)
+            return;
+    holdsUnstarted_ = false;
 }
 
 void GameObject::SetActive(bool active)
@@ -185,6 +195,7 @@ void GameObject::Attach(std::unique_ptr<Component> component)
     added.Attached();
     if (auto* behaviour = AsBehaviour(&added)) {
         activityCounted_ = true; // the frame's list of behaviours to update follows it
+        holdsUnstarted_ = true;
         if (Engine::HasCurrent())
             Engine::Current().Behaviours().Add(*behaviour);
         if (!copying_ && ActiveInHierarchy()) {

@@ -37,6 +37,10 @@ public:
     // a list of what is active among them can tell it is still right.
     static std::uint64_t ActivityChanges() { return activityChanges_; }
     void CountActivityChanges() { activityCounted_ = true; }
+    // Counts the objects holding behaviours not started yet that became active: until
+    // one does, a frame that started none has none to start (pooled copies that come
+    // and go started theirs long ago).
+    static std::uint64_t UnstartedWakeups() { return unstartedWakeups_; }
 
     // Multiplied down the tree when drawing; the Animator fades through it.
     float alpha() const { return alpha_; }
@@ -115,6 +119,7 @@ private:
     friend class Engine;
     friend class TouchDispatcher;
     friend class RectTransform; // reads parent_ on every layout check
+    friend class BehaviourRegistry;
 
     void Attach(std::unique_ptr<Component> component);
     // The component as a Behaviour, or null.
@@ -125,6 +130,8 @@ private:
     void TearDown();
     // Works out activeInHierarchy_ again for this object and, where it changed, below.
     void RefreshActiveInHierarchy();
+    // One of its behaviours has started: forgets that it holds unstarted ones once none is left.
+    void NoteStarted();
 
     template <class T>
     static T* FindInSubtree(const GameObject& object)
@@ -152,7 +159,9 @@ private:
     bool copying_ = false; // wakes nothing while Instantiate fills it
     bool keepOnLoad_ = false;
     bool activityCounted_ = false;
+    bool holdsUnstarted_ = false;
     static inline std::uint64_t activityChanges_ = 0;
+    static inline std::uint64_t unstartedWakeups_ = 0;
     // Every component has shown it never draws or clips (never blocks a touch or
     // clips): the walks skip its components. Forgotten when a component is added.
     mutable bool drawsNothing_ = false;

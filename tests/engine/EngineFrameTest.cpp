@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,78 @@ TEST(EngineFrame, ObjectsSwitchedOnDuringAFrameStartInOrder)
         journal.clear();
         scene.Tick();
         EXPECT_EQ(journal, expected[static_cast<std::size_t>(frame)]) << "frame " << frame;
+    }
+}
+
+// The pass over unstarted behaviours is skipped while none of their objects has
+// come on, however many started ones come and go (as pooled copies do every tap).
+// Each way a waiting behaviour becomes able to run must still start it the next frame.
+TEST(EngineFrame, AWaitingBehaviourStartsWhileStartedOnesComeAndGo)
+{
+    struct Scene {
+        std::vector<std::string> journal;
+        TestScene scene;
+        GameObject& root = scene.AddRoot("Root");
+        GameObject& pooled = root.AddChild("Pooled");
+        GameObject& hidden = root.AddChild("Hidden");
+        GameObject& holder = hidden.AddChild("Holder");
+        GameObject& other = root.AddChild("Other");
+        Scene()
+        {
+            pooled.AddComponent<Step>(journal, "pooled");
+            other.AddComponent<Step>(journal, "other");
+            hidden.SetActive(false);
+        }
+        // Frames in which only a started object goes off and on.
+        void Churn()
+        {
+            for (int i = 0; i < 4; ++i) {
+                pooled.SetActive(i % 2 == 1);
+                scene.Tick();
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        void (*wait)(Scene&); // the behaviour "x" is made to wait
+        void (*wake)(Scene&);
+    };
+    const Case cases[] = {
+        { "its object comes on", [](Scene& s) { s.holder.AddComponent<Step>(s.journal, "x"); },
+            [](Scene& s) { s.hidden.SetActive(true); } },
+        { "its object moves under an active one", [](Scene& s) { s.holder.AddComponent<Step>(s.journal, "x"); },
+            [](Scene& s) { s.holder.SetParent(s.root); } },
+        { "it is added to a started object while that is off",
+            [](Scene& s) {
+                s.other.SetActive(false);
+                s.other.AddComponent<Step>(s.journal, "x");
+            },
+            [](Scene& s) { s.other.SetActive(true); } },
+        { "it is enabled beside a started one while their object is off",
+            [](Scene& s) {
+                auto& x = s.other.AddComponent<Step>(s.journal, "x");
+                x.enabled = false;
+                s.other.AddComponent<Step>(s.journal, "y");
+                s.scene.Tick(); // y starts beside x, which waits, disabled
+                s.other.SetActive(false);
+                s.scene.Tick();
+                x.enabled = true;
+            },
+            [](Scene& s) { s.other.SetActive(true); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        s.scene.Tick();
+        c.wait(s);
+        s.Churn();
+        s.scene.Tick();
+        s.Churn();
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "x.start"), 0) << "nothing woke it yet";
+        c.wake(s);
+        s.journal.clear();
+        s.scene.Tick();
+        EXPECT_EQ(std::count(s.journal.begin(), s.journal.end(), "x.start"), 1);
     }
 }
 
