@@ -98,7 +98,8 @@ engine::Vector2 UIElementsAnimator::LayerOrigin() const
     return layerOrigin;
 }
 
-void UIElementsAnimator::Place(engine::GameObject* object, engine::Vector2 point) const
+// Inline: every coin and number on the move is placed every frame.
+[[gnu::always_inline]] inline void UIElementsAnimator::Place(engine::GameObject* object, engine::Vector2 point) const
 {
     if (layerMapReady && object->Parent() == mainCanvas)
         object->Rect().SetPosition(LayerOrigin() + point, layerFromCanvas, layerRect);
