@@ -15,8 +15,10 @@ template <class Count, class IsOnActive, class Good, class Renew, class Step>
 void WalkOnActive(std::vector<int>& onActive, Count count, IsOnActive isOnActive, Good good, Renew renew, Step step)
 {
     if (!good()) {
+        // Nothing runs while the list is made: the count holds.
         onActive.clear();
-        for (std::size_t i = 0; i < count(); ++i)
+        const std::size_t all = count();
+        for (std::size_t i = 0; i < all; ++i)
             if (isOnActive(i))
                 onActive.push_back(static_cast<int>(i));
         renew();
