@@ -177,6 +177,7 @@ private:
         ++changes_;
     }
     bool TakeTransition(int layerIndex, int transitionIndex);
+    static void Mend(const GameObject& object);
     void StepSettled(float dt);
     [[gnu::noinline]] void StepChanging(float dt);
 

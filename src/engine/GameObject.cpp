@@ -18,6 +18,10 @@ GameObject::~GameObject()
 {
     if (!dying_)
         TearDown();
+    if (activityCounted_)
+        for (auto& switched : switchLog_)
+            if (switched == this)
+                switched = nullptr;
 }
 
 void GameObject::RefreshActiveInHierarchy()
@@ -27,7 +31,7 @@ void GameObject::RefreshActiveInHierarchy()
         return;
     activeInHierarchy_ = now;
     if (activityCounted_)
-        ++activityChanges_;
+        switchLog_[activityChanges_++ % SwitchLogSize] = this;
     if (now && holdsUnstarted_)
         ++unstartedWakeups_;
     for (const auto& child : children_)

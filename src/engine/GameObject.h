@@ -37,6 +37,11 @@ public:
     // a list of what is active among them can tell it is still right.
     static std::uint64_t ActivityChanges() { return activityChanges_; }
     void CountActivityChanges() { activityCounted_ = true; }
+    // The counted objects of the last SwitchLogSize changes, by the count before each
+    // (null once destroyed): a list that fell behind by no more than that many can be
+    // mended from the objects that changed instead of made again.
+    static constexpr std::uint64_t SwitchLogSize = 16;
+    static const GameObject* Switched(std::uint64_t change) { return switchLog_[change % SwitchLogSize]; }
     // Counts the objects holding behaviours not started yet that became active: until
     // one does, a frame that started none has none to start (pooled copies that come
     // and go started theirs long ago).
@@ -161,6 +166,7 @@ private:
     bool activityCounted_ = false;
     bool holdsUnstarted_ = false;
     static inline std::uint64_t activityChanges_ = 0;
+    static inline const GameObject* switchLog_[SwitchLogSize] {};
     static inline std::uint64_t unstartedWakeups_ = 0;
     // Every component has shown it never draws or clips (never blocks a touch or
     // clips): the walks skip its components. Forgotten when a component is added.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -346,6 +347,121 @@ TEST_F(AnimatorTest, AnimatorsFollowTheirObjectsOnAndOff)
     const float shown = hidden.alpha();
     engine.Tick(0.1f);
     EXPECT_NEAR(hidden.alpha() - shown, 0.1f, 1e-5f);
+}
+
+struct Idle : Behaviour { };
+
+// Between frames the list of animators on active objects is mended from the objects
+// switched since, rather than made again: whatever was switched, the ones on active
+// objects still step, in the order of a frame before the switches.
+TEST(AnimatorWalk, AnimatorsSwitchedBetweenFramesStepInTheirOrder)
+{
+    struct Scene {
+        Engine& engine;
+        std::vector<std::string>& log;
+        GameObject& a = engine.AddRoot("A");
+        GameObject& b = engine.AddRoot("B");
+        GameObject& holder = engine.AddRoot("Holder");
+        GameObject& c = holder.AddChild("C");
+        GameObject& d = holder.AddChild("D");
+        std::vector<Animator*> animators;
+        explicit Scene(Engine& e, std::vector<std::string>& l) : engine(e), log(l)
+        {
+            for (GameObject* o : { &a, &b, &c, &d }) {
+                Animator& animator = o->AddComponent<Animator>();
+                animator.AddState("Wait", AnimationClip("Wait"));
+                const std::string name = o->Name();
+                animator.AddState("Go", AnimationClip("Go").AddEvent(0, "Log", [this, name] { log.push_back(name); }));
+                animator.AddTransition("Go").OnTrigger("Go");
+                animators.push_back(&animator);
+            }
+        }
+        // Which animators step, in their order, in a frame where all are told to go.
+        std::vector<std::string> Stepping()
+        {
+            log.clear();
+            for (Animator* animator : animators)
+                animator->SetTrigger("Go");
+            engine.Tick(Frame);
+            for (Animator* animator : animators)
+                animator->ResetTrigger("Go");
+            return log;
+        }
+    };
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        void (*change)(Scene&);
+        Names off;
+    };
+    const Case cases[] = {
+        { "the first goes off", [](Scene& s) { s.a.SetActive(false); }, Names { "A" } },
+        { "the first goes off and comes back after the others went off and on",
+            [](Scene& s) {
+                s.a.SetActive(false);
+                s.engine.Tick(Frame);
+                s.b.SetActive(false);
+                s.d.SetActive(false);
+                s.engine.Tick(Frame);
+                s.d.SetActive(true);
+                s.a.SetActive(true);
+                s.b.SetActive(true);
+            },
+            Names {} },
+        { "a parent goes off", [](Scene& s) { s.holder.SetActive(false); }, Names { "C", "D" } },
+        { "a parent goes off and on, the first off, in one gap",
+            [](Scene& s) {
+                s.holder.SetActive(false);
+                s.a.SetActive(false);
+                s.holder.SetActive(true);
+            },
+            Names { "A" } },
+        { "one that was off when the list was made comes on",
+            [](Scene& s) {
+                s.c.SetActive(false);
+                s.engine.AddRoot("New").AddComponent<Animator>(); // a new animator: the list is made again
+                s.engine.Tick(Frame);
+                s.c.SetActive(true);
+            },
+            Names {} },
+        { "one comes on, then more switches than the log keeps",
+            [](Scene& s) {
+                s.d.SetActive(false);
+                s.engine.AddRoot("New").AddComponent<Animator>();
+                s.engine.Tick(Frame);
+                s.d.SetActive(true);
+                for (int i = 0; i < 2 * static_cast<int>(GameObject::SwitchLogSize); ++i)
+                    s.b.SetActive(i % 2 == 1);
+            },
+            Names {} },
+        { "an object with no animator is switched after the animators and destroyed",
+            [](Scene& s) {
+                GameObject& other = s.engine.AddRoot("Other");
+                other.AddComponent<Idle>(); // counted, like every object with a behaviour
+                s.engine.Tick(Frame);
+                s.b.SetActive(false);
+                const int late = s.engine.AddLateStep([&other] {
+                    other.SetActive(false);
+                    GameObject::Destroy(&other);
+                });
+                s.engine.Tick(Frame); // b's switch is mended; other is gone at the end of the frame
+                s.engine.RemoveLateStep(late);
+                s.b.SetActive(true);
+            },
+            Names {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        std::vector<std::string> journal;
+        Scene s(engine, journal);
+        Names stepping = s.Stepping();
+        ASSERT_EQ(stepping.size(), 4u);
+        std::erase_if(stepping, [&](const std::string& name) { return std::find(c.off.begin(), c.off.end(), name) != c.off.end(); });
+        c.change(s);
+        EXPECT_EQ(s.Stepping(), stepping);
+        EXPECT_EQ(s.Stepping(), stepping) << "a frame later";
+    }
 }
 
 TEST_F(AnimatorTest, ResetTriggerCancelsAPendingOne)
