@@ -691,15 +691,8 @@ void Animator::StepChanging(float dt)
 void Animator::Mend(const GameObject& object)
 {
     for (const auto& component : object.Components())
-        if (const auto* animator = dynamic_cast<const Animator*>(component.get())) {
-            const int index = animator->registryIndex_;
-            const auto at = std::lower_bound(g_onActive.begin(), g_onActive.end(), index);
-            const bool listed = at != g_onActive.end() && *at == index;
-            if (object.ActiveInHierarchy() && !listed)
-                g_onActive.insert(at, index);
-            else if (!object.ActiveInHierarchy() && listed)
-                g_onActive.erase(at);
-        }
+        if (const auto* animator = dynamic_cast<const Animator*>(component.get()))
+            MendOnActive(g_onActive, animator->registryIndex_, object.ActiveInHierarchy());
 }
 
 void Animator::UpdateAll()
@@ -715,13 +708,8 @@ void Animator::UpdateAll()
     // walk goes over the ones on active objects while nothing has come, gone or been
     // switched on or off since the list was made. A few objects switched since (a
     // tap's pooled copy) mend it.
-    const std::uint64_t changes = GameObject::ActivityChanges();
-    if (g_onActiveRegistry == g_registryChanges && g_onActiveActivity != changes && changes - g_onActiveActivity <= GameObject::SwitchLogSize) {
-        for (std::uint64_t change = g_onActiveActivity; change != changes; ++change)
-            if (const GameObject* switched = GameObject::Switched(change))
-                Mend(*switched);
-        g_onActiveActivity = changes;
-    }
+    if (g_onActiveRegistry == g_registryChanges)
+        MendFromSwitchLog(g_onActiveActivity, Mend);
     WalkOnActive(
         g_onActive, [] { return g_animators.size(); },
         [](std::size_t i) { return g_animators[i] && g_animators[i]->gameObject().ActiveInHierarchy(); },

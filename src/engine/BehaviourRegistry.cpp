@@ -159,7 +159,14 @@ void BehaviourRegistry::StartAndUpdate()
         }
     };
     // Many sit on switched-off objects (pooled copies, closed panels): the walk goes
-    // over the ones on active objects while no object is switched on or off.
+    // over the ones on active objects while no object is switched on or off. A few
+    // objects switched since the list was made mend it.
+    if (onActiveGeneration_ == updateGeneration_)
+        MendFromSwitchLog(onActiveActivity_, [this](const GameObject& object) {
+            for (const auto& component : object.Components())
+                if (const Behaviour* b = GameObject::AsBehaviour(component.get()); b && b->updateSlot_ >= 0)
+                    MendOnActive(onActive_, b->updateSlot_, object.ActiveInHierarchy());
+        });
     WalkOnActive(
         onActive_, [this] { return toUpdate_.size(); },
         [this](std::size_t i) { return toUpdate_[i] && toUpdate_[i]->gameObject().ActiveInHierarchy(); },

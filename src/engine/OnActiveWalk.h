@@ -1,9 +1,39 @@
 #pragma once
 
+#include "engine/GameObject.h"
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
+
+// Puts `index` into the sorted list `onActive`, or takes it out, as `active` says.
+inline void MendOnActive(std::vector<int>& onActive, int index, bool active)
+{
+    const auto at = std::lower_bound(onActive.begin(), onActive.end(), index);
+    const bool listed = at != onActive.end() && *at == index;
+    if (active && !listed)
+        onActive.insert(at, index);
+    else if (!active && listed)
+        onActive.erase(at);
+}
+
+// A list made when GameObject::ActivityChanges() was `listedAt`, still right but for
+// the objects switched since (a tap's pooled copy): `mend` is given each of them,
+// while the log still holds them all, and the list then stands for the count now.
+template <class Mend>
+void MendFromSwitchLog(std::uint64_t& listedAt, Mend mend)
+{
+    const std::uint64_t changes = GameObject::ActivityChanges();
+    if (listedAt == changes || changes - listedAt > GameObject::SwitchLogSize)
+        return;
+    for (std::uint64_t change = listedAt; change != changes; ++change)
+        if (const GameObject* switched = GameObject::Switched(change))
+            mend(*switched);
+    listedAt = changes;
+}
 
 // A frame's walk over a list of components by index, most of which sit on
 // switched-off objects: it goes over `onActive`, the indices whose objects were

@@ -215,6 +215,94 @@ TEST(EngineFrame, AWaitingBehaviourStartsWhileStartedOnesComeAndGo)
     }
 }
 
+// Between frames the list of behaviours on active objects is mended from the objects
+// switched since, rather than made again: the ones on active objects still update,
+// in their order, whatever was switched.
+TEST(EngineFrame, BehavioursSwitchedBetweenFramesUpdateInTheirOrder)
+{
+    struct Scene {
+        std::vector<std::string> journal;
+        TestScene scene;
+        GameObject& a = scene.AddRoot("A");
+        GameObject& b = scene.AddRoot("B");
+        GameObject& holder = scene.AddRoot("Holder");
+        GameObject& c = holder.AddChild("C");
+        GameObject& d = holder.AddChild("D");
+        Scene()
+        {
+            for (GameObject* o : { &a, &b, &c, &d })
+                o->AddComponent<Step>(journal, o->Name());
+            scene.Tick();
+        }
+        std::vector<std::string> Updating()
+        {
+            journal.clear();
+            scene.Tick();
+            return journal;
+        }
+        // A behaviour added elsewhere: the list is made again next frame.
+        void Remake()
+        {
+            scene.AddRoot("New").AddComponent<Step>(journal, "new");
+            scene.Tick();
+            std::erase(journal, "new.start");
+            std::erase(journal, "new");
+        }
+    };
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        void (*change)(Scene&);
+        Names updating;
+    };
+    const Case cases[] = {
+        { "the first goes off", [](Scene& s) { s.a.SetActive(false); }, Names { "B", "C", "D" } },
+        { "the first goes off and comes back after others went off and on",
+            [](Scene& s) {
+                s.a.SetActive(false);
+                s.scene.Tick();
+                s.b.SetActive(false);
+                s.d.SetActive(false);
+                s.scene.Tick();
+                s.d.SetActive(true);
+                s.a.SetActive(true);
+                s.b.SetActive(true);
+            },
+            Names { "A", "B", "C", "D" } },
+        { "a parent goes off and on, the first off, in one gap",
+            [](Scene& s) {
+                s.holder.SetActive(false);
+                s.a.SetActive(false);
+                s.holder.SetActive(true);
+            },
+            Names { "B", "C", "D" } },
+        { "one that was off when the list was made comes on",
+            [](Scene& s) {
+                s.c.SetActive(false);
+                s.Remake();
+                s.c.SetActive(true);
+            },
+            Names { "A", "B", "C", "D", "new" } },
+        { "one comes on, then more switches than the log keeps",
+            [](Scene& s) {
+                s.d.SetActive(false);
+                s.Remake();
+                s.d.SetActive(true);
+                for (int i = 0; i < 2 * static_cast<int>(GameObject::SwitchLogSize); ++i)
+                    s.b.SetActive(i % 2 == 1);
+            },
+            Names { "A", "B", "C", "D", "new" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        ASSERT_EQ(s.Updating(), (Names { "A", "B", "C", "D" }));
+        c.change(s);
+        EXPECT_EQ(s.Updating(), c.updating);
+        EXPECT_EQ(s.Updating(), c.updating) << "a frame later";
+    }
+}
+
 TEST(EngineFrame, BehavioursSwitchedOffMovedOrDestroyedDuringAFrame)
 {
     std::vector<std::string> journal;
