@@ -620,7 +620,6 @@ void Animator::ApplySettled()
     Write();
 }
 
-
 // The layer's clip plays once and is over, events and all.
 bool Animator::Ended(const Layer& layer)
 {

@@ -145,13 +145,13 @@ void ParticleSystem::AppendDrawCommands(DrawList& list, const ScreenRect& rect, 
     const std::span<DrawCommand> out = list.AddCopies(bit, static_cast<std::size_t>(alive_));
     const Particle* bits = particles_.data();
     const float lasts = lifetime;
-    const Color color = startColor;
+    const std::uint8_t startAlpha = startColor.a;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Particle& p = bits[i];
         const float life = lasts > 0 ? 1 - p.age / lasts : 0;
         out[i].rect.x = originX + p.position.x - half;
         out[i].rect.y = originY - p.position.y - half;
-        out[i].color.a = WithAlpha(color, alpha * life).a;
+        out[i].color.a = ScaledAlpha(startAlpha, alpha * life);
     }
 }
 
