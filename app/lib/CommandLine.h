@@ -37,7 +37,7 @@ struct CommandLine {
 
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
-    static const char* Usage();
+    static std::string Usage();
     // The real time a simulated game may take: --timeout, or a budget from its game time.
     double GameTimeout() const;
 };

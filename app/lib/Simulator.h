@@ -21,6 +21,13 @@ struct Run {
     std::vector<double> wishSeconds; // the game time of each Wish made
 };
 
+// One game as it ended.
+struct Game {
+    Run run;
+    bool stopped = false; // killed at its deadline: left out of the table
+    std::string fault;    // how it ended, when it crashed or failed: left out of the table too
+};
+
 // One strategy's figures for one location, over its seeds.
 struct Row {
     HeadlessPlayer::Strategy strategy;
@@ -31,14 +38,6 @@ struct Row {
     // Over all the seeds, one not reached counting as later than any: nullopt, not reached.
     std::optional<double> median, min, max;
 };
-
-// The rows of the table: for each strategy, every location any game reached and the
-// next one, so the first location nobody reached shows as not reached; then each
-// Wish any game made. A strategy's figures are over its runs in `runs`.
-std::vector<Row> Summarise(const std::vector<Run>& runs, const std::vector<HeadlessPlayer::Strategy>& strategies);
-
-void PrintTable(const std::vector<Row>& rows, double seconds, std::ostream& out);
-void WriteCsv(const std::vector<Row>& rows, std::ostream& out);
 
 // Reads the Mega Meal and Wish times from a headless run's log into `run`.
 void ParseLog(const std::string& log, Run& run);
