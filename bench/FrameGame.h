@@ -10,7 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Time.h"
 #include "scene/GameScene.h"
 

@@ -9,7 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Time.h"
 #include "scene/ClosetScene.h"
 #include "scene/GameScene.h"

@@ -9,7 +9,7 @@
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Time.h"
 #include "scene/GameScene.h"
 #include "ui/BulkBuy.h"

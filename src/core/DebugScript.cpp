@@ -2,7 +2,7 @@
 
 #include "core/EnemyScript.h"
 #include "core/GameManager.h"
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Debug.h"

@@ -1,6 +1,6 @@
 #include "core/EnemyScript.h"
 
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "core/PanelsScript.h"
 #include "engine/Platform.h"
 #include "core/PlayerScript.h"

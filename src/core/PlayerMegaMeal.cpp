@@ -1,6 +1,6 @@
 #include "core/EnemyScript.h"
 #include "core/GameManager.h"
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
 #include "services/AdManager.h"

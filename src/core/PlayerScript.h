@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/BoostLengths.h"
+#include "core/rules/BoostLengths.h"
 #include "core/RewardType.h"
 #include "core/numbers/BigNumber.h"
 #include "engine/Component.h"

@@ -1,4 +1,4 @@
-#include "services/BuiltInAdService.h"
+#include "platform/BuiltInAdService.h"
 
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Sequence.h"
-#include "services/AdService.h"
+#include "platform/AdService.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "services/DesktopPush.h"
+#include "platform/DesktopPush.h"
 
 #include <random>
 #include <string>

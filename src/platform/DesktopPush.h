@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PushService.h"
+#include "platform/PushService.h"
 
 // The desktop's push messaging: no messages ever come; a fresh registration token
 // is handed to the token callback when it subscribes.

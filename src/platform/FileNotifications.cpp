@@ -1,4 +1,4 @@
-#include "services/FileNotifications.h"
+#include "platform/FileNotifications.h"
 
 #include "engine/Clock.h"
 #include "engine/Debug.h"

@@ -1,4 +1,4 @@
-#include "core/save/FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "services/JsonLinesAnalytics.h"
+#include "platform/JsonLinesAnalytics.h"
 
 #include "engine/Clock.h"
 #include "engine/Debug.h"

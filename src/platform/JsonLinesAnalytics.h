@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Sequence.h"
-#include "services/EngineAnalytics.h"
-#include "services/SecondAnalytics.h"
+#include "platform/EngineAnalytics.h"
+#include "platform/SecondAnalytics.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "services/RecordingAnalytics.h"
+#include "platform/RecordingAnalytics.h"
 
 void RecordingAnalytics::CustomEvent(std::string_view name, const std::map<std::string, int>& data)
 {

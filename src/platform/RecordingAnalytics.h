@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/EngineAnalytics.h"
-#include "services/SecondAnalytics.h"
+#include "platform/EngineAnalytics.h"
+#include "platform/SecondAnalytics.h"
 
 #include <cstdint>
 #include <string>

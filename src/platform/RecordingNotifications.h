@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/NotificationService.h"
+#include "platform/NotificationService.h"
 
 #include <map>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/PushService.h"
+#include "platform/PushService.h"
 
 #include <string>
 

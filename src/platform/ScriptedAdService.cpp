@@ -1,4 +1,4 @@
-#include "services/ScriptedAdService.h"
+#include "platform/ScriptedAdService.h"
 
 void ScriptedAdService::ShowRewardedVideo()
 {

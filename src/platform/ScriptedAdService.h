@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/AdService.h"
+#include "platform/AdService.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "services/ServiceSettings.h"
+#include "platform/ServiceSettings.h"
 
 #include "engine/DesignData.h"
 

@@ -1,4 +1,4 @@
-#include "services/SoundSynth.h"
+#include "platform/SoundSynth.h"
 
 #include "engine/AudioClipBank.h"
 

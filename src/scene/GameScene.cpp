@@ -1,7 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "core/EnemyScript.h"
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"

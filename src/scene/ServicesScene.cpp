@@ -6,13 +6,13 @@
 #include "services/AdManager.h"
 #include "services/AnimationEventsScript.h"
 #include "services/AudioManager.h"
-#include "services/BuiltInAdService.h"
-#include "services/DesktopPush.h"
-#include "services/FileNotifications.h"
+#include "platform/BuiltInAdService.h"
+#include "platform/DesktopPush.h"
+#include "platform/FileNotifications.h"
 #include "services/InsightManager.h"
-#include "services/JsonLinesAnalytics.h"
+#include "platform/JsonLinesAnalytics.h"
 #include "services/LocalNotificationsScript.h"
-#include "services/SoundSynth.h"
+#include "platform/SoundSynth.h"
 
 #include <memory>
 #include <string>

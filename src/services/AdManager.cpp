@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
-#include "services/ServiceSettings.h"
+#include "platform/ServiceSettings.h"
 
 AdManager* AdManager::Instance = nullptr;
 

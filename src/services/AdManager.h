@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
-#include "services/AdService.h"
+#include "platform/AdService.h"
 
 #include <memory>
 #include <string>

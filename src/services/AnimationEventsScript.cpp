@@ -2,7 +2,7 @@
 
 #include "core/EnemyScript.h"
 #include "core/GameManager.h"
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "core/PanelsScript.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"

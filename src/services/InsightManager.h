@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "services/EngineAnalytics.h"
-#include "services/PushService.h"
-#include "services/SecondAnalytics.h"
+#include "platform/EngineAnalytics.h"
+#include "platform/PushService.h"
+#include "platform/SecondAnalytics.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "services/NotificationService.h"
+#include "platform/NotificationService.h"
 
 #include <memory>
 

@@ -10,8 +10,8 @@
 #include "engine/Engine.h"
 #include "engine/ScrollRect.h"
 #include "services/InsightManager.h"
-#include "services/RecordingAnalytics.h"
-#include "services/RecordingPush.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/RecordingPush.h"
 
 #include <algorithm>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "onboarding/StoryScript.h"
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"

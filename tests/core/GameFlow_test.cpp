@@ -1,6 +1,6 @@
 #include "core/FlowFixture.h"
 
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "engine/Time.h"
 #include "onboarding/ProgressionMapScript.h"
 

@@ -1,4 +1,4 @@
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "core/GameFixture.h"
 #include "core/TapOnScreen.h"
 #include "engine/Platform.h"
-#include "services/BuiltInAdService.h"
+#include "platform/BuiltInAdService.h"
 
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Text.h"

@@ -1,6 +1,6 @@
 #include "core/GameFixture.h"
 
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 #include "core/save/PlayerDataFormat.h"
 #include "engine/Button.h"
 

@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/TouchDispatcher.h"
 
 #include <gtest/gtest.h>

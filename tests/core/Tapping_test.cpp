@@ -10,7 +10,7 @@
 #include "engine/Text.h"
 #include "core/save/SaveFile.h"
 #include "services/AdManager.h"
-#include "services/ScriptedAdService.h"
+#include "platform/ScriptedAdService.h"
 
 namespace {
 

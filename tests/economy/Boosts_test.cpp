@@ -13,10 +13,10 @@
 #include "engine/AudioDevice.h"
 #include "services/AdManager.h"
 #include "services/InsightManager.h"
-#include "services/RecordingAnalytics.h"
-#include "services/RecordingPush.h"
-#include "services/BuiltInAdService.h"
-#include "services/ScriptedAdService.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/RecordingPush.h"
+#include "platform/BuiltInAdService.h"
+#include "platform/ScriptedAdService.h"
 
 #include <set>
 

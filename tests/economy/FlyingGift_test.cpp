@@ -1,7 +1,7 @@
 #include "economy/HeardGame.h"
 
 #include "engine/Animator.h"
-#include "services/BuiltInAdService.h"
+#include "platform/BuiltInAdService.h"
 
 #include <string>
 

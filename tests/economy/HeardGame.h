@@ -6,8 +6,8 @@
 #include "engine/Platform.h"
 #include "engine/Text.h"
 #include "services/InsightManager.h"
-#include "services/RecordingAnalytics.h"
-#include "services/RecordingPush.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/RecordingPush.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "engine/Debug.h"
 #include "engine/Image.h"
 #include "engine/Sequence.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Text.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "engine/Mask.h"
 #include "engine/Physics.h"
 #include "engine/Screen.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Physics.h"
 #include "engine/SceneManager.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Sequence.h"
 #include "engine/Slider.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Text.h"
 
 #include "CountingAllocator.h"

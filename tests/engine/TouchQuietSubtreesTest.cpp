@@ -5,7 +5,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Slider.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Text.h"
 
 #include <gtest/gtest.h>

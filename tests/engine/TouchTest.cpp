@@ -3,7 +3,7 @@
 #include "engine/Input.h"
 #include "engine/ScrollRect.h"
 #include "engine/Slider.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Toggle.h"
 
 #include <gtest/gtest.h>

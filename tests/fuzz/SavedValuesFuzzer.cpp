@@ -8,7 +8,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Time.h"
 #include "onboarding/StoryScript.h"
 #include "scene/GameScene.h"

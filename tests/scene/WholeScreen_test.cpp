@@ -8,7 +8,7 @@
 #include "engine/Screen.h"
 #include "onboarding/StoryScript.h"
 #include "onboarding/TutorialsScript.h"
-#include "services/BuiltInAdService.h"
+#include "platform/BuiltInAdService.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "engine/Platform.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
-#include "services/ScriptedAdService.h"
+#include "platform/ScriptedAdService.h"
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"

@@ -1,11 +1,11 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 #include "engine/Time.h"
 #include "services/InsightManager.h"
-#include "services/JsonLinesAnalytics.h"
-#include "services/RecordingAnalytics.h"
-#include "services/RecordingPush.h"
+#include "platform/JsonLinesAnalytics.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/RecordingPush.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "engine/AudioDevice.h"
 #include "engine/AudioSource.h"
 #include "services/AudioManager.h"
-#include "services/SoundSynth.h"
+#include "platform/SoundSynth.h"
 
 #include <set>
 

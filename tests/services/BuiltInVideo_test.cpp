@@ -6,7 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/TouchDispatcher.h"
 #include "services/AdManager.h"
-#include "services/BuiltInAdService.h"
+#include "platform/BuiltInAdService.h"
 
 #include <string>
 #include <vector>

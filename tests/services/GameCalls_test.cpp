@@ -5,8 +5,8 @@
 #include "engine/Button.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
-#include "services/RecordingAnalytics.h"
-#include "services/RecordingPush.h"
+#include "platform/RecordingAnalytics.h"
+#include "platform/RecordingPush.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
-#include "engine/TestScene.h"
-#include "services/FileNotifications.h"
+#include "support/TestScene.h"
+#include "platform/FileNotifications.h"
 #include "services/LocalNotificationsScript.h"
-#include "services/RecordingNotifications.h"
+#include "platform/RecordingNotifications.h"
 
 #include <gtest/gtest.h>
 

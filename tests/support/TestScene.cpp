@@ -1,4 +1,4 @@
-#include "engine/TestScene.h"
+#include "support/TestScene.h"
 
 #include "engine/Debug.h"
 #include "engine/Input.h"

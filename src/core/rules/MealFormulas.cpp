@@ -1,4 +1,4 @@
-#include "core/MealFormulas.h"
+#include "core/rules/MealFormulas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "core/save/RecordRepair.h"
 
-#include "core/BoostLengths.h"
-#include "core/MealFormulas.h"
+#include "core/rules/BoostLengths.h"
+#include "core/rules/MealFormulas.h"
 
 #include <algorithm>
 #include <array>

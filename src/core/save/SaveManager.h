@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/save/FileSystem.h"
+#include "platform/FileSystem.h"
 #include "core/save/PlayerData.h"
 #include "core/save/SaveFile.h"
 #include "core/save/SaveWriter.h"

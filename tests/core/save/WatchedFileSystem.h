@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/save/FileSystem.h"
+#include "platform/FileSystem.h"
 
 #include <condition_variable>
 #include <fcntl.h>
