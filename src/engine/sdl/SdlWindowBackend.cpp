@@ -3,8 +3,11 @@
 #include "engine/Screen.h"
 #include "engine/sdl/PngRenderer.h"
 
-#include <cmath>
 #include "engine/sdl/SdlPainter.h"
+#include "engine/sdl/WindowFit.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -20,13 +23,16 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         return nullptr;
     }
     backend->m_videoStarted = true;
+    // Opened hidden, so it first shows where it fits.
     backend->m_window = SDL_CreateWindow("Munch Squad", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!backend->m_window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(backend->m_window, 135, 240);
+    SDL_SetWindowMinimumSize(backend->m_window, MinWidth, MinHeight);
+    backend->FitToDisplay(options.width, options.height);
+    SDL_ShowWindow(backend->m_window);
     // OpenGL ES 2 first: the one renderer that desktops, phones and browsers all have,
     // and here it kept the least memory and took the least time of the three. SDL
     // tries the other accelerated renderers when it fails; SDL_RENDER_DRIVER overrides.
@@ -117,10 +123,38 @@ bool SdlWindowBackend::Fullscreen() const { return (SDL_GetWindowFlags(m_window)
 
 void SdlWindowBackend::SetFullscreen(bool on)
 {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
+    // The size it goes back to was kept from before, maybe from a larger display.
+    if (!on) {
+        SDL_GetWindowSize(m_window, &width, &height);
+        FitToDisplay(width, height);
+    }
     FollowWindowSize();
 }
+
+void SdlWindowBackend::FitToDisplay(int width, int height)
+{
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_Rect usable {};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return;
+    // Before the window is mapped the desktop may not tell its frame yet; a title bar
+    // of the usual height is allowed for then.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0 || top == 0) {
+        top = AssumedTitleBar;
+        left = right = bottom = AssumedFrame;
+    }
+    const WindowArea fitted = FitWindow(width, height, { usable.x, usable.y, usable.w, usable.h }, top,
+        std::max({ left, right, bottom }), MinWidth, MinHeight);
+    SDL_SetWindowSize(m_window, fitted.width, fitted.height);
+    SDL_SetWindowPosition(m_window, fitted.x, fitted.y);
+}
+
+void SdlWindowBackend::WindowPlace(int& x, int& y) const { SDL_GetWindowPosition(m_window, &x, &y); }
 
 void SdlWindowBackend::WindowSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
 

@@ -43,13 +43,21 @@ public:
     void SetFullscreen(bool on);
     // In window points, as the desktop counts them; not while full screen.
     void WindowSize(int& width, int& height) const;
+    // The window's top-left corner on the desktop, without its frame.
+    void WindowPlace(int& x, int& y) const;
 
     // Called for F12, when set: the developer's key.
     std::function<void()> onDeveloperKey;
 
+    static constexpr int MinWidth = 135, MinHeight = 240;
+
 private:
+    static constexpr int AssumedTitleBar = 40, AssumedFrame = 4;
+
     SdlWindowBackend() = default;
     void FollowWindowSize();
+    // Shrinks a window of this size, if need be, and places it inside the display's usable area.
+    void FitToDisplay(int width, int height);
 
     Options m_options;
     SDL_Window* m_window = nullptr;
