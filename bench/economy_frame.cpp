@@ -3,6 +3,7 @@
 #include "SteadyPlay.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "core/EnemyScript.h"
+#include "core/GameManager.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/AudioDevice.h"
@@ -38,7 +39,15 @@ struct Game {
         engine::Random::Seed(3);
         scene = std::make_unique<engine::TestScene>();
         GameScene::Build({ folder.string(), MS_DATA_DIR });
-        for (int i = 0; i < 2000 && !(PlayerScript::Instance && PlayerScript::Instance->Playing()); ++i) {
+        auto started = [] {
+            return GameManager::Instance && GameManager::Instance->StartUpFinished() && PlayerScript::Instance
+                && PlayerScript::Instance->Playing();
+        };
+        for (int i = 0; i < 2000 && !started(); ++i) {
+            // A player past the first meal, whose first lesson would otherwise pause
+            // every frame measured: the frames are play, not a lesson waiting for a tap.
+            if (auto* save = SaveManager::Instance; save && save->isLoaded && save->State().mealNumb == 1)
+                save->State().mealNumb = 12;
             bot.BeforeFrame(scene->engine()); // answers the start-up's prompts and stories
             scene->Tick();
         }
@@ -104,7 +113,6 @@ void BM_EconomyFrameWithAGift(benchmark::State& state)
 {
     Game game;
     auto* player = PlayerScript::Instance;
-    SaveManager::Instance->State().mealNumb = 12; // past the first run's giftless meals
     auto keepAGiftFlying = [&](int frame) {
         if (!player->alienInPlay)
             player->alienNextAppearingTimer = 0;

@@ -181,6 +181,9 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         return false;
     }
     if (result.simulate) {
+        // A sweep compares what the player buys: every strategy, unless told which.
+        if (std::find(given.begin(), given.end(), Named("--strategy")) == given.end())
+            result.strategies = HeadlessPlayer::Strategies();
         if (!result.secondsGiven)
             result.seconds = 3600;
         // A simulation is the same on every machine and every day.

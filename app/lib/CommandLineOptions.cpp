@@ -122,7 +122,7 @@ const Option Table[] = {
         [](const Option&, const std::string&, CommandLine& out) { return out.boosts = true; } },
     { "--strategy", "S", Played, 0, 0, "cheapest, best-bps, bite or pets (a list with commas to simulate)",
         "what the player buys: cheapest, best-bps, bite or pets (default cheapest);\n"
-        "a simulation takes a list with commas",
+        "a simulation takes a list with commas (default every strategy)",
         ReadStrategies },
     { "--seeds", "N", Simulation, 1, 1000, "a whole number from {range}", "seeds per strategy, {range} (default 10)",
         [](const Option& o, const std::string& v, CommandLine& out) { return ReadWhole(o, v, out.seeds); } },

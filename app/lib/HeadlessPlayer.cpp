@@ -111,9 +111,14 @@ const char* HeadlessPlayer::StrategyName(Strategy strategy)
     return "cheapest";
 }
 
+std::vector<HeadlessPlayer::Strategy> HeadlessPlayer::Strategies()
+{
+    return { Strategy::Cheapest, Strategy::BestBps, Strategy::BiteOnly, Strategy::PetsOnly };
+}
+
 std::optional<HeadlessPlayer::Strategy> HeadlessPlayer::StrategyNamed(const std::string& name)
 {
-    for (auto s : { Strategy::Cheapest, Strategy::BestBps, Strategy::BiteOnly, Strategy::PetsOnly })
+    for (auto s : Strategies())
         if (name == StrategyName(s))
             return s;
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -26,6 +27,8 @@ public:
     // The strategy's command-line name, and back; nullopt for a name that is none.
     static const char* StrategyName(Strategy strategy);
     static std::optional<Strategy> StrategyNamed(const std::string& name);
+    // Every strategy, in the order the help names them.
+    static std::vector<Strategy> Strategies();
 
     // `reportProgress`: a log line each time a location's Mega Meal is eaten.
     // `boosts`: starts each boost when it can, with a video when one is offered, else with Jewels.

@@ -97,3 +97,22 @@ TEST(CommandLine, LocalDatesAsTicks)
 }
 
 } // namespace
+
+// A headless game plays one strategy; a simulation plays every one unless told which.
+TEST(CommandLine, StrategiesEachRunPlays)
+{
+    using S = HeadlessPlayer::Strategy;
+    const std::pair<std::vector<std::string>, std::vector<S>> cases[] = {
+        { { "--headless" }, { S::Cheapest } },
+        { { "--headless", "--strategy", "pets" }, { S::PetsOnly } },
+        { { "--simulate" }, { S::Cheapest, S::BestBps, S::BiteOnly, S::PetsOnly } },
+        { { "--simulate", "--strategy", "bite" }, { S::BiteOnly } },
+        { { "--simulate", "--strategy", "pets,cheapest,pets" }, { S::PetsOnly, S::Cheapest } },
+    };
+    for (const auto& [args, strategies] : cases) {
+        CommandLine options;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse(args, options, error)) << error;
+        EXPECT_EQ(options.strategies, strategies) << args.back();
+    }
+}
