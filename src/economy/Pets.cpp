@@ -72,8 +72,9 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
 
     if (uiManager)
         uiManager->UpdateLevelingUpButton(buttonNumb + 1, level, petDPS[i], petDPSDecimals[i], petLevelUpCost[i], petLevelUpCostDecimals[i]);
-    if (saveManager && i < saveManager->State().petsLevels.size())
-        saveManager->State().petsLevels[i] = level;
+    // Nothing is copied back into the record: once the start has bound them, the live
+    // levels are the record's own array, and before that they are a blank stand-in
+    // whose zeros would overwrite every pet the player owns.
 }
 
 std::array<float, 2> PlayerScript::PetLevelUpCostAt(int pet, int level)

@@ -66,13 +66,8 @@ void PlayerScript::SetStartValues()
         return; // nothing to start from; the warnings above say why
 
     auto& record = saveManager->State();
-    RestoreBoosts();
-
-    alreadyInGame = true;
-
-    currentSquad = static_cast<SquadMember>(record.currentSquad);
-    SwitchSquadMemeber();
-
+    // The economy is taken from the record before any boost is restored: a BPS boost
+    // rebuilds every pet's BPS from the levels, and those must be the player's.
     coins = record.coins;
     coinsDecimals = record.coinsDecimals;
     tapLevel = record.tapLevel;
@@ -81,6 +76,13 @@ void PlayerScript::SetStartValues()
         record.petsLevels.resize(PetCount, 0);
     }
     petLevels = &record.petsLevels;
+
+    RestoreBoosts();
+
+    alreadyInGame = true;
+
+    currentSquad = static_cast<SquadMember>(record.currentSquad);
+    SwitchSquadMemeber();
 
     chiefPetMultiplier = 1.5f;
     Affinities();

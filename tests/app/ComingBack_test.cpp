@@ -1,5 +1,6 @@
 #include "app/lib/GameRunner.h"
 
+#include "core/numbers/BigNumber.h"
 #include "core/save/SaveFile.h"
 #include "engine/Debug.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -24,14 +26,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    nlohmann::json Run(double seconds, const std::string& start)
+    nlohmann::json Run(double seconds, const std::string& start, bool boosts = false)
     {
         CommandLine options;
         std::string error;
-        EXPECT_TRUE(CommandLine::Parse({ "--headless", "--seconds", std::to_string(seconds), "--taps", "10", "--seed", "5",
-                                           "--start", start, "--data", folder.string() },
-            options, error))
-            << error;
+        std::vector<std::string> args = { "--headless", "--seconds", std::to_string(seconds), "--taps", "10", "--seed", "5",
+            "--start", start, "--data", folder.string() };
+        if (boosts)
+            args.push_back("--boosts");
+        EXPECT_TRUE(CommandLine::Parse(args, options, error)) << error;
         std::ostringstream out, errors;
         EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), 0) << errors.str();
         return nlohmann::json::parse(out.str());
@@ -107,6 +110,61 @@ TEST_F(ComingBack, AHeadlessPlayerMakesTheWishAndPlaysOnInTheNewRun)
     // The new run began at the first location; the headless player's purchases may
     // already have carried it past the first Mega Meal.
     EXPECT_LE(record.zoneNumber, 2);
+}
+
+} // namespace
+
+namespace {
+
+// A player who quits while boosts run and comes back: every boost still due runs on,
+// and the pets, the bite and the Koins are where the player left them, in the game
+// and in the file, whichever boosts are running.
+TEST_F(ComingBack, BoostsRunningAtQuitRunOnAndLeaveEveryLevelWhereItWas)
+{
+    struct Case {
+        const char* name;
+        double plainSeconds;  // a run without boosts first, to buy pets
+        double boostedSeconds; // then a run that starts the boosts, from 10:00:00
+        const char* back;      // when the player starts again
+        std::vector<bool> runningAtQuit, runningBack;
+    };
+    const Case cases[] = {
+        { "all three", 100, 30, "2026-12-23T10:00:40", { true, true, true }, { true, true, true } },
+        { "BPS and gold", 0, 100, "2026-12-23T10:01:41", { false, true, true }, { false, true, true } },
+        { "BPS ran out while away", 0, 100, "2026-12-23T10:08:00", { false, true, true }, { false, false, true } },
+    };
+    const auto value = [](const nlohmann::json& big) {
+        return big["mantissa"].get<double>() * std::pow(1000.0, big["exponent"].get<int>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        if (c.plainSeconds > 0)
+            Run(c.plainSeconds, "2026-12-23T09:00:00");
+        const auto quit = Run(c.boostedSeconds, "2026-12-23T10:00:00", true);
+        const PlayerData left = Saved();
+        ASSERT_EQ(left.boostsActivated, c.runningAtQuit);
+        ASSERT_GT(left.petsLevels[0], 0) << "no pet to lose: the case proves nothing";
+
+        const auto back = Run(0, c.back);
+        const PlayerData kept = Saved();
+        EXPECT_EQ(kept.boostsActivated, c.runningBack);
+        EXPECT_EQ(back["boostsRunning"].get<std::vector<bool>>(), c.runningBack);
+        EXPECT_EQ(kept.petsLevels, left.petsLevels);
+        EXPECT_EQ(back["petLevels"].get<std::vector<int>>(), left.petsLevels);
+        EXPECT_EQ(kept.tapLevel, left.tapLevel);
+        EXPECT_TRUE(IsAtLeast(kept.coins, kept.coinsDecimals, left.coins, left.coinsDecimals))
+            << "Koins went down across the restart: " << left.coins << "e" << left.coinsDecimals << " to " << kept.coins
+            << "e" << kept.coinsDecimals;
+        // The pets eat as fast as when the player left, doubled or not as the BPS boost
+        // still runs (each pet's share is rounded, so half is not exactly half).
+        const double bps = value(back["bps"]), bpsAtQuit = value(quit["bps"]);
+        ASSERT_GT(bpsAtQuit, 0);
+        if (c.runningBack[1])
+            EXPECT_EQ(bps, bpsAtQuit);
+        else
+            EXPECT_NEAR(bps, bpsAtQuit / 2, bpsAtQuit * 0.01);
+    }
 }
 
 } // namespace

@@ -17,8 +17,12 @@
 #include "platform/RecordingPush.h"
 #include "platform/BuiltInAdService.h"
 #include "platform/ScriptedAdService.h"
+#include "ui/UpgradeButtonScript.h"
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -383,6 +387,65 @@ TEST_F(Boosts, ARunningBoostOutlivesARestartThroughTheSaveFile)
     Seconds(170);
     EXPECT_FALSE(Running(1));
     EXPECT_TRUE(Running(2));
+}
+
+// The pets a player owns come back with a BPS boost that was running at the quit:
+// the levels in the record and on the rows, and the BPS on the HUD, doubled as
+// before the quit.
+TEST_F(Boosts, AQuitWithTheBpsBoostRunningKeepsEveryPetAndItsDoubledBps)
+{
+    const std::vector<int> owned = { 12, 7, 3 };
+    std::copy(owned.begin(), owned.end(), record().petsLevels.begin());
+    Reopen();
+    FinishStartUp();
+    UseScriptedAds();
+    const float single = player()->petsDPSTotal;
+    ASSERT_GT(single, 0);
+    WatchVideo(1, true);
+    Seconds(5);
+    const float doubled = player()->petsDPSTotal;
+    ASSERT_NEAR(doubled, 2 * single, 0.01f * single);
+    const std::string shownAtQuit = ui()->dpsDmgTotalText->text();
+    ASSERT_EQ(shownAtQuit, ui()->FormatNumbers(doubled, player()->petsDPSTotalDecimals));
+    const std::vector<int> levels = record().petsLevels;
+
+    Reopen(30 * Second);
+    FinishStartUp();
+    ASSERT_TRUE(Running(1));
+    EXPECT_EQ(record().petsLevels, levels);
+    {
+        const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load().record;
+        EXPECT_EQ(saved.petsLevels, levels) << "the start wrote other levels to the file";
+    }
+    EXPECT_EQ(ui()->dpsDmgTotalText->text(), shownAtQuit);
+    EXPECT_FLOAT_EQ(player()->petsDPSTotal, doubled);
+    for (std::size_t pet = 0; pet < owned.size(); ++pet) {
+        SCOPED_TRACE(pet);
+        auto* row = ui()->upgradeButtonsScripts[pet + 1];
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->levelNumb->text(), (owned[pet] < 10 ? "0" : "") + std::to_string(owned[pet]));
+    }
+}
+
+// A boost started before the start has taken the levels from the record (from any
+// caller) rebuilds the BPS from the blank levels it has, and writes none of them
+// into the record.
+TEST_F(Boosts, ABoostBeforeTheLevelsAreTakenLeavesTheRecordsLevels)
+{
+    record().petsLevels[0] = 9;
+    record().petsLevels[4] = 30;
+    const std::vector<int> levels = record().petsLevels;
+    player()->OnApplicationPause(true);
+    scene.reset();
+    Open();
+    ASSERT_FALSE(player()->alreadyInGame) << "the start values are already taken: the case proves nothing";
+    for (int slot : { 0, 1, 2 })
+        player()->Boost(slot);
+    EXPECT_EQ(record().petsLevels, levels);
+    FinishStartUp();
+    EXPECT_EQ(record().petsLevels, levels);
+    EXPECT_EQ(player()->PetLevel(4), 30);
+    EXPECT_EQ(player()->petsBoostBonus, 2);
 }
 
 // A Wish loads the game scene again; a boost bought before it is not lost on the way.
