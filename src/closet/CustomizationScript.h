@@ -21,6 +21,7 @@ class SpriteLayer;
 // The closet: the catalogue, the item buttons, dressing the squad members' figures
 // at the table and in the closet, and the daily promotion bundle (PromoBundle.cpp).
 // It lives as long as the game scene; its screen is shown and hidden by the HUD.
+// Reaches: AudioManager, InsightManager, PlayerScript, SaveManager, UIManager.
 class CustomizationScript : public engine::Behaviour {
 public:
     static CustomizationScript* Instance;

@@ -16,6 +16,7 @@ class UIManager;
 
 // The meal on the table: its health, its Koin drop, the meal counter, and the
 // Mega Meal that closes every location with a 30-second timer.
+// Reaches: AudioManager, InsightManager, PanelsScript, PlayerScript, SaveManager, TutorialsScript, UIManager.
 class EnemyScript : public engine::Behaviour {
 public:
     static EnemyScript* Instance;

@@ -20,6 +20,7 @@ class Text;
 // by line in two balloons, one on each side of the screen. The lines are data
 // (data/stories.json); this class shows them and tells the game flow when a
 // dialogue is over.
+// Reaches: AudioManager, GameManager, PanelsScript, PlayerScript, SaveManager, UIManager.
 class StoryScript : public engine::Behaviour {
 public:
     static StoryScript* Instance;

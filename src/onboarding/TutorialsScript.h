@@ -16,6 +16,7 @@ class Text;
 // own copy of the control leaves the step, does the thing for the player and, in
 // lessons of several steps, goes on to the next. Nothing of it is stored: the
 // events themselves say when a lesson is due.
+// Reaches: AudioManager, GameManager, PanelsScript, PlayerScript, StoryScript, UIManager.
 class TutorialsScript : public engine::Behaviour {
 public:
     static TutorialsScript* Instance;

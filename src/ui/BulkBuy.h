@@ -21,6 +21,7 @@ enum class BulkMode { One = 0, Ten = 1, Max = 2 };
 // counts and saves exactly as a single press would; it stops where the row is held
 // (a milestone, a new pet's reveal) or the Koins run out. The row shows the price of
 // what one press buys.
+// Reaches: PlayerScript, UIManager.
 class BulkBuy : public engine::Behaviour {
 public:
     static BulkBuy* Instance;

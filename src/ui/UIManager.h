@@ -31,6 +31,7 @@ class UpgradeButtonScript;
 // The HUD controller. Game logic never touches a screen element: it calls one
 // operation here per change, and this class updates texts, bars, pictures and
 // animations, and forwards panel requests to the panels controller.
+// Reaches: AdManager, AudioManager, BulkBuy, CustomizationScript, EnemyScript, GameManager, InsightManager, ObjectPooler, PanelsScript, PlayerScript, SaveManager, TutorialsScript, UIElementsAnimator.
 class UIManager : public engine::Behaviour {
 public:
     static UIManager* Instance;

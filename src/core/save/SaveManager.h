@@ -17,6 +17,7 @@
 // In a scene it starts itself: it registers when created, keeps its object over
 // scene loads, and on its first frame starts Load(). Tests and tools may also use
 // it without an object and call LoadGame directly.
+// Reaches no other controller.
 class SaveManager : public engine::Behaviour {
 public:
     // The single save owner; a second one stays unregistered (IsInstance false)
