@@ -84,8 +84,7 @@ void CustomizationScript::Start()
 engine::Task CustomizationScript::StartUp()
 {
     // The record is read by the save owner in its first frame.
-    if (!SaveManager::Instance || !SaveManager::Instance->isLoaded)
-        co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    co_await SaveManager::WaitForLoad();
     saveManager = SaveManager::Instance;
 
     // A screen less than twice as tall as it is wide has the closet's parts fitted to it.

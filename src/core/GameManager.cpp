@@ -65,8 +65,7 @@ engine::Task GameManager::StartUp()
 {
     // The loading screen normally gives the save owner its frame to read the record;
     // a game scene loaded on its own waits for it here.
-    if (!SaveManager::Instance || !SaveManager::Instance->isLoaded)
-        co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    co_await SaveManager::WaitForLoad();
 
     uiManager = UIManager::Instance;
     saveManager = SaveManager::Instance;

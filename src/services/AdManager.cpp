@@ -54,7 +54,9 @@ void AdManager::Start()
 // one after answering the consent prompt (PersonalizeAd).
 engine::Task AdManager::InitializeForKnownPlayer()
 {
-    co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    // From the frame after its start, loaded record or not.
+    co_await engine::WaitFrame();
+    co_await SaveManager::WaitForLoad();
     if (!SaveManager::Instance->runFirstTime && !initialized)
         Initialize();
 }

@@ -45,8 +45,7 @@ void AudioManager::Start()
 engine::Task AudioManager::Enable()
 {
     // The settings live in the record, which the save owner reads on its first frame.
-    if (!SaveManager::Instance || !SaveManager::Instance->isLoaded)
-        co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    co_await SaveManager::WaitForLoad();
     saveManager = SaveManager::Instance;
     const auto& record = saveManager->State();
     MusicOnOff(!record.music);

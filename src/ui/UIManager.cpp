@@ -66,7 +66,9 @@ void UIManager::Start()
 
 engine::Task UIManager::ShowLocationEarly()
 {
-    co_await engine::WaitUntil([] { return SaveManager::Instance && SaveManager::Instance->isLoaded; });
+    // From the frame after the HUD's start, loaded record or not.
+    co_await engine::WaitFrame();
+    co_await SaveManager::WaitForLoad();
     saveManager = SaveManager::Instance;
     const auto& record = saveManager->State();
     UpdateLocation(record.zoneNumber);

@@ -49,6 +49,12 @@ engine::Task SaveManager::Load()
     // The advertising service sees the record ready and starts for a known player.
 }
 
+engine::Task SaveManager::WaitForLoad()
+{
+    if (!Loaded())
+        co_await engine::WaitUntil(&SaveManager::Loaded);
+}
+
 SaveFile& SaveManager::File()
 {
     // The path is fixed by LoadGame; a save before any load uses the same path.

@@ -36,6 +36,11 @@ public:
     void Start() override;
     // Waits one frame, then LoadGame.
     engine::Task Load();
+    // The running game's record is loaded (there is a save owner and it has read it).
+    static bool Loaded() { return Instance && Instance->isLoaded; }
+    // For the controllers that read the record as they start: goes on once Loaded
+    // holds, at once when it already does, else checked once a frame.
+    static engine::Task WaitForLoad();
 
     PlayerData& State() { return state; }
     void SetState(PlayerData record) { state = std::move(record); }
