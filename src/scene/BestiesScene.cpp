@@ -133,8 +133,10 @@ void BuildButton(GameObject& hud, PanelsScript& panels)
 
 void BuildFavorite(GameObject& table, UIManager& ui, AnimationEventsScript* events)
 {
-    // The favourite bestie sits on the table in front of the favourite pet.
-    auto& spot = Box(table, "FavoriteBestie", { 930, 560 }, { 200, 200 });
+    // The favourite bestie sits on the table in front of the favourite pet, placed from
+    // the same point of the table's top edge.
+    auto& spot = Box(table, "FavoriteBestie", { 390, -140 }, { 200, 200 });
+    spot.Rect().anchorMin = spot.Rect().anchorMax = { 0.5f, 1 };
     ui.favoriteBestieImage = &Picture(spot, "Bestie", { 100, 100 }, 190, "");
     ui.favoriteBestieAnim = events ? &FavoriteFigure::Animate(spot, [events] { events->ChangeFavoriteBestieImage(); })
                                    : &FavoriteFigure::Animate(spot, [&ui] { ui.ChangeFavoriteBestieImage(); });

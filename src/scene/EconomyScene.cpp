@@ -318,8 +318,11 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
 
 void BuildFavoritePet(const Parts& parts, UIManager& ui)
 {
-    // The favourite pet sits on the table's right, shedding crumbs of the meal.
-    auto& spot = Box(parts.table, "FavoritePet", { 900, 790 }, { 230, 230 });
+    // The favourite pet sits on the table's right, shedding crumbs of the meal. Placed
+    // from the middle of the table's top edge, where the meal is, however wide or tall
+    // the screen fitting makes the table.
+    auto& spot = Box(parts.table, "FavoritePet", { 360, 90 }, { 230, 230 });
+    spot.Rect().anchorMin = spot.Rect().anchorMax = { 0.5f, 1 };
     auto& aura = Fill(spot, "Aura");
     aura.AddComponent<engine::Image>(Color { 255, 235, 59, 90 }, 115).raycastTarget = false;
     aura.SetActive(false);

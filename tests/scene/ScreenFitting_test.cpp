@@ -212,6 +212,41 @@ TEST_F(ScreenFitting, AWindowThatChangesSizeIsFittedAgainFromTheScene)
     EXPECT_EQ(player()->tapsNumb, taps + 1);
 }
 
+// The favourite pet and the favourite bestie sit on the table beside the meal,
+// whole and drawn, on phones and on landscape windows alike, clear of the menu.
+TEST_F(ScreenFitting, TheFavouritesStayBesideTheMealOnEveryScreen)
+{
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1080, 2400 }, std::pair { 1536, 2048 },
+             std::pair { 1000, 600 }, std::pair { 1920, 1080 }, std::pair { 1280, 800 }, std::pair { 2560, 1080 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Screen::SetSize(width, height);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        record().favoritePet = 1;
+        record().favoriteBestie = 1;
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        for (int i = 0; i < 600 && StoryScript::Instance->Showing(); ++i) {
+            AnswerStartPrompts();
+            scene->Tick();
+        }
+        Seconds(1);
+        const CanvasRect menu = Object("GameScene/HUD/BottomMenu/Tabs").Rect().WorldRect();
+        const CanvasRect meal = Object("GameScene/Gameplay/MealFrame").Rect().WorldRect();
+        for (auto [what, image] : { std::pair { "favourite pet", ui()->favoritePetImage }, std::pair { "favourite bestie", ui()->favoriteBestieImage } }) {
+            ASSERT_NE(image, nullptr) << what;
+            auto& figure = image->gameObject();
+            EXPECT_FALSE(image->emoji.empty()) << what;
+            EXPECT_TRUE(figure.ActiveInHierarchy()) << what;
+            const CanvasRect r = figure.Rect().WorldRect();
+            EXPECT_TRUE(Inside(r)) << what << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
+            EXPECT_FALSE(Overlap(r, menu)) << what << " under the menu";
+            EXPECT_GT(r.x, meal.x + meal.width / 2) << what << " right of the meal";
+            EXPECT_LT(r.x, meal.x + meal.width + 600) << what << " near the meal";
+            EXPECT_GT(InkOf(figure).count, 2000) << what;
+        }
+        scene.reset();
+    }
+}
+
 TEST_F(ScreenFitting, TheClosetFitsItsPartsOnlyOnScreensLessThanTwiceAsTallAsWide)
 {
     struct Case {
