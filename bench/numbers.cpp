@@ -1,5 +1,6 @@
 // Big-number arithmetic and its text form, as operations per second.
 #include "core/numbers/BigNumber.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/numbers/BigNumberText.h"
 #include "engine/Debug.h"
 

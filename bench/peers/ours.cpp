@@ -6,6 +6,7 @@
 //   bench_peers --run DIR COUNT SAVES [gbench flags]   times COUNT operations and SAVES saves
 #include "../PlayedRecord.h"
 #include "core/numbers/BigNumber.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/numbers/BigNumberText.h"
 #include "core/save/PlayerDataFormat.h"
 #include "engine/Debug.h"

@@ -1,5 +1,6 @@
 #include "core/EnemyScript.h"
 
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/rules/MealFormulas.h"
 #include "core/PanelsScript.h"
 #include "engine/Platform.h"

@@ -1,6 +1,7 @@
 // PlayerScript's save points: the record goes to the file with everything the player
 // has been granted, including what is still on its way to the counters.
 #include "core/EnemyScript.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/rules/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"

@@ -2,6 +2,7 @@
 
 #include "core/EnemyScript.h"
 #include "core/PanelsScript.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider.h"

@@ -2,6 +2,7 @@
 // next bite level, and buying one.
 #include "core/PlayerScript.h"
 
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/save/SaveManager.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"

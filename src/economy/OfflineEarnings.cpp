@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
 #include "engine/Time.h"

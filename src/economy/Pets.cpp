@@ -3,6 +3,7 @@
 #include "core/PlayerScript.h"
 
 #include "core/EnemyScript.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/Debug.h"

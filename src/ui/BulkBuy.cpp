@@ -1,6 +1,7 @@
 #include "ui/BulkBuy.h"
 
 #include "core/PlayerScript.h"
+#include "core/numbers/BigNumberFastPaths.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
 #include "ui/UIManager.h"

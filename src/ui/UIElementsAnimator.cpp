@@ -1,5 +1,6 @@
 #include "ui/UIElementsAnimator.h"
 
+#include "core/numbers/BigNumberFastPaths.h"
 #include "core/save/SaveManager.h"
 
 #include "engine/Button.h"

@@ -1,5 +1,6 @@
 #include "core/numbers/BigNumber.h"
 
+#include "core/numbers/BigNumberFastPaths.h"
 #include "engine/Debug.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "core/rules/MealFormulas.h"
 
+#include "core/numbers/BigNumberFastPaths.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
