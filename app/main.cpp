@@ -1,5 +1,6 @@
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameRunner.h"
+#include "app/lib/Merge.h"
 #include "app/lib/Simulator.h"
 
 #include <iostream>
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
         std::cout << CommandLine::Usage() << GameRunner::FoldersText();
         return 0;
     }
+    if (options.merge)
+        return Merge::Run(options, std::cout, std::cerr);
     if (options.simulate)
         return Simulator::Simulate(options, std::cout, std::cerr);
     if (options.headless)

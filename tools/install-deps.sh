@@ -8,6 +8,7 @@ packages=(
   fonts-dejavu-core fonts-noto-color-emoji nlohmann-json3-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   gnuplot-nox # the balance simulator's --plot
+  parallel    # tools/sweep.sh: a sweep's shards on many cores or machines
 )
 if [ "${1:-play}" = "test" ]; then
   # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler.

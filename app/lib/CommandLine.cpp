@@ -90,7 +90,8 @@ std::string CommandLine::Usage()
 {
     using namespace CommandLineOptions;
     // Each kind of run with the options it takes, then every option once.
-    const std::pair<unsigned, const char*> runs[] = { { Window, "" }, { Headless, "--headless" }, { Simulation, "--simulate" } };
+    const std::pair<unsigned, const char*> runs[] = { { Window, "" }, { Headless, "--headless" }, { Simulation, "--simulate" },
+        { Merge, "--merge FILE..." } };
     std::string text;
     constexpr std::size_t Width = 100;
     for (const auto& [mode, name] : runs) {
@@ -134,6 +135,11 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
     std::vector<const Option*> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const Option* option = Named(args[i]);
+        // --merge takes every file that follows it.
+        if (!option && result.merge && args[i].rfind("-", 0) != 0) {
+            result.mergeFiles.push_back(args[i]);
+            continue;
+        }
         if (!option) {
             error = "unknown option '" + args[i] + "' (see --help)";
             return false;
@@ -152,15 +158,17 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         }
         given.push_back(option);
     }
-    if (result.simulate && result.headless) {
-        error = "--simulate and --headless cannot be asked for together";
+    if (result.simulate + result.headless + result.merge > 1) {
+        error = "--simulate, --headless and --merge cannot be asked for together";
         return false;
     }
-    const unsigned mode = result.simulate ? Simulation : result.headless ? Headless : Window;
+    const unsigned mode = result.simulate ? Simulation : result.headless ? Headless : result.merge ? Merge : Window;
     for (const Option* option : given) {
         if (option->modes == 0 || (option->modes & mode))
             continue;
-        if (!(option->modes & Simulation)) {
+        if (mode == Merge) {
+            error = std::string(option->name) + " is not for --merge, which takes the sweep's options from its files";
+        } else if (!(option->modes & Simulation)) {
             // The options of a single game, given to a simulation, all in one line.
             std::string names;
             for (const auto& other : All())
@@ -186,6 +194,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
             result.strategies = HeadlessPlayer::Strategies();
         if (!result.secondsGiven)
             result.seconds = 3600;
+        const auto games = static_cast<int>(result.strategies.size()) * result.seeds;
+        if (result.shards > games) {
+            error = "--shard " + std::to_string(result.shard) + "/" + std::to_string(result.shards) + " has more slices than the sweep has games ("
+                + std::to_string(games) + ")";
+            return false;
+        }
+        if (!result.results.empty() && !(result.csv.empty() && result.plot.empty())) {
+            error = "--results writes the games instead of the table: --csv and --plot are for the table, or for --merge";
+            return false;
+        }
         // A simulation is the same on every machine and every day.
         if (!result.start)
             result.start = ParseLocalDateTime("2026-01-05T10:00:00");

@@ -33,6 +33,11 @@ struct CommandLine {
     double timeout = 0;   // real seconds a game may take before it is stopped; 0: from the game time
     std::string csv;      // the table as CSV
     std::string plot;     // the table as a PNG plot, drawn by gnuplot
+    int shard = 0, shards = 0; // --shard K/N: only the K-th of N slices of the games; 0: all
+    std::string results;       // a line per game instead of the table, for --merge
+    // --merge: the table of the results files of a sweep's shards.
+    bool merge = false;
+    std::vector<std::string> mergeFiles;
     bool verbose = false;                  // every log line on standard error, not only warnings
 
     // Fills `out`, or returns false with a one-line message in `error`.

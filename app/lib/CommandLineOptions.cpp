@@ -61,6 +61,20 @@ bool ReadScreenSize(const Option& option, const std::string& text, CommandLine& 
     return true;
 }
 
+// "2/4": the second of four slices, each count within the option's range.
+bool ReadShard(const Option& option, const std::string& text, CommandLine& out)
+{
+    const auto slash = text.find('/');
+    if (slash == std::string::npos)
+        return false;
+    int k = 0, n = 0;
+    if (!ReadWhole(option, text.substr(0, slash), k) || !ReadWhole(option, text.substr(slash + 1), n) || k > n)
+        return false;
+    out.shard = k;
+    out.shards = n;
+    return true;
+}
+
 // "cheapest,bite": each strategy once, in the order given.
 bool ReadStrategies(const Option&, const std::string& text, CommandLine& out)
 {
@@ -86,6 +100,7 @@ std::string Whole(double value)
 }
 
 constexpr unsigned Played = Headless | Simulation;
+constexpr unsigned Games = Window | Headless | Simulation;
 // The options that choose what runs, taken with any other.
 constexpr unsigned Chooser = 0;
 
@@ -104,9 +119,9 @@ const Option Table[] = {
     { "--taps", "K", Played, 0, MaxTapsPerSecond, "a number of taps a second from {range}",
         "automatic taps on the meal per second, {range} (default 10)",
         [](const Option& o, const std::string& v, CommandLine& out) { return ReadNumber(o, v, out.tapsPerSecond); } },
-    { "--seed", "S", Every, 0, 0, "a whole number from 0 to 18446744073709551615", "the random seed (default 1)",
+    { "--seed", "S", Games, 0, 0, "a whole number from 0 to 18446744073709551615", "the random seed (default 1)",
         [](const Option&, const std::string& v, CommandLine& out) { return (out.seedGiven = ParseUnsigned(v, out.seed)); } },
-    { "--start", "DATE", Every, 0, 0, "a local date and time such as 2026-12-23T08:30:00",
+    { "--start", "DATE", Games, 0, 0, "a local date and time such as 2026-12-23T08:30:00",
         "the local date and time the run starts at, YYYY-MM-DDTHH:MM:SS (default now)",
         [](const Option&, const std::string& v, CommandLine& out) { return (out.start = ParseLocalDateTime(v)).has_value(); } },
     { "--data", "DIR", Window | Headless, 0, 0, nullptr, "the folder of the save file (default the player's data folder)",
@@ -133,11 +148,23 @@ const Option Table[] = {
         "out of the table (default 60 plus one for every 20 s of game time);\n"
         "gnuplot may take as long, 60 at most",
         [](const Option& o, const std::string& v, CommandLine& out) { return ReadNumber(o, v, out.timeout); } },
-    { "--csv", "FILE", Simulation, 0, 0, nullptr, "write the table as CSV",
+    { "--shard", "K/N", Simulation, 1, 1000, "a slice such as 2/4, with K and N from {range} and K at most N",
+        "play only the K-th of N equal slices of the seeds and strategies, N {range}",
+        ReadShard },
+    { "--results", "FILE", Simulation, 0, 0, nullptr, "write a line per game to FILE instead of the table, for --merge",
+        [](const Option&, const std::string& v, CommandLine& out) { return !(out.results = v).empty(); } },
+    { "--merge", "FILE...", Chooser, 0, 0, nullptr,
+        "print the table, CSV and plot of the --results files of a sweep's shards,\n"
+        "as the sweep run whole would; files of other options are refused",
+        [](const Option&, const std::string& v, CommandLine& out) {
+            out.mergeFiles.push_back(v);
+            return out.merge = true;
+        } },
+    { "--csv", "FILE", Simulation | Merge, 0, 0, nullptr, "write the table as CSV",
         [](const Option&, const std::string& v, CommandLine& out) { return !(out.csv = v).empty(); } },
-    { "--plot", "FILE", Simulation, 0, 0, nullptr, "draw the table as a PNG with gnuplot, when it is installed",
+    { "--plot", "FILE", Simulation | Merge, 0, 0, nullptr, "draw the table as a PNG with gnuplot, when it is installed",
         [](const Option&, const std::string& v, CommandLine& out) { return !(out.plot = v).empty(); } },
-    { "--debug", nullptr, Every, 0, 0, nullptr, "the developer panel: a DEBUG button on the screen, and F12 in the window",
+    { "--debug", nullptr, Games, 0, 0, nullptr, "the developer panel: a DEBUG button on the screen, and F12 in the window",
         [](const Option&, const std::string&, CommandLine& out) { return out.debug = true; } },
     { "--verbose", nullptr, Every, 0, 0, nullptr, "every line of the debug log on standard error, not only warnings",
         [](const Option&, const std::string&, CommandLine& out) { return out.verbose = true; } },

@@ -14,7 +14,8 @@ enum Mode : unsigned {
     Window = 1,
     Headless = 2,
     Simulation = 4,
-    Every = Window | Headless | Simulation,
+    Merge = 8,
+    Every = Window | Headless | Simulation | Merge,
 };
 
 struct Option {

@@ -1,8 +1,11 @@
 #include "app/lib/Simulator.h"
 
 #include "app/lib/ChildProcess.h"
+#include "app/lib/GameLog.h"
 #include "app/lib/GamePool.h"
+#include "app/lib/ResultsFile.h"
 #include "app/lib/SimulationReport.h"
+#include "app/lib/TemporaryFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,39 +51,6 @@ std::string DateText(const engine::DateTime& date)
     return text;
 }
 
-// A temporary folder, removed with all it holds.
-struct TemporaryFolder {
-    fs::path path;
-    ~TemporaryFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            fs::remove_all(path, ignored);
-    }
-};
-
-// What every game is told, before its seed, strategy and data folder.
-std::vector<std::string> GameOptions(const CommandLine& options)
-{
-    char taps[32], seconds[32];
-    std::snprintf(taps, sizeof taps, "%.17g", options.tapsPerSecond);
-    std::snprintf(seconds, sizeof seconds, "%.17g", options.seconds);
-    std::vector<std::string> argv { "--seconds", seconds, "--taps", taps, "--start", DateText(*options.start) };
-    if (options.boosts)
-        argv.push_back("--boosts");
-    return argv;
-}
-
-// Every seed of every strategy, in the table's order.
-std::vector<Game> Grid(const CommandLine& options)
-{
-    std::vector<Game> games;
-    for (auto strategy : options.strategies)
-        for (int s = 0; s < options.seeds; ++s)
-            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, false, {} });
-    return games;
-}
-
 } // namespace
 
 void ParseLog(const std::string& log, Run& run)
@@ -104,6 +74,54 @@ void ParseLog(const std::string& log, Run& run)
     }
 }
 
+std::vector<std::string> GameOptions(const CommandLine& options)
+{
+    char taps[32], seconds[32];
+    std::snprintf(taps, sizeof taps, "%.17g", options.tapsPerSecond);
+    std::snprintf(seconds, sizeof seconds, "%.17g", options.seconds);
+    std::vector<std::string> argv { "--seconds", seconds, "--taps", taps, "--start", DateText(*options.start) };
+    if (options.boosts)
+        argv.push_back("--boosts");
+    return argv;
+}
+
+std::vector<Game> Grid(const CommandLine& options)
+{
+    std::vector<Game> games;
+    for (auto strategy : options.strategies)
+        for (int s = 0; s < options.seeds; ++s)
+            games.push_back({ { strategy, options.seed + static_cast<std::uint64_t>(s), {}, {} }, false, {} });
+    return games;
+}
+
+std::vector<Game> Shard(std::vector<Game> games, const CommandLine& options)
+{
+    if (options.shards == 0)
+        return games;
+    // Every N-th game from the K-th: each slice gets its share of every strategy, as
+    // the strategies play at different speeds.
+    std::vector<Game> slice;
+    for (std::size_t i = static_cast<std::size_t>(options.shard - 1); i < games.size(); i += static_cast<std::size_t>(options.shards))
+        slice.push_back(std::move(games[i]));
+    return slice;
+}
+
+std::vector<std::string> SweepOptions(const CommandLine& options)
+{
+    std::vector<std::string> argv = GameOptions(options);
+    std::string strategies;
+    for (auto strategy : options.strategies)
+        strategies += (strategies.empty() ? "" : ",") + std::string(HeadlessPlayer::StrategyName(strategy));
+    for (const std::string& arg : { std::string("--seed"), std::to_string(options.seed), std::string("--seeds"),
+             std::to_string(options.seeds), std::string("--strategy"), strategies })
+        argv.push_back(arg);
+    if (options.timeout > 0) {
+        argv.push_back("--timeout");
+        argv.push_back(GameLog::Number(options.timeout));
+    }
+    return argv;
+}
+
 int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors)
 {
     const std::string self = SelfPath();
@@ -111,18 +129,17 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
         errors << "munch-squad: cannot find this program to run its games\n";
         return 1;
     }
-    std::error_code fault;
-    std::string pattern = (fs::temp_directory_path(fault) / "munch-simulate-XXXXXX").string();
-    if (fault || !::mkdtemp(pattern.data())) {
-        errors << "munch-squad: cannot make a temporary folder for the games\n";
+    TemporaryFolder folder;
+    std::string error;
+    if (!folder.Make("munch-simulate", error)) {
+        errors << "munch-squad: " << error << " for the games\n";
         return 1;
     }
-    const TemporaryFolder folder { pattern };
     const ChildProcess::Watch watch;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : cores;
-    GamePool pool(self, folder.path, jobs, options.GameTimeout(), GameOptions(options));
-    std::vector<Game> games = Grid(options);
+    GamePool pool(self, folder.Path(), jobs, options.GameTimeout(), GameOptions(options));
+    std::vector<Game> games = Shard(Grid(options), options);
     switch (pool.Play(games, errors)) {
     case GamePool::End::Stopped:
         return 128 + ChildProcess::StopAsked();
@@ -133,9 +150,21 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
     case GamePool::End::Played:
         break;
     }
-    const int status = SimulationReport::Print(games, options, folder.path, out, errors);
+    // A shard's results hold its games as they ended, the faults too: a run that wrote
+    // them all did its work (an engine that retries failed runs need not play it again),
+    // and the merge names the games it leaves out.
+    int status = 0;
+    if (!options.results.empty()) {
+        if (!ResultsFile::Write(options.results, games, options, error)) {
+            errors << "munch-squad: " << error << '\n';
+            status = 1;
+        }
+    } else {
+        status = SimulationReport::Print(games, options, folder.Path(), out, errors);
+    }
     if (const int signal = ChildProcess::StopAsked()) {
-        errors << "munch-squad: stopped by " << ChildProcess::SignalName(signal) << " after the table was printed\n";
+        errors << "munch-squad: stopped by " << ChildProcess::SignalName(signal) << " after the "
+               << (options.results.empty() ? "table was printed\n" : "results were written\n");
         return 128 + signal;
     }
     return status;

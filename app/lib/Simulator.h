@@ -42,9 +42,20 @@ struct Row {
 // Reads the Mega Meal and Wish times from a headless run's log into `run`.
 void ParseLog(const std::string& log, Run& run);
 
+// What every game is told, before its seed, strategy and data folder.
+std::vector<std::string> GameOptions(const CommandLine& options);
+// The options that make a sweep what it is, as the command line says them: its games'
+// and its grid's, not how many play at once nor where the table goes.
+std::vector<std::string> SweepOptions(const CommandLine& options);
+// Every seed of every strategy, in the table's order.
+std::vector<Game> Grid(const CommandLine& options);
+// The games of the slice --shard asks for, or all of them.
+std::vector<Game> Shard(std::vector<Game> games, const CommandLine& options);
+
 // The program's exit status: 0, or 1 when a game could not start, a file failed, or a
 // game crashed, failed or was stopped at its deadline (--timeout); the table still
-// prints without that game, and names it.
+// prints without that game, and names it. With --results, 0 once every game's line is
+// written, however the games ended.
 int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors);
 
 } // namespace Simulator

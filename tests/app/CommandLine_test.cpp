@@ -31,6 +31,15 @@ TEST(CommandLine, RefusesBadValuesWithOneLine)
         { { "--size", "1080x2400" }, "--size is for headless runs: add --headless" },
         { { "--simulate", "--timeout", "0.5" }, "--timeout must be a number of seconds from 1 to 86400, not '0.5'" },
         { { "--headless", "--timeout", "30" }, "--timeout is for simulations: add --simulate" },
+        { { "--simulate", "--shard", "3/2" }, "--shard must be a slice such as 2/4, with K and N from 1 to 1000 and K at most N, not '3/2'" },
+        { { "--simulate", "--seeds", "2", "--strategy", "bite", "--shard", "3/3" }, "--shard 3/3 has more slices than the sweep has games (2)" },
+        { { "--simulate", "--results", "r", "--csv", "c" },
+            "--results writes the games instead of the table: --csv and --plot are for the table, or for --merge" },
+        { { "--headless", "--shard", "1/2" }, "--shard is for simulations: add --simulate" },
+        { { "--merge", "a", "--seeds", "3" }, "--seeds is not for --merge, which takes the sweep's options from its files" },
+        { { "--merge", "a", "b", "--simulate" }, "--simulate, --headless and --merge cannot be asked for together" },
+        { { "--merge" }, "--merge needs a value" },
+        { { "a.results" }, "unknown option 'a.results' (see --help)" },
     };
     // A screen size that is not two whole numbers of pixels within reach.
     for (const char* size : { "1080", "1080x", "x2400", "1080*2400", "1080x2400x3", "99x2400", "1080x4097", "-1080x2400", "1080 x 2400", "0x0" }) {
@@ -115,4 +124,20 @@ TEST(CommandLine, StrategiesEachRunPlays)
         ASSERT_TRUE(CommandLine::Parse(args, options, error)) << error;
         EXPECT_EQ(options.strategies, strategies) << args.back();
     }
+}
+
+// --merge takes every file after it; --shard and --results make a shard of a sweep.
+TEST(CommandLine, ReadsAShardAndAMerge)
+{
+    CommandLine shard;
+    std::string error;
+    ASSERT_TRUE(CommandLine::Parse({ "--simulate", "--seeds", "5", "--shard", "3/4", "--results", "r3" }, shard, error)) << error;
+    EXPECT_EQ(shard.shard, 3);
+    EXPECT_EQ(shard.shards, 4);
+    EXPECT_EQ(shard.results, "r3");
+    CommandLine merge;
+    ASSERT_TRUE(CommandLine::Parse({ "--merge", "r1", "r2", "--csv", "t.csv", "r3" }, merge, error)) << error;
+    EXPECT_TRUE(merge.merge);
+    EXPECT_EQ(merge.mergeFiles, (std::vector<std::string> { "r1", "r2", "r3" }));
+    EXPECT_EQ(merge.csv, "t.csv");
 }

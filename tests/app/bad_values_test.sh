@@ -56,6 +56,9 @@ done
 for v in '' 0 0.5 -1 86401 nan inf 1e400 99999999999999999999 0x10 ' 5' soon; do
     refuse --timeout --simulate --timeout "$v"
 done
+for v in '' 0/1 1/0 2/1 1/1001 1001/1001 1 /2 1/ x/y -1/2 1/2/3 ' 1/2' 1.5/2 nan/2; do
+    refuse --shard --simulate --shard "$v"
+done
 for v in '' , nothing 'cheapest,' 'cheapest,,bite' CHEAPEST; do
     refuse --strategy --simulate --strategy "$v"
 done
@@ -63,7 +66,7 @@ refuse --strategy --headless --strategy cheapest,bite
 for option in --data --screenshot; do
     refuse $option --headless $option ''
 done
-for option in --csv --plot; do
+for option in --csv --plot --results; do
     refuse $option --simulate $option ''
 done
 exit $failed
