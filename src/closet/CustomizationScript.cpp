@@ -130,15 +130,18 @@ void CustomizationScript::RepairRecord()
     if (!saveManager || categories.size() != CategoryCount)
         return;
     auto& record = saveManager->State();
-    auto warn = [](const std::string& line) { engine::Debug::LogWarning("CustomizationScript: " + line); };
+    std::vector<std::string> repairs;
+    // Items this catalogue does not have (an update that dropped them) stay owned and
+    // worn in the record, unseen, so the update that brings them back restores them:
+    // they were paid for.
     for (int c = 0; c < CategoryCount && c < static_cast<int>(record.categories.size()); ++c) {
-        auto& owned = record.categories[static_cast<std::size_t>(c)].itemsOwned;
-        const int count = ItemCount(c);
-        const auto kept = std::remove_if(owned.begin(), owned.end(), [count](int n) { return n < 0 || n >= count; });
-        if (kept != owned.end()) {
-            warn("categories[" + std::to_string(c) + "].itemsOwned names items the closet does not have; they are dropped");
-            owned.erase(kept, owned.end());
-        }
+        std::string unknown;
+        for (int n : record.categories[static_cast<std::size_t>(c)].itemsOwned)
+            if (n >= ItemCount(c))
+                unknown += (unknown.empty() ? "" : ", ") + std::to_string(n);
+        if (!unknown.empty())
+            engine::Debug::Log("CustomizationScript: categories[" + std::to_string(c) + "].itemsOwned holds items this closet does not have ("
+                + unknown + "); they stay owned, unseen, for a closet that has them");
     }
     for (int s = 0; s < SquadCount && s < static_cast<int>(record.charactersCustoms.size()); ++s) {
         auto& worn = record.charactersCustoms[static_cast<std::size_t>(s)].itemsInUse;
@@ -153,7 +156,7 @@ void CustomizationScript::RepairRecord()
                 wornBefore = wornBefore || (earlier && (*earlier)[static_cast<std::size_t>(c)] == item);
             }
             if (!owned || wornBefore) {
-                warn("charactersCustoms[" + std::to_string(s) + "].itemsInUse[" + std::to_string(c) + "] = " + std::to_string(item)
+                repairs.push_back("charactersCustoms[" + std::to_string(s) + "].itemsInUse[" + std::to_string(c) + "] = " + std::to_string(item)
                     + (owned ? " is worn by another member" : " is not owned") + "; item 0 is worn instead");
                 item = 0;
             }
@@ -166,10 +169,11 @@ void CustomizationScript::RepairRecord()
     const int d = record.discountPercent;
     bundleFault = bundleFault || (d != 0 && d != 15 && d != 20 && d != 25) || record.promoBundlePrice < 0;
     if (bundleFault && !record.lastTimePromotionCreated.IsUnset()) {
-        warn("the stored promotion bundle does not fit the closet; a new one is made");
+        repairs.push_back("the stored promotion bundle does not fit the closet; a new one is made");
         bundle.assign(3, 0);
         record.lastTimePromotionCreated = engine::DateTime::MinValue();
     }
+    saveManager->SaveRepairs("CustomizationScript", repairs);
 }
 
 bool CustomizationScript::CheckReferences(const char* operation, bool needsCategories, bool needsCharacters, bool needsPreview, bool needsPrevious)
@@ -537,8 +541,12 @@ void CustomizationScript::UseItem(int cat, int numb)
 
 void CustomizationScript::PutItemOnSquad(int cat, int numb, bool realChar, int squad)
 {
-    if (squad < 0 || squad >= SquadCount || numb < 0 || numb >= ItemCount(cat))
+    if (squad < 0 || squad >= SquadCount || numb < 0 || ItemCount(cat) == 0)
         return;
+    // An item this catalogue does not have is kept in the record but cannot be
+    // drawn: the figure shows the category's default until an update brings it.
+    if (numb >= ItemCount(cat))
+        numb = 0;
     auto* real = realChar ? realChars[static_cast<std::size_t>(squad)] : nullptr;
     auto* preview = previewChars[static_cast<std::size_t>(squad)];
     const auto& category = categories[static_cast<std::size_t>(cat)];

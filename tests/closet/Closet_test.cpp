@@ -2,9 +2,12 @@
 
 #include "core/save/PlayerDataFormat.h"
 #include "engine/Debug.h"
+#include "engine/DesignData.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 
+#include <array>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -25,6 +28,38 @@ protected:
     }
     const Sprite& Worn(int cat, int n) { return closet()->categories[static_cast<std::size_t>(cat)].itemSprites[static_cast<std::size_t>(n)]; }
     using ClosetFixture::Worn;
+
+    // The shipped design data with category c's list cut to its first counts[c]
+    // items (-1 leaves it whole), as an update that drops items would ship it.
+    std::string DesignWithCategories(const std::array<int, 4>& counts)
+    {
+        const auto copy = folder / "design";
+        std::filesystem::copy(MS_DATA_DIR, copy, std::filesystem::copy_options::recursive);
+        nlohmann::json root;
+        std::string error;
+        EXPECT_TRUE(engine::DesignData::ReadFile((copy / "closet.json").string(), root, error)) << error;
+        for (std::size_t c = 0; c < counts.size(); ++c)
+            if (counts[c] >= 0)
+                root["categories"][c]["items"].get_ref<nlohmann::json::array_t&>().resize(static_cast<std::size_t>(counts[c]));
+        std::ofstream((copy / "closet.json").string(), std::ios::trunc) << root.dump(1);
+        return copy.string();
+    }
+    std::vector<std::string> KeptAside() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("player.SaveGameFile.damaged-", 0) == 0)
+                names.push_back(entry.path().string());
+        return names;
+    }
+    // A warning line that starts with `start`.
+    static bool Warned(const std::string& start)
+    {
+        for (const auto& line : engine::Debug::Captured())
+            if (line.warning && line.text.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
 };
 
 TEST_F(Closet, ANewPlayerOwnsTheStartingItemsAndTheFiguresWearTheirDefaults)
@@ -376,8 +411,9 @@ TEST_F(Closet, WhatTheMembersWearIsRestoredAtEveryStart)
     EXPECT_TRUE(Item(2, 5).ownedOutline->ActiveSelf());
 }
 
-// The save owner keeps item numbers in a sane range; what the catalogue has is the closet's to check.
-TEST_F(Closet, ASaveThatDoesNotFitTheCatalogueIsRepairedWithWarnings)
+// The save owner keeps item numbers in a sane range; what the catalogue has is the
+// closet's to check. Its repairs keep the file as it was aside, as the save owner's do.
+TEST_F(Closet, ASaveThatDoesNotFitTheCatalogueIsRepairedWithWarningsAndTheFileKept)
 {
     Begin();
     Owned(1).push_back(900);
@@ -386,21 +422,97 @@ TEST_F(Closet, ASaveThatDoesNotFitTheCatalogueIsRepairedWithWarnings)
     Worn(1)[3] = 1;
     Worn(2)[3] = 1;
     record().discountPercent = 60;
+    engine::Debug::ClearCapture();
     Reopen();
     FinishStartUp();
-    EXPECT_EQ(Owned(1), std::vector<int>({ 0, 14 }));
-    EXPECT_EQ(Worn(0)[1], 0);
+    EXPECT_EQ(Owned(1), std::vector<int>({ 0, 14, 900 })) << "an item this closet lacks stays owned";
+    EXPECT_EQ(Worn(0)[1], 900) << "and worn, unseen";
     EXPECT_EQ(Worn(1)[3], 1);
     EXPECT_EQ(Worn(2)[3], 0) << "one wearer only";
     EXPECT_NE(record().discountPercent, 60);
     EXPECT_EQ(record().lastTimePromotionCreated, Now()) << "a new bundle";
-    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: categories[1].itemsOwned names items the closet does not have; they are dropped"));
-    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: charactersCustoms[0].itemsInUse[1] = 900 is not owned; item 0 is worn instead"));
-    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: charactersCustoms[2].itemsInUse[3] = 1 is worn by another member; item 0 is worn instead"));
-    EXPECT_TRUE(engine::Debug::Contains("CustomizationScript: the stored promotion bundle does not fit the closet; a new one is made"));
-    player()->OnApplicationPause(true);
-    EXPECT_EQ(SavedRecord().categories[1].itemsOwned, std::vector<int>({ 0, 14 })) << "what is written back is the repaired record";
+
+    const auto aside = KeptAside();
+    ASSERT_EQ(aside.size(), 1u) << "the file as it was, kept once for both repairs";
+    std::ifstream in(aside[0], std::ios::binary);
+    auto kept = PlayerDataFormat::Deserialize(std::vector<std::uint8_t> { std::istreambuf_iterator<char>(in), {} });
+    ASSERT_TRUE(kept.ok) << kept.error;
+    EXPECT_EQ(kept.record.charactersCustoms[2].itemsInUse[3], 1);
+    EXPECT_EQ(kept.record.discountPercent, 60);
+    const std::string where = " (the file as it was is kept as " + (folder / "").string() + "/player.SaveGameFile.damaged-";
+    for (const char* repair : { "charactersCustoms[2].itemsInUse[3] = 1 is worn by another member; item 0 is worn instead",
+             "the stored promotion bundle does not fit the closet; a new one is made" })
+        EXPECT_TRUE(Warned("CustomizationScript: " + std::string(repair) + where)) << repair;
+    EXPECT_FALSE(Warned("CustomizationScript: categories[1].itemsOwned")) << "keeping an item is no repair";
+
+    // What is written back is the repaired record, and it is written at once.
     EXPECT_EQ(SavedRecord().charactersCustoms[2].itemsInUse[3], 0);
+    EXPECT_EQ(SavedRecord().categories[1].itemsOwned, std::vector<int>({ 0, 14, 900 }));
+    player()->OnApplicationPause(true);
+    EXPECT_EQ(SavedRecord().categories[1].itemsOwned, std::vector<int>({ 0, 14, 900 }));
+}
+
+// An update whose closet no longer lists items the player bought keeps them owned
+// and worn in the record, unseen (the figures wear the category's default), and
+// writes nothing lost back: the update that lists them again dresses the members
+// as before.
+TEST_F(Closet, ItemsAnUpdateDropsStayTheirOwnersAndComeBackWithTheNextUpdate)
+{
+    Play();
+    const Sprite undressedHat = Real(0).categories[0]->sprite;
+    const engine::Color undressedHatColor = Real(0).categories[0]->color;
+    const Sprite undressedBack = Real(4).categories[3]->sprite;
+    const engine::Color undressedBackColor = Real(4).categories[3]->color;
+    Give(1000);
+    OpenCloset();
+    DressMember(0);
+    BuyItem(0, 11);
+    DressMember(4);
+    BuyItem(3, 9);
+    CloseCloset();
+    ASSERT_EQ(Worn(0)[0], 11);
+    ASSERT_EQ(Worn(4)[3], 9);
+
+    design = DesignWithCategories({ 11, -1, -1, 9 });
+    engine::Debug::ClearCapture();
+    Reopen();
+    FinishStartUp();
+    ASSERT_EQ(closet()->ItemCount(0), 11);
+    ASSERT_EQ(closet()->ItemCount(3), 9);
+    EXPECT_EQ(Owned(0), std::vector<int>({ 0, 5, 11 }));
+    EXPECT_EQ(Owned(3), std::vector<int>({ 0, 9 }));
+    EXPECT_EQ(Worn(0)[0], 11);
+    EXPECT_EQ(Worn(4)[3], 9);
+    EXPECT_EQ(Real(0).categories[0]->sprite, undressedHat);
+    EXPECT_EQ(Real(0).categories[0]->color, undressedHatColor);
+    EXPECT_EQ(Real(4).categories[3]->sprite, undressedBack);
+    EXPECT_EQ(Real(4).categories[3]->color, undressedBackColor);
+    for (const auto& line : engine::Debug::Captured())
+        EXPECT_FALSE(line.warning && (line.text.find("itemsOwned") != std::string::npos || line.text.find("itemsInUse") != std::string::npos))
+            << line.text;
+    // In the closet too: no card for it, and the member being dressed wears the default.
+    OpenCloset();
+    DressMember(0);
+    EXPECT_EQ(Preview(0).categories[0]->sprite, undressedHat);
+    Tap(closet()->showOwnedItemsBtn);
+    std::vector<int> shown;
+    for (int n = 0; n < closet()->ItemCount(0); ++n)
+        if (Item(0, n).trans->ActiveSelf())
+            shown.push_back(n);
+    EXPECT_EQ(shown, std::vector<int>({ 0, 5 })) << "the owned hats this closet has";
+    Tap(closet()->hideOwnedItemsBtn);
+    CloseCloset();
+    player()->OnApplicationPause(true);
+    EXPECT_EQ(SavedRecord().categories[0].itemsOwned, std::vector<int>({ 0, 5, 11 }));
+    EXPECT_EQ(SavedRecord().charactersCustoms[4].itemsInUse[3], 9);
+
+    design = MS_DATA_DIR;
+    Reopen();
+    FinishStartUp();
+    EXPECT_EQ(Real(0).categories[0]->sprite.emoji, Worn(0, 11).emoji);
+    EXPECT_EQ(Real(4).categories[3]->sprite.emoji, Worn(3, 9).emoji);
+    EXPECT_TRUE(Item(0, 11).inUseOutline->ActiveSelf());
+    EXPECT_EQ(Item(3, 9).squadNameText->text(), "By " + Item(3, 9).squadNames[4]);
 }
 
 // Operations called before the closet has its record report what is missing and do nothing.

@@ -20,14 +20,14 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        GameScene::Register({ folder.string(), MS_DATA_DIR, lessons, debug });
+        GameScene::Register({ folder.string(), design, lessons, debug });
     }
 
     // Builds the game scene and runs until the flow has its references.
     void Open()
     {
         scene = std::make_unique<engine::TestScene>();
-        GameScene::Build({ folder.string(), MS_DATA_DIR, lessons, debug });
+        GameScene::Build({ folder.string(), design, lessons, debug });
         RunUntil([this] { return flow() && flow()->saveManager; });
     }
     // Saves and closes the running game, moves the clock on, and opens it again.

@@ -50,7 +50,7 @@ protected:
     void Start()
     {
         scene = std::make_unique<engine::TestScene>();
-        GameScene::Build({ folder.string(), MS_DATA_DIR, lessons, debug });
+        GameScene::Build({ folder.string(), design, lessons, debug });
         for (int i = 0; i < 1200 && !(player() && player()->Playing()); ++i) {
             AnswerStartPrompts();
             scene->Tick();
@@ -115,4 +115,5 @@ protected:
     // The lessons' overlay pauses a new player's game; only the tests of the lessons want it.
     bool lessons = false;
     bool debug = false; // built with the developer panel
+    std::string design = MS_DATA_DIR; // the design data the game is built from (data/)
 };

@@ -114,16 +114,32 @@ void SaveManager::LoadGame()
 void SaveManager::RepairLoaded(SaveFile::Source source)
 {
     const std::vector<std::string> repairs = RecordRepair::Repair(state, engine::Clock::Now());
-    if (repairs.empty())
-        return;
     // The file as it was goes aside before the repaired record replaces it, and so
     // never becomes the backup either.
+    KeepAsideAndLog(source, "Save value out of range repaired: ", repairs);
+}
+
+void SaveManager::SaveRepairs(const std::string& who, const std::vector<std::string>& repairs)
+{
+    if (repairs.empty())
+        return;
+    WaitForSaves(); // the file is the writer's while it writes
+    // The load has written the record back already, so the save holds it as it was
+    // before these repairs.
+    KeepAsideAndLog(SaveFile::Source::Save, who + ": ", repairs);
+    WriteNow();
+}
+
+void SaveManager::KeepAsideAndLog(SaveFile::Source source, const std::string& prefix, const std::vector<std::string>& repairs)
+{
+    if (repairs.empty())
+        return;
     std::string aside;
     if (source != SaveFile::Source::None)
         aside = File().KeepAside(source);
     std::string where = aside.empty() ? std::string() : " (the file as it was is kept as " + aside + ")";
     for (const std::string& repair : repairs)
-        engine::Debug::LogWarning("Save value out of range repaired: " + repair + where);
+        engine::Debug::LogWarning(prefix + repair + where);
 }
 
 void SaveManager::SetDefaultValues()

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // The save owner: holds the only copy of the player record for the whole run,
 // reads it at start, completes it and writes it back at the save points.
@@ -60,6 +61,11 @@ public:
     void SetDefaultValues();
     // Deletes the save and starts a new player in memory; the next save writes it.
     void DeleSaveData();
+    // For repairs made after the load by a part that checks the record against design
+    // data the save owner does not have (the closet's catalogue): keeps the save file
+    // as it was aside as the checks at load do, logs each repair as `who` with where
+    // the file went, and writes the repaired record in its place at once.
+    void SaveRepairs(const std::string& who, const std::vector<std::string>& repairs);
 
     bool runFirstTime = false;
     std::string saveFileName = "/player.SaveGameFile";
@@ -79,6 +85,9 @@ private:
     bool WriteNow();
     // Brings the loaded record's values into range, keeping the file they came from.
     void RepairLoaded(SaveFile::Source source);
+    // Moves the file the record came from aside and logs each repair, each line
+    // `prefix` + repair + where the file was kept.
+    void KeepAsideAndLog(SaveFile::Source source, const std::string& prefix, const std::vector<std::string>& repairs);
     void BecomeNewPlayer();
 
     PlayerData state;
