@@ -18,6 +18,7 @@
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
+#include "core/save/RecordRepair.h"
 
 #include <algorithm>
 
@@ -166,7 +167,7 @@ void GameManager::RateUs()
         phase = 3;
         return;
     }
-    record.retention += 1;
+    record.retention = RecordRepair::Raised(record.retention, 1, RecordRepair::CountCeiling);
     const auto now = engine::Clock::Now();
     const auto days = now.DaysSince(record.lastTimeRateUs);
     if (!record.rateUsSkipped && (days > 2 || record.retention >= 6)) {
@@ -224,10 +225,14 @@ void GameManager::Ascend()
     ascended = true;
 
     auto& record = saveManager->State();
-    record.ascensionBonus += 0.2f;
+    // Past the ceiling a Wish still restarts the run, but counts (and adds) no more:
+    // a next start would cut the count, and the bonus follows the count.
+    if (record.ascentionNumb < RecordRepair::WishCeiling) {
+        record.ascensionBonus += 0.2f;
+        record.ascentionNumb += 1;
+    }
     record.ascendReward = true;
     record.ascendAfterMM = std::min(record.ascendAfterMM + 1, LastWishLocation);
-    record.ascentionNumb += 1;
     record.coins = 0;
     record.coinsDecimals = 0;
     record.mealNumb = 1;

@@ -6,6 +6,7 @@
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "ui/UIElementsAnimator.h"
+#include "core/save/RecordRepair.h"
 
 void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
 {
@@ -57,7 +58,7 @@ void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
         record.coins = total[0];
         record.coinsDecimals = static_cast<int>(total[1]);
     }
-    record.jewls += jewels;
+    record.jewls = RecordRepair::Raised(record.jewls, jewels, RecordRepair::JewelCeiling);
     save();
     record.coins = heldKoins;
     record.coinsDecimals = heldKoinsDecimals;

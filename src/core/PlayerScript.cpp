@@ -18,6 +18,7 @@
 #include "ui/HitScript.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
+#include "core/save/RecordRepair.h"
 
 #include <algorithm>
 
@@ -227,7 +228,7 @@ void PlayerScript::AddJewls(int numb)
 {
     auto& record = saveManager->State();
     const int before = record.jewls;
-    record.jewls = before + numb;
+    record.jewls = RecordRepair::Raised(before, numb, RecordRepair::JewelCeiling);
     uiManager->UpdateJewls(record.jewls, before, true);
 }
 

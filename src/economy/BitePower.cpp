@@ -7,6 +7,7 @@
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
+#include "core/save/RecordRepair.h"
 
 #include <cfloat>
 #include <cmath>
@@ -123,7 +124,8 @@ std::array<float, 2> PlayerScript::TapLevelUpCostAt(int level)
 
 void PlayerScript::UpgradeTapDamage()
 {
-    if (!IsAtLeast(coins, coinsDecimals, tapLevelUpCost, tapLevelUpCostDecimals)) {
+    // At the ceiling the level stays: a next start would cut anything above it.
+    if (tapLevel >= RecordRepair::LevelCeiling || !IsAtLeast(coins, coinsDecimals, tapLevelUpCost, tapLevelUpCostDecimals)) {
         uiManager->UpdateButtons();
         return;
     }

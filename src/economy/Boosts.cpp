@@ -16,6 +16,7 @@
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
+#include "core/save/RecordRepair.h"
 
 #include <algorithm>
 #include <limits>
@@ -93,7 +94,7 @@ void PlayerScript::TryActivatingBoostWithJewls()
     record.jewls -= cost;
     if (auto* insight = InsightManager::Instance)
         insight->JewelsSpent(cost);
-    record.boostCosts[static_cast<std::size_t>(boostPanelOpen)] = cost + PriceStep;
+    record.boostCosts[static_cast<std::size_t>(boostPanelOpen)] = RecordRepair::Raised(cost, PriceStep, RecordRepair::JewelCeiling);
     uiManager->UpdateJewls(record.jewls, record.jewls, false);
     Boost(boostPanelOpen);
 }

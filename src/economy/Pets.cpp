@@ -11,6 +11,7 @@
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
+#include "core/save/RecordRepair.h"
 
 void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
 {
@@ -97,7 +98,8 @@ void PlayerScript::AddShareToTotal(std::size_t pet)
 void PlayerScript::UpgradeDPSDamage(int buttonNumb)
 {
     const auto i = static_cast<std::size_t>(buttonNumb);
-    if (!IsAtLeast(coins, coinsDecimals, petLevelUpCost[i], petLevelUpCostDecimals[i])) {
+    // At the ceiling the level stays: a next start would cut anything above it.
+    if (PetLevel(buttonNumb) >= RecordRepair::LevelCeiling || !IsAtLeast(coins, coinsDecimals, petLevelUpCost[i], petLevelUpCostDecimals[i])) {
         uiManager->UpdateButtons();
         return;
     }

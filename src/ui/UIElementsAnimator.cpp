@@ -11,6 +11,7 @@
 #include "services/AudioManager.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
+#include "core/save/RecordRepair.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ void UIElementsAnimator::OnDestroy()
     if (auto* save = SaveManager::Instance) {
         for (auto& diamond : diamonds)
             if (diamond.phaze <= 4) {
-                save->State().jewls += diamond.value;
+                save->State().jewls = RecordRepair::Raised(save->State().jewls, diamond.value, RecordRepair::JewelCeiling);
                 diamond.phaze = 5;
             }
     }

@@ -24,6 +24,7 @@
 #include "services/InsightManager.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIElementsAnimator.h"
+#include "core/save/RecordRepair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -525,7 +526,7 @@ void UIManager::AddCoins(float coins, int coinsDecimals)
 void UIManager::AddDiamonds(int amount)
 {
     auto& record = saveManager->State();
-    record.jewls += amount;
+    record.jewls = RecordRepair::Raised(record.jewls, amount, RecordRepair::JewelCeiling);
     saveManager->SaveGame(false);
     if (addingJewelsNumbText)
         addingJewelsNumbText->SetText("+" + std::to_string(amount));

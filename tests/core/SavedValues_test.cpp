@@ -1,8 +1,11 @@
 #include "core/GameFixture.h"
 
+#include "core/TapOnScreen.h"
 #include "core/rules/MealFormulas.h"
 #include "core/save/PlayerDataFormat.h"
 #include "engine/Button.h"
+#include "ui/BulkBuy.h"
+#include "ui/UpgradeButtonScript.h"
 
 #include <cmath>
 #include <fstream>
@@ -106,6 +109,78 @@ TEST_F(SavedValues, ASaveWithAValueOutOfRangePlaysOn)
         EXPECT_TRUE(std::isfinite(player()->tapDamage));
         EXPECT_TRUE(std::isfinite(now.ascensionBonus));
         EXPECT_TRUE(player()->Playing());
+    }
+}
+
+// A value the load takes as it is stays so after the play it allows: play stops at
+// the most a load takes, so the next start finds nothing to cut.
+TEST_F(SavedValues, AValueTheLoadTakesStaysAfterThePlayItAllows)
+{
+    BulkBuy::ForgetMode(); // one level a press
+    debug = true;          // the developer panel's +50 Jewels
+    const auto tapRow = [this](int row) {
+        auto& list = *scene->engine().Find("GameScene/HUD/BottomMenu/Body/UpgradePanel");
+        // The tab opens the upgrades, or closes them when it counts them as open.
+        for (int tap = 0; tap < 2 && !list.ActiveInHierarchy(); ++tap) {
+            ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
+            scene->Tick(10);
+        }
+        ASSERT_TRUE(list.ActiveInHierarchy());
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &ui()->upgradeButtonsScripts[static_cast<std::size_t>(row)]->btn->gameObject()));
+        scene->Tick(2);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PlayerData&)> set;
+        std::function<void()> play;
+        std::function<int(const PlayerData&)> value;
+        int expected;
+    };
+    const Case cases[] = {
+        { "bite level at the top, with the Koins for the next", [](PlayerData& p) { p.tapLevel = 20'000; },
+            [&] { tapRow(0); }, [](const PlayerData& p) { return p.tapLevel; }, 20'000 },
+        { "pet level at the top, with the Koins for the next", [](PlayerData& p) { p.petsLevels[0] = 20'000; },
+            [&] { tapRow(1); }, [](const PlayerData& p) { return p.petsLevels[0]; }, 20'000 },
+        { "starts counted at the top", [](PlayerData& p) { p.retention = 2'000'000'000; }, [] {},
+            [](const PlayerData& p) { return p.retention; }, 2'000'000'000 },
+        { "Jewels just under the top", [](PlayerData& p) { p.jewls = 1'999'999'990; },
+            [this] {
+                ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/DebugButton")));
+                scene->Tick(2);
+                ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->debugPanel->Find("Card/AddJewelsButton")));
+                scene->Tick(2);
+            },
+            [](const PlayerData& p) { return p.jewls; }, 2'000'000'000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        PlayerData record = NearAMegaMeal();
+        record.mealNumb = 101; // a whole location before the next Mega Meal, for the fastest eaters
+        record.coins = 9000;
+        record.coinsDecimals = 900; // more than any level here costs
+        c.set(record);
+        PutOnDisk(record);
+
+        engine::Debug::ClearCapture();
+        Start();
+        if (HasFatalFailure())
+            return;
+        for (int i = 0; i < 1200 && !GameManager::Instance->StartUpFinished(); ++i) {
+            AnswerStartPrompts();
+            scene->Tick();
+        }
+        c.play();
+        if (HasFatalFailure())
+            return;
+        Restart();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(c.value(this->record()), c.expected);
+        for (const auto& line : engine::Debug::Captured())
+            EXPECT_EQ(line.text.find("Save value out of range repaired"), std::string::npos) << line.text;
     }
 }
 

@@ -49,11 +49,12 @@ public:
     }
 
     // A value that play raises (levels, Jewels, counters): `high` is the most a
-    // record reaches in honest play. Twice that is still taken as it is, so a record
-    // repaired to `high` and played on is never repaired again; above, it is `high`.
+    // record reaches in honest play. Up to its ceiling (twice that, where play stops)
+    // it is taken as it is, so a record repaired to `high` and played on is never
+    // repaired again; above, it is `high`.
     void Grown(std::string_view field, int& value, int low, int high)
     {
-        if (value >= low && static_cast<std::int64_t>(value) <= 2 * static_cast<std::int64_t>(high))
+        if (value >= low && value <= Ceiling(high))
             return;
         const int repaired = value < low ? low : high;
         Note(field, std::to_string(value), std::to_string(repaired));

@@ -38,12 +38,18 @@ protected:
 struct BadValue {
     const char* name;
     std::function<void(PlayerData&)> spoil;
-    const char* warning; // the field and the value as the warning names them
+    std::string warning; // the field and the value as the warning names them
     std::function<bool(const PlayerData&)> repaired;
 };
 
 const float Infinity = std::numeric_limits<float>::infinity();
 const float NaN = std::numeric_limits<float>::quiet_NaN();
+
+// The fixed clock of these tests moved on by `days` (SaveTestFolder's date).
+engine::DateTime DaysFromNow(std::int64_t days)
+{
+    return { 638'452'156'280'090'000 + days * engine::DateTime::TicksPerDay, engine::DateTime::Kind::Local };
+}
 
 // Values found in the wild or one flipped bit away from a sound one.
 const BadValue BadValues[] = {
@@ -71,6 +77,10 @@ const BadValue BadValues[] = {
     { "Koins mantissa out of normal form", [](PlayerData& p) { p.coins = 2.5e7f; p.coinsDecimals = 1; }, "coins was 2.5e+07 at exponent 1",
         [](const PlayerData& p) { return p.coins == 25.0f && p.coinsDecimals == 3; } },
     { "negative Jewels", [](PlayerData& p) { p.jewls = -20; }, "jewls was -20", [](const PlayerData& p) { return p.jewls == 0; } },
+    { "negative Koins", [](PlayerData& p) { p.coins = -3.5f; }, "coins was -3.5 at exponent 2",
+        [](const PlayerData& p) { return p.coins == 0.0f && p.coinsDecimals == 0; } },
+    { "bite level just past twice the honest top", [](PlayerData& p) { p.tapLevel = 20'001; }, "tapLevel was 20001",
+        [](const PlayerData& p) { return p.tapLevel == 10'000; } },
     { "NaN Wish bonus", [](PlayerData& p) { p.ascensionBonus = NaN; }, "ascensionBonus was NaN",
         [](const PlayerData& p) { return p.ascensionBonus == 1.4f; } },
     { "Wish bonus that no number of Wishes gives", [](PlayerData& p) { p.ascensionBonus = 1e30f; }, "ascensionBonus was 1e+30",
@@ -92,6 +102,12 @@ const BadValue BadValues[] = {
         "charactersCustoms[3].itemsInUse[2] was 40 (not owned)", [](const PlayerData& p) { return p.charactersCustoms[3].itemsInUse[2] == 0; } },
     { "a last visit in year 9000", [](PlayerData& p) { p.lastTime = { 2'838'000'000'000'000'000, engine::DateTime::Kind::Local }; },
         "lastTime was 2838000000000000000 ticks", [](const PlayerData& p) { return p.lastTime == engine::Clock::Now(); } },
+    { "a rating prompt a year from now", [](PlayerData& p) { p.lastTimeRateUs = DaysFromNow(365); },
+        "lastTimeRateUs was " + std::to_string(DaysFromNow(365).ticks) + " ticks", [](const PlayerData& p) { return p.lastTimeRateUs == engine::Clock::Now(); } },
+    { "boosts stored a day and a second from now", [](PlayerData& p) { p.boostOnExit = { DaysFromNow(1).ticks + engine::DateTime::TicksPerSecond, p.boostOnExit.kind }; },
+        "boostOnExit was " + std::to_string(DaysFromNow(1).ticks + engine::DateTime::TicksPerSecond) + " ticks",
+        [](const PlayerData& p) { return p.boostOnExit == engine::Clock::Now(); } },
+}; } },
 };
 
 // Each bad value is repaired in memory and on disk, named in a warning with the
@@ -137,15 +153,38 @@ TEST_F(LoadedValues, AValueOutOfRangeIsRepairedNamedAndItsFileKeptAside)
     }
 }
 
+struct SoundValue {
+    const char* name;
+    std::function<void(PlayerData&)> set;
+};
+
+// Values at the edges of what the checks take: kept as they are, without a word.
+const SoundValue SoundValues[] = {
+    { "as played", [](PlayerData&) {} },
+    { "levels between the honest top and twice it", [](PlayerData& p) { p.tapLevel = 15'000; p.petsLevels[4] = 20'000; } },
+    { "Jewels between the honest top and twice it", [](PlayerData& p) { p.jewls = 1'500'000'000; } },
+    { "starts counted up to twice the honest top", [](PlayerData& p) { p.retention = 2'000'000'000; } },
+    { "Wishes up to twice the honest top", [](PlayerData& p) { p.ascentionNumb = 20'000; p.ascensionBonus = 4001.0f; } },
+    { "Koins at twice the honest top's exponent", [](PlayerData& p) { p.coinsDecimals = 2'000'000; } },
+    { "a last visit less than a day from now", [](PlayerData& p) { p.lastTime = { DaysFromNow(1).ticks - engine::DateTime::TicksPerSecond, p.lastTime.kind }; } },
+};
+
 TEST_F(LoadedValues, ASoundRecordIsLoadedAsItIs)
 {
-    const PlayerData played = Played();
-    WriteRaw(SavePath(), PlayerDataFormat::Serialize(played));
-    SaveManager manager(folder);
-    manager.LoadGame();
-    EXPECT_EQ(manager.State(), played);
-    EXPECT_TRUE(Warnings().empty());
-    EXPECT_TRUE(FilesStartingWith("player.SaveGameFile.damaged-").empty());
+    for (const SoundValue& sound : SoundValues) {
+        SCOPED_TRACE(sound.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::Debug::ClearCapture();
+        PlayerData played = Played();
+        sound.set(played);
+        WriteRaw(SavePath(), PlayerDataFormat::Serialize(played));
+        SaveManager manager(folder);
+        manager.LoadGame();
+        EXPECT_EQ(manager.State(), played);
+        EXPECT_TRUE(Warnings().empty()) << (Warnings().empty() ? "" : Warnings()[0]);
+        EXPECT_TRUE(FilesStartingWith("player.SaveGameFile.damaged-").empty());
+    }
 }
 
 // The backup is read when the save cannot be; a value out of range there is
