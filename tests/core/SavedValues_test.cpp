@@ -184,6 +184,42 @@ TEST_F(SavedValues, AValueTheLoadTakesStaysAfterThePlayItAllows)
     }
 }
 
+// A record with one list far longer than play makes, as BinaryFormatter may write it,
+// is read and its list cut without losing an item: the player goes on where they were.
+TEST_F(SavedValues, ARecordWithAVeryLongListIsReadAndTheListCut)
+{
+    PlayerData record = NearAMegaMeal();
+    auto& owned = record.categories[0].itemsOwned;
+    owned.clear();
+    for (int i = 0; i < 100'000; ++i)
+        owned.push_back(i % 2 == 0 ? 0 : 5);
+    owned.back() = 7; // bought last, after a long run of twice-listed items
+    PutOnDisk(record);
+    std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
+    const std::vector<std::uint8_t> original { std::istreambuf_iterator<char>(in), {} };
+    ASSERT_GT(original.size(), 400'000u);
+
+    engine::Debug::ClearCapture();
+    Start();
+    EXPECT_EQ(this->record().mealNumb, 149);
+    EXPECT_FALSE(SaveManager::Instance->runFirstTime);
+    EXPECT_EQ(this->record().categories[0].itemsOwned, std::vector<int>({ 0, 5, 7 }));
+    bool named = false;
+    for (const auto& line : engine::Debug::Captured())
+        named = named || line.text.find("categories[0].itemsOwned was 100000 entries, now 3, each item once") != std::string::npos;
+    EXPECT_TRUE(named);
+    std::vector<std::uint8_t> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("player.SaveGameFile.damaged-", 0) == 0) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            kept.assign(std::istreambuf_iterator<char>(file), {});
+        }
+    EXPECT_EQ(kept, original) << "the file as it was is kept aside";
+    Restart();
+    EXPECT_EQ(this->record().mealNumb, 149);
+    EXPECT_EQ(this->record().categories[0].itemsOwned, std::vector<int>({ 0, 5, 7 }));
+}
+
 // A clock set back while the game was closed leaves a last visit in the future:
 // a running boost goes on for the seconds it had, never for more than its length.
 TEST_F(SavedValues, AClockSetBackGivesARunningBoostNoExtraTime)

@@ -84,6 +84,14 @@ struct SchemaBuilder {
     void Characters(const char* n, std::vector<Character>&) { Add(n, MemberType::ClassNamed("Character[]")); }
 };
 
+// Our record's bounds: its own file cap; otherwise the reader's.
+Limits RecordLimits()
+{
+    Limits limits;
+    limits.maxBytes = MaxFileBytes;
+    return limits;
+}
+
 const Schema& RecordSchema()
 {
     static const Schema schema = [] {
@@ -663,7 +671,7 @@ private:
         m_in.ExpectClassRecord(metadata, id);
     }
 
-    // Counts every element against the file's cap, as the graph reader does.
+    // Counts a class array's elements against the file's cap, as the graph reader does.
     std::size_t Elements(std::size_t cap, std::size_t elementBytes)
     {
         const std::size_t n = m_in.Count(std::min(cap, m_limits.maxArrayLength), elementBytes);
@@ -677,7 +685,11 @@ private:
     {
         m_in.Expect(RecordType::ArraySinglePrimitive);
         m_in.ExpectInt32(m_nextObject++);
-        const std::size_t n = Elements(m_limits.maxArrayLength, elementBytes);
+        // As the graph reader: as long as the bytes left hold, within the file's total.
+        const std::size_t n = m_in.Count(m_limits.maxPrimitiveElements, elementBytes);
+        m_primitiveElements += n;
+        if (m_primitiveElements > m_limits.maxPrimitiveElements)
+            m_in.Fail();
         m_in.Expect(static_cast<std::uint8_t>(type));
         return m_in.ok() ? n : 0;
     }
@@ -713,10 +725,11 @@ private:
 
     Decoder m_in;
     std::size_t m_size;
-    Limits m_limits;
+    Limits m_limits = RecordLimits();
     std::int32_t m_nextObject = LibraryId + 1;
     std::int32_t m_nextReference = LibraryId + 1;
     std::size_t m_elements = 0;
+    std::size_t m_primitiveElements = 0;
     std::uint32_t m_present = 0;
     int m_members = 0;
     int m_nextMember = 0;
@@ -859,7 +872,7 @@ ReadResult Deserialize(std::span<const std::uint8_t> bytes)
 ReadResult DeserializeThroughGraph(std::span<const std::uint8_t> bytes)
 {
     ReadResult result;
-    auto read = Reader(RecordSchema()).Read(bytes);
+    auto read = Reader(RecordSchema(), RecordLimits()).Read(bytes);
     if (!read.ok) {
         result.error = read.error.ToString();
         return result;

@@ -14,6 +14,11 @@ namespace PlayerDataFormat {
 
 inline constexpr const char* LibraryName = "MunchSquad, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
+// The largest file read as a record. A record of honest play takes a few kilobytes;
+// one with a very long list, as BinaryFormatter may write it, is still read (the
+// checks of its values cut the list), in memory of about twice its bytes.
+inline constexpr std::size_t MaxFileBytes = 16 * 1024 * 1024;
+
 // Makes `out` the record's bytes, reusing its capacity: once `out` has held a
 // record of the same size, encoding another allocates and clears nothing.
 void SerializeInto(const PlayerData& record, std::vector<std::uint8_t>& out);

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace RecordRepair {
 namespace {
@@ -152,14 +153,20 @@ void Closet(Repairer& r, PlayerData& p)
     for (std::size_t c = 0; c < p.categories.size(); ++c) {
         auto& owned = p.categories[c].itemsOwned;
         const std::string field = "categories[" + std::to_string(c) + "].itemsOwned";
-        if (owned.size() > MaxItemsOwned) {
-            r.Note(field, std::to_string(owned.size()) + " entries", std::to_string(MaxItemsOwned));
-            owned.resize(MaxItemsOwned);
-        }
         const auto bad = [](int item) { return item < 0 || item > MaxItemNumber; };
         if (auto it = std::find_if(owned.begin(), owned.end(), bad); it != owned.end()) {
             r.Note(field, "item " + std::to_string(*it), "without the items outside 0 to " + std::to_string(MaxItemNumber));
             owned.erase(std::remove_if(owned.begin(), owned.end(), bad), owned.end());
+        }
+        // Buying appends without looking, so an item may be listed more than once;
+        // a list too long to keep loses nothing when each item is kept once, in the
+        // order first bought, and then fits.
+        if (owned.size() > MaxItemsOwned) {
+            const std::size_t was = owned.size();
+            std::array<bool, MaxItemNumber + 1> seen {};
+            owned.erase(std::remove_if(owned.begin(), owned.end(), [&seen](int item) { return std::exchange(seen[static_cast<std::size_t>(item)], true); }),
+                owned.end());
+            r.Note(field, std::to_string(was) + " entries", std::to_string(owned.size()) + ", each item once");
         }
         // Item 0 is the undressed default that every player owns.
         if (std::find(owned.begin(), owned.end(), 0) == owned.end()) {

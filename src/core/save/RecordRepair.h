@@ -26,6 +26,7 @@ inline constexpr int MaxCount = 1'000'000'000;     // counters that only grow (r
 inline constexpr int MaxExponent = 1'000'000;      // thousands exponent of the Koins
 inline constexpr int MaxItemNumber = 999;          // closet item numbers
 inline constexpr int MaxItemsOwned = 1000;         // entries in one category's list
+static_assert(MaxItemsOwned > MaxItemNumber, "a list of each item once must fit");
 inline constexpr int RockyMaxLevel = 6;
 inline constexpr int BestieMaxLevel = 99;          // a card shows two digits
 

@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "core/save/PlayerData.h"
+#include "core/save/PlayerDataFormat.h"
 
 #include <cstdint>
 #include <span>
@@ -56,7 +57,7 @@ public:
 
     // Files larger than this are not a record of ours; refusing them keeps a
     // corrupted length from becoming a huge allocation.
-    static constexpr std::size_t MaxFileSize = 16 * 1024 * 1024;
+    static constexpr std::size_t MaxFileSize = PlayerDataFormat::MaxFileBytes;
 
 private:
     enum class ReadStatus { Missing, Empty, Read, Failed };

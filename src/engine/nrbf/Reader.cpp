@@ -379,10 +379,17 @@ private:
         if (length < 0)
             Fail(at, "negative array length " + std::to_string(length));
         auto n = static_cast<std::size_t>(length);
+        if (bytesPerElement) {
+            // Every element is in the file: a long list that is all there reads.
+            if (n > Left() / bytesPerElement)
+                Fail(at, "unexpected end of data: array length " + std::to_string(n) + " needs " + std::to_string(n * bytesPerElement) + " bytes, " + std::to_string(Left()) + " left");
+            m_primitiveElements += n;
+            if (m_primitiveElements > m_limits.maxPrimitiveElements)
+                Fail(at, "more than " + std::to_string(m_limits.maxPrimitiveElements) + " primitive array elements in the file");
+            return n;
+        }
         if (n > m_limits.maxArrayLength)
             Fail(at, "array length " + std::to_string(n) + " is above the cap of " + std::to_string(m_limits.maxArrayLength));
-        if (bytesPerElement && n > Left() / bytesPerElement)
-            Fail(at, "unexpected end of data: array length " + std::to_string(n) + " needs " + std::to_string(n * bytesPerElement) + " bytes, " + std::to_string(Left()) + " left");
         m_totalElements += n;
         if (m_totalElements > m_limits.maxTotalElements)
             Fail(at, "more than " + std::to_string(m_limits.maxTotalElements) + " array elements in the file");
@@ -574,6 +581,7 @@ private:
     std::size_t m_pos = 0;
     std::int32_t m_rootId = 0;
     std::size_t m_totalElements = 0;
+    std::size_t m_primitiveElements = 0;
     Graph m_graph;
     std::vector<std::size_t> m_offsets; // record offset per object
     std::unordered_map<std::int32_t, Entry> m_ids;

@@ -15,8 +15,14 @@ struct Limits {
     std::size_t maxBytes = 1 << 20;
     std::size_t maxRecords = 1 << 16;
     std::size_t maxStringBytes = 1024;
+    // Arrays of a class: a run of nulls stands for many elements in a few bytes, so
+    // their lengths have caps of their own.
     std::size_t maxArrayLength = 1 << 16;
-    std::size_t maxTotalElements = 1 << 18; // all arrays together, null runs included
+    std::size_t maxTotalElements = 1 << 18; // all class arrays together, null runs included
+    // Arrays of a primitive type carry every element in its own bytes, so the bytes
+    // there bound each one's length; all of them together hold at most this many
+    // elements (8 bytes each in the graph).
+    std::size_t maxPrimitiveElements = 1 << 22;
 };
 
 struct Error {

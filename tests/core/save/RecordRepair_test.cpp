@@ -107,7 +107,9 @@ const BadValue BadValues[] = {
     { "boosts stored a day and a second from now", [](PlayerData& p) { p.boostOnExit = { DaysFromNow(1).ticks + engine::DateTime::TicksPerSecond, p.boostOnExit.kind }; },
         "boostOnExit was " + std::to_string(DaysFromNow(1).ticks + engine::DateTime::TicksPerSecond) + " ticks",
         [](const PlayerData& p) { return p.boostOnExit == engine::Clock::Now(); } },
-}; } },
+    { "an owned list far longer than the items", [](PlayerData& p) { p.categories[0].itemsOwned.clear(); for (int i = 0; i < 5000; ++i) p.categories[0].itemsOwned.push_back(i % 3 == 0 ? 5 : i % 3 == 1 ? 0 : 9); },
+        "categories[0].itemsOwned was 5000 entries, now 3, each item once",
+        [](const PlayerData& p) { return p.categories[0].itemsOwned == std::vector<int> { 5, 0, 9 }; } },
 };
 
 // Each bad value is repaired in memory and on disk, named in a warning with the
@@ -167,6 +169,7 @@ const SoundValue SoundValues[] = {
     { "Wishes up to twice the honest top", [](PlayerData& p) { p.ascentionNumb = 20'000; p.ascensionBonus = 4001.0f; } },
     { "Koins at twice the honest top's exponent", [](PlayerData& p) { p.coinsDecimals = 2'000'000; } },
     { "a last visit less than a day from now", [](PlayerData& p) { p.lastTime = { DaysFromNow(1).ticks - engine::DateTime::TicksPerSecond, p.lastTime.kind }; } },
+    { "an owned list of each item once", [](PlayerData& p) { p.categories[3].itemsOwned.clear(); for (int i = 999; i >= 0; --i) p.categories[3].itemsOwned.push_back(i); } },
 };
 
 TEST_F(LoadedValues, ASoundRecordIsLoadedAsItIs)

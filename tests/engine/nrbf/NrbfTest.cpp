@@ -185,6 +185,27 @@ TEST(NrbfReader, SharedReferencesAreWrittenOnceAndReadBack)
     EXPECT_EQ(Writer(schema).Write(read.graph), bytes);
 }
 
+// A primitive array carries each element in its own bytes: one as long as the file
+// holds reads, however far past the caps on class arrays, which a run of nulls can
+// make long in a few bytes.
+TEST(NrbfReader, APrimitiveArrayAsLongAsItsBytesReads)
+{
+    Schema schema = TestSchema();
+    Graph g = ValidGraph();
+    auto& values = std::get<PrimitiveArray>(g.objects[0].data).values;
+    values.resize(100'000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = i;
+    auto bytes = Writer(schema).Write(g);
+    Limits limits;
+    limits.maxArrayLength = 1000;
+    limits.maxTotalElements = 1000;
+    auto read = Reader(schema, limits).Read(bytes);
+    ASSERT_TRUE(read.ok) << read.error.ToString();
+    const auto& box = std::get<ClassObject>(read.graph.objects[read.graph.root].data);
+    EXPECT_EQ(std::get<PrimitiveArray>(read.graph.objects[box.members[3].object].data).values, values);
+}
+
 // A chain far deeper than any call stack could follow.
 TEST(NrbfReader, DeepChainsNeedNoRecursion)
 {
@@ -305,10 +326,11 @@ const Malformed Cases[] = {
     { "array of an unknown class", Set("element type", { 'J' }, 2), "element type", 1, "an array of unknown class 'Jtem'" },
     // Counts.
     { "negative array length", Set("values length", Le32(-1)), "values length", 0, "negative array length -1" },
-    { "array above the cap", Set("values length", Le32(2)), "values length", 0, "above the cap of 1", With([](Limits& l) { l.maxArrayLength = 1; }) },
+    { "class array above the cap", [](Bytes&) {}, "items length", 0, "array length 5 is above the cap of 4", With([](Limits& l) { l.maxArrayLength = 4; }) },
     { "array longer than the file", Set("values length", Le32(1000)), "values length", 0, "array length 1000 needs 4000 bytes" },
     { "huge binary array", Set("items length", Le32(0x7FFFFFFF)), "items length", 0, "above the cap" },
-    { "elements above the file's cap", Set("items length", Le32(5)), "items length", 0, "more than 6 array elements", With([](Limits& l) { l.maxTotalElements = 6; }) },
+    { "class array elements above the file's cap", [](Bytes&) {}, "items length", 0, "more than 4 array elements", With([](Limits& l) { l.maxTotalElements = 4; }) },
+    { "primitive elements above the file's cap", [](Bytes&) {}, "values length", 0, "more than 1 primitive array elements", With([](Limits& l) { l.maxPrimitiveElements = 1; }) },
     { "empty null run", Set("run count", { 0 }), "run count", 0, "a run of 0 nulls" },
     { "null run past the end", Set("run count", { 5 }), "run count", 0, "a run of 5 nulls passes the end of the array (4 elements left)" },
     { "long null run past the end", [](Bytes& f) { Put(f, "null run", { 0x0E, 9, 0, 0, 0 }, 2); }, "run count", 0, "a run of 9 nulls passes" },
