@@ -22,11 +22,9 @@
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 namespace GameRunner {
 namespace {
@@ -44,25 +42,6 @@ GameScene::Options SceneOptions(const CommandLine& options)
     GameScene::Options scene { engine::Application::persistentDataPath(), DesignFolder() };
     scene.debug = options.debug;
     return scene;
-}
-
-// A float as its shortest exact text, so 12.7 prints as 12.7 and not 12.699999809.
-void Number(std::ostream& out, float value)
-{
-    if (!std::isfinite(value)) {
-        out << "null";
-        return;
-    }
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    out.write(text, end - text);
-}
-
-void Big(std::ostream& out, const char* name, float mantissa, int exponent)
-{
-    out << '"' << name << "\":{\"mantissa\":";
-    Number(out, mantissa);
-    out << ",\"exponent\":" << exponent << '}';
 }
 
 // A game whose last save failed has lost progress: the program says so and fails.
@@ -100,48 +79,6 @@ std::string FoldersText()
     return "save folder: " + engine::Application::DefaultPersistentDataPath()
         + " (player.SaveGameFile and the log " + engine::Debug::LogFileName + "; --data DIR changes it)\n"
         + "design data: " + DesignFolder() + "\n";
-}
-
-std::string StateJson()
-{
-    std::ostringstream out;
-    auto* player = PlayerScript::Instance;
-    auto* enemy = EnemyScript::Instance;
-    auto* save = SaveManager::Instance;
-    if (!player || !enemy || !save)
-        return "{}";
-    const auto& record = save->State();
-    auto drop = enemy->GetGoldEarning();
-    out << "{\"meal\":" << record.mealNumb << ",\"location\":" << record.zoneNumber
-        << ",\"farthestLocation\":" << record.farthesLocation << ",\"megaMeal\":" << (enemy->IsBoos() ? "true" : "false")
-        << ",\"megaMealSecondsLeft\":";
-    // The timer keeps its last value between Mega Meals; only a running one means anything.
-    if (enemy->IsBoos())
-        Number(out, enemy->bossTimer);
-    else
-        out << "null";
-    out << ',';
-    Big(out, "health", enemy->health, enemy->healthDecimals);
-    out << ',';
-    Big(out, "maxHealth", enemy->maxHealth, enemy->maxHealthDecimals);
-    out << ',';
-    Big(out, "koinDrop", drop[0], static_cast<int>(drop[1]));
-    out << ',';
-    Big(out, "koins", player->coins, player->coinsDecimals);
-    out << ",\"jewels\":" << record.jewls << ',';
-    Big(out, "bitePower", player->tapDamage, player->tapDamageDecimals);
-    out << ',';
-    Big(out, "nextBitePrice", player->tapLevelUpCost, player->tapLevelUpCostDecimals);
-    out << ',';
-    Big(out, "bps", player->petsDPSTotal, player->petsDPSTotalDecimals);
-    out << ",\"biteLevel\":" << record.tapLevel << ",\"petLevels\":[";
-    for (std::size_t i = 0; i < record.petsLevels.size(); ++i)
-        out << (i ? "," : "") << record.petsLevels[i];
-    out << "],\"mealsEatenThisSession\":" << enemy->levelsThisSession << ",\"taps\":" << player->tapsNumb
-        << ",\"playing\":" << (player->Playing() ? "true" : "false") << ",\"boostsRunning\":["
-        << (player->boostHelpersActivated ? "true" : "false") << ',' << (player->boostBPSActivated ? "true" : "false") << ','
-        << (player->boostGoldActivated ? "true" : "false") << "]}";
-    return out.str();
 }
 
 namespace {

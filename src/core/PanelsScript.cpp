@@ -351,6 +351,13 @@ bool PanelsScript::BoostVideoReady(engine::DateTime now, engine::DateTime cooldo
     return now.DaysSince(cooldownStart) >= 1 || now.SecondsSince(cooldownStart) / 60 > 14;
 }
 
+int PanelsScript::BoostCooldownSecondsLeft(engine::DateTime now, engine::DateTime cooldownStart)
+{
+    if (BoostVideoReady(now, cooldownStart))
+        return 0;
+    return BoostCooldownSeconds - static_cast<int>(now.SecondsSince(cooldownStart));
+}
+
 engine::Task PanelsScript::BoostCountdown(int elapsedSeconds)
 {
     const int remaining = BoostCooldownSeconds - elapsedSeconds;

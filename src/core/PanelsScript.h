@@ -161,6 +161,8 @@ public:
 
     // Whether a boost that last ended at `cooldownStart` offers its video again at `now`.
     static bool BoostVideoReady(engine::DateTime now, engine::DateTime cooldownStart);
+    // The seconds the boost panel's countdown starts from at `now`; 0 once the video is offered.
+    static int BoostCooldownSecondsLeft(engine::DateTime now, engine::DateTime cooldownStart);
     // "04 : 05": minutes and seconds, each with a leading zero below 10.
     static std::string CountdownText(int minutes, int seconds);
     // A bestie level as two digits from 0 to 9.

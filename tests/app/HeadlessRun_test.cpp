@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -120,6 +122,89 @@ TEST_F(HeadlessRun, AskedForBoostsThePlayerStartsThemWithVideosAndJewels)
     auto later = Run(60, "2026-12-23T10:01:00", {}, 0, true);
     EXPECT_EQ(later["boostsRunning"], nlohmann::json::parse("[false,true,true]"));
     EXPECT_GE(later["jewels"].get<int>(), boosted["jewels"].get<int>()) << "the videos cost nothing";
+}
+
+// The state line tells what the game holds at the end of a run, as the file the run
+// saved at its quit has it: the boosts' seconds left, prices and rest; the gift in
+// the air; the rewards on their way, which the counters do not show yet; and the
+// meal's health as the bar reads it. Each run ends at a moment that shows one of
+// these (the same seed and start play the same game).
+TEST_F(HeadlessRun, TheStateLineHoldsWhatTheSaveHoldsAndWhatIsOnItsWay)
+{
+    struct Case {
+        const char* moment;
+        double seconds;
+        std::function<bool(const nlohmann::json&)> shows;
+    };
+    const Case cases[] = {
+        { "a Mega Meal just eaten, its reward flying to the counters", 194,
+            [](const nlohmann::json& s) { return s["health"]["mantissa"] == 0 && s["jewelsOnTheirWay"].get<int>() > 0; } },
+        { "coins on the table", 198, [](const nlohmann::json& s) { return s["koinsOnTheirWay"]["mantissa"].get<float>() > 0; } },
+        { "a gift in the air", 242, [](const nlohmann::json& s) { return s["alienInPlay"] == true; } },
+    };
+    const auto value = [](const nlohmann::json& big) {
+        return big["mantissa"].get<double>() * std::pow(1000.0, big["exponent"].get<int>());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        std::filesystem::remove_all(folder);
+        const auto state = Run(c.seconds, "2026-12-23T10:00:00", {}, 0, true);
+        ASSERT_TRUE(c.shows(state)) << state.dump();
+        const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load().record;
+
+        for (std::size_t n = 0; n < 3; ++n) {
+            SCOPED_TRACE(n);
+            const bool running = state["boostsRunning"][n].get<bool>();
+            EXPECT_EQ(state["boostSecondsLeft"][n].get<int>(), running ? saved.boostSecondsLeft[n] : 0);
+            EXPECT_EQ(state["boostCosts"][n].get<int>(), saved.boostCosts[n]);
+            const auto& start = state["boostsCooldownsStarts"][n];
+            const auto began = saved.boostsCooldownsStarts[n];
+            if (began == engine::DateTime::MinValue()) {
+                EXPECT_TRUE(start.is_null());
+                EXPECT_EQ(state["boostCooldownSecondsLeft"][n].get<int>(), 0);
+            } else {
+                ASSERT_TRUE(start.is_string());
+                EXPECT_EQ(ParseLocalDateTime(start.get<std::string>())->ticks,
+                    began.ticks - began.ticks % engine::DateTime::TicksPerSecond);
+                // Fifteen minutes of rest from the end, counted at the quit.
+                const auto rested = saved.boostOnExit.SecondsSince(began);
+                EXPECT_EQ(state["boostCooldownSecondsLeft"][n].get<std::int64_t>(), rested >= 900 ? 0 : 900 - rested);
+            }
+        }
+        if (state["alienInPlay"].get<bool>()) {
+            EXPECT_GE(state["alienRewardNumb"].get<int>(), 1);
+            EXPECT_LE(state["alienRewardNumb"].get<int>(), 4);
+            EXPECT_GT(state["alienTimer"].get<float>(), 0);
+            EXPECT_LE(state["alienTimer"].get<float>(), 19);
+        } else {
+            EXPECT_TRUE(state["alienRewardNumb"].is_null());
+            EXPECT_TRUE(state["alienTimer"].is_null());
+        }
+        EXPECT_GE(state["health"]["mantissa"].get<float>(), 0);
+        EXPECT_LE(value(state["health"]), value(state["maxHealth"]));
+
+        // The save holds what the counters show and what is still on its way.
+        EXPECT_EQ(saved.jewls, state["jewels"].get<int>() + state["jewelsOnTheirWay"].get<int>());
+        const double counted = value(state["koins"]) + value(state["koinsOnTheirWay"]);
+        EXPECT_NEAR(saved.coins * std::pow(1000.0, saved.coinsDecimals), counted, counted * 1e-6);
+    }
+}
+
+// Rocky's level and what each member wears, as the save has them.
+TEST_F(HeadlessRun, TheStateLineShowsRockysLevelAndEveryMembersItems)
+{
+    Run(1, "2026-12-23T10:00:00");
+    SaveFile file((folder / "player.SaveGameFile").string());
+    auto record = file.Load().record;
+    record.bestiesLevels = { 4, 1 };
+    record.charactersCustoms[3].itemsInUse = { 5, 0, 13, 0 };
+    record.charactersCustoms[0].itemsInUse = { 0, 14, 0, 0 };
+    ASSERT_TRUE(file.Write(record));
+    const auto state = Run(0, "2026-12-23T11:00:00");
+    EXPECT_EQ(state["bestiesLevels"], nlohmann::json::parse("[4,1]"));
+    EXPECT_EQ(state["charactersCustoms"],
+        nlohmann::json::parse(R"([{"itemsInUse":[0,14,0,0]},{"itemsInUse":[0,0,0,0]},{"itemsInUse":[0,0,0,0]},)"
+                              R"({"itemsInUse":[5,0,13,0]},{"itemsInUse":[0,0,0,0]}])"));
 }
 
 TEST_F(HeadlessRun, TheSameSeedAndStartPlayTheSameGame)
