@@ -27,6 +27,9 @@ public:
     virtual bool IsRewardedVideoAvailable() const = 0;
     virtual void ShowRewardedVideo() = 0;
     virtual void OnApplicationPause(bool paused) = 0;
+    // Whether a video has to come over the network; one that plays from the game
+    // itself is offered whatever the connection.
+    virtual bool NeedsNetwork() const { return true; }
 
     void SetListeners(Listeners l) { listeners = std::move(l); }
 

@@ -29,6 +29,7 @@ public:
     bool IsRewardedVideoAvailable() const override { return available; }
     void ShowRewardedVideo() override;
     void OnApplicationPause(bool paused) override { }
+    bool NeedsNetwork() const override { return false; }
 
     // The close button of the panel.
     void Close();

@@ -133,7 +133,7 @@ void AdManager::RewarderVideo()
 {
     if (adStarted)
         return;
-    if (!engine::Platform::NetworkReachable()) {
+    if (service->NeedsNetwork() && !engine::Platform::NetworkReachable()) {
         if (auto* panels = PanelsScript::Instance)
             panels->NoInternetPanel(true);
         return;

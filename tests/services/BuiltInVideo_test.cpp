@@ -205,3 +205,23 @@ TEST_F(BuiltInVideoInGame, SkippedItPaysNothingWatchedItPaysOnceAndTheNextReturn
     HourAway();
     EXPECT_TRUE(OfferShown()) << "the return after a video offered no offline earnings";
 }
+
+// The built-in video plays from the game itself: a machine with no way out to a
+// network (no default route) still gets it, and pays for it, instead of the
+// no-internet panel.
+TEST_F(BuiltInVideoInGame, ItPlaysAndPaysOnAMachineWithoutANetwork)
+{
+    engine::Platform::SetNetworkReachable(false);
+    HourAway();
+    ASSERT_TRUE(OfferShown());
+    const float offer = player()->offlineEarnings;
+    const float koins = player()->coins;
+    TapDouble();
+    EXPECT_FALSE(panels()->noInternetPanel->ActiveSelf());
+    ExpectVideoCoversTheScreen();
+    Seconds(BuiltInAdService::VideoSeconds + 0.2f);
+    TapClose();
+    Seconds(5);
+    ExpectVideoGone();
+    EXPECT_FLOAT_EQ(player()->coins, koins + 2 * offer);
+}
