@@ -100,6 +100,9 @@ void BulkBuy::SetMode(BulkMode chosen)
     mode = chosen;
     sessionMode = chosen;
     ShowMode();
+    // x10 asks more of the Koins than one level: which rows a press buys changes.
+    if (auto* ui = UIManager::Instance)
+        ui->UpdateButtons();
     if (mode != BulkMode::One) {
         ShowAll();
         return;
@@ -144,12 +147,13 @@ const BulkBuy::Ladder& BulkBuy::LadderOf(PlayerScript& player, int row)
 
 // How many of the ladder's levels the Koins pay for, paid the way the upgrade pays:
 // one price at a time, taken from what is left.
-int BulkBuy::AffordableSteps(PlayerScript& player, const Ladder& ladder)
+int BulkBuy::AffordableSteps(PlayerScript& player, const Ladder& ladder, int most)
 {
     float coins = player.coins;
     int coinsDecimals = player.coinsDecimals;
+    const int steps = std::min(most, ladder.steps);
     int k = 0;
-    for (; k < ladder.steps; ++k) {
+    for (; k < steps; ++k) {
         const auto& cost = ladder.cost[static_cast<std::size_t>(k)];
         if (!Affords(coins, coinsDecimals, cost))
             break;
@@ -170,8 +174,19 @@ BulkBuy::Offer BulkBuy::OfferFor(int row)
     if (mode == BulkMode::Ten)
         levels = std::min(TenLevels, ladder.steps);
     else if (mode == BulkMode::Max)
-        levels = std::max(1, AffordableSteps(*player, ladder)); // none affordable: the next level's price
+        levels = std::max(1, AffordableSteps(*player, ladder, ladder.steps)); // none affordable: the next level's price
     return { levels, ladder.total[static_cast<std::size_t>(levels - 1)] };
+}
+
+bool BulkBuy::PaysForPress(int row)
+{
+    // x1 and max buy at least the next level, which the caller knows is paid for.
+    auto* player = PlayerScript::Instance;
+    if (mode != BulkMode::Ten || !player || row < 0 || row >= Rows)
+        return true;
+    const Ladder& ladder = LadderOf(*player, row);
+    const int levels = std::min(TenLevels, ladder.steps);
+    return AffordableSteps(*player, ladder, levels) == levels;
 }
 
 void BulkBuy::Show(int row, bool force)
@@ -220,8 +235,11 @@ void BulkBuy::Press(int row)
         BuyOne(*player, row);
         return;
     }
-    const int steps = LadderOf(*player, row).steps;
-    const int levels = mode == BulkMode::Ten ? std::min(TenLevels, steps) : steps;
+    const Ladder& ladder = LadderOf(*player, row);
+    const int levels = mode == BulkMode::Ten ? std::min(TenLevels, ladder.steps) : ladder.steps;
+    // x10 buys the levels it shows whole: a part of them would charge another price.
+    if (mode == BulkMode::Ten && AffordableSteps(*player, ladder, levels) < levels)
+        return;
     for (int k = 0; k < levels; ++k) {
         // The first level goes through just as a single press, refusal and all.
         if (k > 0 && !Affords(player->coins, player->coinsDecimals, LiveCost(*player, row)))

@@ -18,9 +18,10 @@ enum class BulkMode { One = 0, Ten = 1, Max = 2 };
 
 // The x1 / x10 / max switch over the upgrade list. A press of a row buys its levels
 // one after another through the row's own upgrade, so each level costs, sounds,
-// counts and saves exactly as a single press would; it stops where the row is held
-// (a milestone, a new pet's reveal) or the Koins run out. The row shows the price of
-// what one press buys.
+// counts and saves exactly as a single press would. The row shows exactly what one
+// press buys and what it costs: in x10 the ten levels (fewer up to a milestone or a
+// new pet's reveal), bought whole or not at all, so the row is available only once
+// the Koins pay for all of them; in max as many as the Koins pay for.
 // Reaches: PlayerScript, UIManager.
 class BulkBuy : public engine::Behaviour {
 public:
@@ -50,6 +51,9 @@ public:
         BigNumberCalculator::Pair price {};
     };
     Offer OfferFor(int row);
+    // Whether the Koins pay for what a press of `row` shows, given that they pay for
+    // its next level; the list's refresh asks it of every such row.
+    bool PaysForPress(int row);
 
     // Rewrite what the rows show; the list's own refreshes call these. In x1 they
     // leave the rows exactly as the list wrote them. RefreshRow follows the list
@@ -72,7 +76,8 @@ private:
         int shownLevels = 0; // the offer the row shows, 0 before one is written
     };
     const Ladder& LadderOf(PlayerScript& player, int row);
-    int AffordableSteps(PlayerScript& player, const Ladder& ladder);
+    // How many of the ladder's first `most` levels the Koins pay for.
+    int AffordableSteps(PlayerScript& player, const Ladder& ladder, int most);
     void ShowMode();
     void Show(int row, bool force);
     void ShowAll();

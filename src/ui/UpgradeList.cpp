@@ -17,12 +17,13 @@ void UIManager::UpdateButtons()
     if (!player)
         return;
     const auto& enabled = player->GetButtonsEnabled();
+    auto* bulk = BulkBuy::Instance;
     for (std::size_t i = 0; i < upgradeButtonsScripts.size() && i < enabled.size(); ++i)
         if (auto* row = upgradeButtonsScripts[i])
-            row->UpdateButton(enabled[i]);
+            row->UpdateButton(enabled[i] && (!bulk || bulk->PaysForPress(static_cast<int>(i))));
     UpgradeNotification(player->NewPetToBuy());
     // A max press buys what the Koins allow, so its prices follow every change of Koins.
-    if (auto* bulk = BulkBuy::Instance)
+    if (bulk)
         bulk->RefreshPrices();
 }
 

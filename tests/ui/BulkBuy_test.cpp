@@ -98,7 +98,9 @@ protected:
 };
 
 // A press in each mode: how many levels it buys from where, with how many Koins, and
-// that it charges what the row showed, the sum of those levels' prices.
+// that it charges what the row showed, the sum of those levels' prices. x10 buys what
+// it shows whole or not at all: short of its price, the row is not available and a
+// tap buys nothing.
 TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
 {
     struct Case {
@@ -114,8 +116,11 @@ TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
         { "x10 buys ten", "Mode10", 0, 12, -1, 10, 10 },
         { "x10 stops at the milestone at 10", "Mode10", 0, 5, -1, 5, 5 },
         { "x10 stops at the milestone at 50", "Mode10", 0, 45, -1, 5, 5 },
-        { "x10 stops when the Koins run out", "Mode10", 0, 12, 4, 4, 10 },
-        { "x10 with Koins for seven buys seven", "Mode10", 0, 26, 7, 7, 10 },
+        { "x10 without the Koins for ten buys nothing", "Mode10", 0, 12, 4, 0, 10 },
+        { "x10 with Koins for seven of ten buys nothing", "Mode10", 0, 26, 7, 0, 10 },
+        { "x10 with Koins for five of the nine to 10 buys nothing", "Mode10", 0, 1, 5, 0, 9 },
+        { "x10 with Koins for all nine to 10 buys them", "Mode10", 0, 1, 9, 9, 9 },
+        { "x10 on a pet without the Koins for the seven to 10", "Mode10", 1, 3, 6, 0, 7 },
         { "max buys all the Koins pay for", "ModeMax", 0, 26, 7, 7, 7 },
         { "max stops at the milestone", "ModeMax", 0, 30, -1, 20, 20 },
         { "max with Koins for one level", "ModeMax", 0, 30, 1, 1, 1 },
@@ -139,7 +144,13 @@ TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
         const double before = Koins();
         const double price = CostOfLevels(c.row, c.from, c.shown);
         EXPECT_EQ(row(c.row)->costToUpgrade->text(), TextOf(price));
-        ASSERT_TRUE(row(c.row)->btn->interactable);
+        auto* gain = row(c.row)->gameObject().Find("LevelGain");
+        if (std::string(c.segment) != "Mode1") {
+            EXPECT_EQ(gain->GetComponent<engine::Text>()->text(), "+" + std::to_string(c.shown));
+        }
+        // Available exactly when the press buys what the row shows.
+        EXPECT_EQ(row(c.row)->btn->interactable, c.bought > 0);
+        EXPECT_EQ(row(c.row)->buttonAvailable->ActiveSelf(), c.bought > 0);
 
         ASSERT_NO_FATAL_FAILURE(Press(c.row));
         EXPECT_EQ(LevelOf(c.row), c.from + c.bought);
@@ -153,6 +164,39 @@ TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
         if (std::string(c.segment) == "ModeMax" && c.affordable >= 0) {
             EXPECT_LT(Koins(), CostOf(c.row, LevelOf(c.row)));
         }
+    }
+}
+
+// The player's own report: bite level 1 and 49 Koins. Each mode's row tells what a
+// tap on it will buy and charge, and a tap does exactly that.
+TEST_F(BulkBuying, WithFortyNineKoinsEachModeShowsWhatItsTapBuys)
+{
+    struct Case {
+        const char* segment;
+        const char* gain; // "" when the row shows no gain
+        const char* price;
+        bool available;
+        int levelAfter;
+        double koinsAfter;
+    };
+    const Case cases[] = {
+        { "Mode1", "", "6", true, 2, 43 },
+        { "Mode10", "+9", "130", false, 1, 49 },
+        { "ModeMax", "+5", "48", true, 6, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segment);
+        Seconds(1.5f);
+        ASSERT_NO_FATAL_FAILURE(Choose(c.segment));
+        SetLevel(0, 1);
+        SetKoins(49);
+        auto* gain = row(0)->gameObject().Find("LevelGain");
+        EXPECT_EQ(gain->ActiveSelf() ? gain->GetComponent<engine::Text>()->text() : std::string(), c.gain);
+        EXPECT_EQ(row(0)->costToUpgrade->text(), c.price);
+        EXPECT_EQ(row(0)->btn->interactable, c.available);
+        ASSERT_NO_FATAL_FAILURE(Press(0));
+        EXPECT_EQ(player()->tapLevel, c.levelAfter);
+        EXPECT_EQ(Koins(), c.koinsAfter);
     }
 }
 
