@@ -18,6 +18,7 @@
 #include "scene/ClosetScene.h"
 #include "scene/DebugScene.h"
 #include "scene/KeyboardShortcuts.h"
+#include "scene/NoticeScene.h"
 #include "scene/EconomyScene.h"
 #include "scene/FlowScene.h"
 #include "scene/Layout.h"
@@ -510,6 +511,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
         TutorialScene::Build(root, controllers);
     DebugScene::Build(options, controllers, hud, overlay);
     BuildSaveWarning(root);
+    NoticeScene::Build(root, ui);
 
     auto& fitting = controllers.AddComponent<ResizeUIElements>();
     fitting.canvas = &canvas;

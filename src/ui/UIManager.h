@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,6 +23,7 @@ class Toggle;
 } // namespace engine
 
 class BestieScript;
+class NoticeBanner;
 class PanelsScript;
 class SaveManager;
 class SquadButtonScript;
@@ -166,6 +168,10 @@ public:
     void GrayOutAdPrivacyButton();
     void OpenLink(int numb);
     int LastFavoritePet() const { return lastFavoritePet; }
+
+    // The answer to a tap the game refused, over whatever screen is open (Notices.h).
+    NoticeBanner* noticeBanner = nullptr;
+    void ShowNotice(std::string_view message);
 
     // The gift's panel and the besties (GiftAndBestiesHud.cpp).
     engine::Text* jewelsNumbBestiesPanel = nullptr;
