@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstring>
@@ -15,6 +16,7 @@ namespace engine {
 namespace {
 
 bool recording = false;
+std::optional<bool> recordedAnswer;
 int vibrations = 0;
 std::optional<bool> forcedNetwork;
 std::vector<std::string>& Recorded()
@@ -28,17 +30,56 @@ bool IsWebAddress(std::string_view url)
     return url.starts_with("https://") || url.starts_with("http://");
 }
 
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A file:// address of a page that is there: an absolute path, escapes and all, of a
+// regular file. Anything else (a folder, a program, a missing file) is not opened.
+bool IsPageOnDisk(std::string_view url)
+{
+    constexpr std::string_view Scheme = "file://";
+    if (!url.starts_with(Scheme))
+        return false;
+    std::string path;
+    for (std::size_t i = Scheme.size(); i < url.size(); ++i) {
+        if (url[i] != '%') {
+            path += url[i];
+            continue;
+        }
+        if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0)
+            return false;
+        path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+        i += 2;
+    }
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+        return false;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool CanOpen(std::string_view url) { return IsWebAddress(url) || IsPageOnDisk(url); }
+
 } // namespace
 
-void Platform::OpenUrl(std::string_view url)
+bool Platform::OpenUrl(std::string_view url)
 {
     Debug::Log(std::string("OpenUrl ") + std::string(url));
     if (recording) {
         Recorded().emplace_back(url);
-        return;
+        return recordedAnswer.value_or(CanOpen(url));
     }
-    if (!IsWebAddress(url))
-        return; // a store page or anything else has no opener on the desktop
+    if (!CanOpen(url)) {
+        Debug::LogWarning(std::string("OpenUrl: nothing on this machine opens ") + std::string(url));
+        return false;
+    }
 
     // No shell: the address is handed to xdg-open as one argument.
     std::string address(url);
@@ -48,11 +89,16 @@ void Platform::OpenUrl(std::string_view url)
     const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
     if (error != 0) {
         Debug::LogWarning(std::string("OpenUrl could not start xdg-open: ") + std::strerror(error));
-        return;
+        return false;
     }
-    // xdg-open hands the address to the browser and returns at once.
+    // xdg-open hands the address to the browser and returns at once; it fails when
+    // the desktop has no program for the address.
     int status = 0;
-    waitpid(pid, &status, 0);
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        Debug::LogWarning(std::string("OpenUrl: xdg-open could not open ") + std::string(url));
+        return false;
+    }
+    return true;
 }
 
 void Platform::Vibrate()
@@ -80,6 +126,7 @@ bool Platform::NetworkReachable()
 }
 
 void Platform::SetRecording(bool on) { recording = on; }
+void Platform::SetRecordedAnswer(std::optional<bool> opened) { recordedAnswer = opened; }
 int Platform::Vibrations() { return vibrations; }
 void Platform::SetNetworkReachable(std::optional<bool> reachable) { forcedNetwork = reachable; }
 const std::vector<std::string>& Platform::OpenedUrls() { return Recorded(); }

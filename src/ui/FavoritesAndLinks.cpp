@@ -1,4 +1,5 @@
-// UIManager's favourite pet, squad buttons, settings toggles and outside links.
+// UIManager's favourite pet, squad buttons, settings toggles, outside links and
+// the notice that answers a refused tap.
 #include "ui/UIManager.h"
 
 #include "core/save/SaveManager.h"
@@ -13,6 +14,8 @@
 #include "engine/Platform.h"
 #include "engine/Toggle.h"
 #include "services/AudioManager.h"
+#include "ui/NoticeBanner.h"
+#include "ui/Notices.h"
 #include "ui/UpgradeButtonScript.h"
 
 namespace {
@@ -127,9 +130,22 @@ void UIManager::OpenLink(int numb)
         engine::Debug::LogWarning("OpenLink " + std::to_string(numb) + " has no address in the settings");
         return;
     }
-    engine::Platform::OpenUrl(address);
+    // Only a store page that really opened ends the rating prompts: on a device with
+    // no store the player is asked again later, and told why nothing opened.
+    if (!engine::Platform::OpenUrl(address)) {
+        ShowNotice(numb == 5 ? Notices::NoStore : Notices::PageNotOpened);
+        return;
+    }
     if (numb == 5 && saveManager) {
         saveManager->State().rateUsNow = true;
         saveManager->SaveGame(false);
     }
+}
+
+void UIManager::ShowNotice(std::string_view message)
+{
+    if (noticeBanner)
+        noticeBanner->Show(message);
+    else
+        engine::Debug::LogWarning("ShowNotice noticeBanner is null");
 }

@@ -11,7 +11,7 @@ fail() { echo "install test: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 game="$prefix/bin/munch-squad"
 [ -x "$game" ] || fail "no game at $game"
-for f in locations.json pets.json stories.json closet.json settings.json; do
+for f in locations.json pets.json stories.json closet.json settings.json privacy.html; do
   [ -f "$prefix/share/munch-squad/$f" ] || fail "no $f in share/munch-squad"
 done
 entry="$prefix/share/applications/munch-squad.desktop"

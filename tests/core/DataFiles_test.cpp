@@ -107,4 +107,57 @@ TEST_F(DataFiles, ANotificationsFileWithAFieldOfTheWrongTypeIsKeptAsideAndStarte
     }
 }
 
+// The settings' links open only web addresses and pages that ship with the game,
+// beside settings.json: anything that leads elsewhere is refused with a line that
+// names the field, and the game still runs.
+TEST_F(DataFiles, ASettingsLinkOpensOnlyTheWebOrAPageBesideTheSettings)
+{
+    struct Case {
+        const char* link;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "privacy.html", true },
+        { "https://example.org/privacy", true },
+        { "../privacy.html", false },
+        { "design/privacy.html", false },
+        { "/etc/hostname", false },
+        { "file:///etc/hostname", false },
+        { "javascript:alert(1)", false },
+        { "missing.html", false },
+        { "stories.json", false },
+        { "outside.html", false }, // a link out of the folder
+        { "folder.html", false },  // a folder, not a page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto design = folder / "design";
+        std::filesystem::copy(MS_DATA_DIR, design);
+        { std::ofstream(folder / "elsewhere.html") << "<p>not the game's</p>"; }
+        std::filesystem::create_symlink(folder / "elsewhere.html", design / "outside.html");
+        std::filesystem::create_directory(design / "folder.html");
+        std::ifstream in(design / "settings.json");
+        auto settings = nlohmann::json::parse(in);
+        in.close();
+        settings["links"]["privacyPolicy"] = c.link;
+        { std::ofstream(design / "settings.json") << settings.dump(2); }
+
+        StartOn(design);
+        if (HasFatalFailure())
+            return;
+        const std::string address = ui()->settings.links[1];
+        EXPECT_EQ(Warned((design / "settings.json").string() + ": links.privacyPolicy"), !c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(address, "") << "a refused file opens nothing";
+        } else if (std::string(c.link).rfind("https://", 0) == 0) {
+            EXPECT_EQ(address, c.link);
+        } else {
+            EXPECT_EQ(address, "file://" + std::filesystem::weakly_canonical(design / c.link).string());
+        }
+    }
+}
+
 } // namespace

@@ -11,7 +11,15 @@
 #include "engine/Debug.h"
 #include "engine/Platform.h"
 #include "engine/Toggle.h"
+#include "ui/NoticeBanner.h"
+#include "ui/Notices.h"
 #include "ui/UpgradeButtonScript.h"
+
+#include "core/TapOnScreen.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -159,6 +167,7 @@ protected:
     void TearDown() override
     {
         engine::Platform::SetRecording(false);
+        engine::Platform::SetRecordedAnswer(std::nullopt);
         GameFixture::TearDown();
     }
 };
@@ -173,9 +182,64 @@ TEST_F(Settings, OnlyTheSixLinksOpen)
         EXPECT_EQ(opened[i], ui()->settings.links[i]);
     EXPECT_EQ(opened[4], "market://details?id=" + engine::Application::identifier());
     EXPECT_EQ(opened[5], ui()->settings.links[4]);
-    EXPECT_TRUE(record().rateUsNow) << "the store page ends the rating prompts";
+    EXPECT_FALSE(record().rateUsNow) << "no store opened on this desktop, so the player was not done rating";
+    // The game has no pages of its own on the web: every link opens the privacy
+    // notice that ships with it, in the design folder.
+    const auto notice = std::filesystem::weakly_canonical(std::filesystem::path(MS_DATA_DIR) / "privacy.html");
     for (const auto& address : ui()->settings.links)
-        EXPECT_EQ(address.rfind("https://", 0), 0u);
+        EXPECT_EQ(address, "file://" + notice.string());
+}
+
+// What a player reads behind those links: what the game keeps, where, and that
+// nothing of it leaves the machine.
+TEST_F(Settings, ThePrivacyNoticeSaysWhatIsKeptWhereAndThatNothingLeaves)
+{
+    std::ifstream in(std::filesystem::path(MS_DATA_DIR) / "privacy.html");
+    const std::string page((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(page.empty());
+    for (const char* says : { "Nothing leaves your machine", "~/.local/share/munch-squad", "XDG_DATA_HOME", "player.SaveGameFile",
+             "analytics.jsonl", "notifications.json", "munch-squad.log", "window.json" })
+        EXPECT_NE(page.find(says), std::string::npos) << says;
+}
+
+// The rate-us prompt's button: only a store page that opened ends the prompts. On a
+// device with no store the tap is answered and the player is asked again later.
+TEST_F(Settings, RatingCountsOnlyWhenTheStoreOpened)
+{
+    struct Case {
+        const char* what;
+        bool storeOpens;
+    };
+    const Case cases[] = { { "no store on this device", false }, { "a store that opens", true } };
+    Seconds(1); // the skipped story leaves
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Platform::SetRecordedAnswer(c.storeOpens);
+        record().rateUsNow = false;
+        panels()->RateUs(true);
+        scene->Tick();
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, panels()->rateUsPanel->Find("Card/RateButton")));
+        scene->Tick();
+        EXPECT_EQ(engine::Platform::OpenedUrls().back(), "market://details?id=" + engine::Application::identifier());
+        EXPECT_FALSE(panels()->rateUsPanel->ActiveSelf());
+        EXPECT_EQ(record().rateUsNow, c.storeOpens);
+        auto* notice = scene->engine().Find("GameScene/Notice/Banner");
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->ActiveSelf(), !c.storeOpens);
+        EXPECT_EQ(scene->Shows(Notices::NoStore), !c.storeOpens);
+        Seconds(NoticeBanner::ShownSeconds + 0.1f);
+        EXPECT_FALSE(notice->ActiveSelf()) << "the notice goes by itself";
+    }
+    engine::Platform::SetRecordedAnswer(std::nullopt);
+
+    // Not done rating: a week later the prompt comes again.
+    record().rateUsNow = false;
+    record().rateUsSkipped = true;
+    player()->OnApplicationPause(true);
+    scene.reset();
+    engine::Clock::Advance(8 * engine::DateTime::TicksPerDay);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    EXPECT_EQ(record().lastTimeRateUs.ticks, engine::Clock::Now().ticks) << "the prompt was not shown again";
 }
 
 TEST_F(Settings, TogglesShowAndChangeTheSavedSettings)
