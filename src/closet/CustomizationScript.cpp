@@ -15,6 +15,7 @@
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
+#include "ui/Notices.h"
 #include "ui/UIManager.h"
 
 #include <algorithm>
@@ -452,11 +453,19 @@ void CustomizationScript::TryToBuyItem(int cat, int numb)
 {
     if (!saveManager || numb < 0 || numb >= ItemCount(cat))
         return;
-    if (saveManager->State().jewls < Cost(cat, numb))
+    if (saveManager->State().jewls < Cost(cat, numb)) {
+        NotEnoughJewels();
         return;
+    }
     categoryToBuy = cat;
     itemToBuy = numb;
     BuyItemPanel(true);
+}
+
+void CustomizationScript::NotEnoughJewels()
+{
+    if (auto* ui = UIManager::Instance)
+        ui->ShowNotice(Notices::NotEnoughJewels);
 }
 
 void CustomizationScript::BuyItemPanel(bool open)
@@ -484,8 +493,12 @@ void CustomizationScript::Buy()
     const int price = Cost(categoryToBuy, itemToBuy);
     auto* button = ItemButton(categoryToBuy, itemToBuy);
     // The confirmation opens only with enough Jewels; nothing spends them while it shows.
-    if (!button || record.jewls < price)
+    if (!button)
         return;
+    if (record.jewls < price) {
+        NotEnoughJewels();
+        return;
+    }
     if (auto* audio = Audio()) {
         audio->PlayVoice(audio->newOutfitVOs, currentSquad);
         audio->PlaySound(audio->megaMealAvailable);

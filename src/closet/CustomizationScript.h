@@ -143,6 +143,8 @@ private:
     const Sprite& PanelPicture(int cat, int numb) const;
     engine::Task PromoPanelCountdown(int sec);
     std::vector<int>* WornItems(int squad);
+    // The answer to a purchase the Jewels do not pay for.
+    static void NotEnoughJewels();
 
     bool started = false;
     char countdownText[16] {};

@@ -153,8 +153,10 @@ void CustomizationScript::TryToBuyPromoBundle()
     if (!saveManager)
         return;
     const auto& record = saveManager->State();
-    if (record.jewls < record.promoBundlePrice)
+    if (record.jewls < record.promoBundlePrice) {
+        NotEnoughJewels();
         return;
+    }
     BuyPromoPanel();
 }
 
@@ -183,8 +185,12 @@ void CustomizationScript::BuyPromoBundle()
         return;
     auto& record = saveManager->State();
     // The confirmation opens only with enough Jewels, and a bundle is bought once.
-    if (record.promotionBought || record.jewls < record.promoBundlePrice || record.promoBudleItemsSelected.size() < BundleSize)
+    if (record.promotionBought || record.promoBudleItemsSelected.size() < BundleSize)
         return;
+    if (record.jewls < record.promoBundlePrice) {
+        NotEnoughJewels();
+        return;
+    }
     if (auto* audio = AudioManager::Instance)
         if (auto* player = PlayerScript::Instance)
             audio->PlayVoice(audio->newPetVOs, static_cast<int>(player->currentSquad));

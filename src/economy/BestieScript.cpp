@@ -11,6 +11,7 @@
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
+#include "ui/Notices.h"
 #include "ui/UIManager.h"
 
 #include <array>
@@ -67,8 +68,13 @@ void BestieScript::Upgrade(bool bought)
     }
     auto& record = saveManager->State();
     // The top level is the last one: a panel left open there sells nothing more.
-    if (record.jewls < price || level >= maxLevels)
+    if (level >= maxLevels)
         return;
+    if (record.jewls < price) {
+        if (auto* ui = UIManager::Instance)
+            ui->ShowNotice(Notices::NotEnoughJewels);
+        return;
+    }
     level += 1;
     if (bestieNumb >= 0 && static_cast<std::size_t>(bestieNumb) < record.bestiesLevels.size())
         record.bestiesLevels[static_cast<std::size_t>(bestieNumb)] += 1;

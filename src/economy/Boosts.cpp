@@ -15,6 +15,7 @@
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
+#include "ui/Notices.h"
 #include "ui/UIManager.h"
 #include "core/save/RecordRepair.h"
 
@@ -89,8 +90,11 @@ void PlayerScript::TryActivatingBoostWithJewls()
     auto& record = saveManager->State();
     CompleteBoostRecord(record);
     const int cost = BoostPrice(record, boostPanelOpen);
-    if (record.jewls < cost)
-        return; // the panel stays open; nothing is spent
+    if (record.jewls < cost) {
+        // The panel stays open and nothing is spent; the tap is answered.
+        uiManager->ShowNotice(Notices::NotEnoughJewels);
+        return;
+    }
     record.jewls -= cost;
     if (auto* insight = InsightManager::Instance)
         insight->JewelsSpent(cost);

@@ -11,6 +11,7 @@
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
 #include "services/AnimationEventsScript.h"
+#include "ui/PriceLook.h"
 #include "ui/UIManager.h"
 
 #include <array>
@@ -72,6 +73,7 @@ BestieScript& BuildCard(GameObject& panel, int numb)
     auto& upgrade = Box(card, "UpgradeButton", { 250, 80 }, { 440, 110 });
     Panel(upgrade, Green, 40);
     upgrade.AddComponent<engine::Button>([&script] { script.UpgradePanel(); });
+    PriceLook::Attach(upgrade, [&script] { return script.price; });
     Label(upgrade, "Label", { 150, 55 }, { 260, 90 }, "UPGRADE", 40, White);
     Picture(upgrade, "Jewel", { 320, 55 }, 56, "💎");
     Label(upgrade, "Price", { 390, 55 }, { 100, 90 }, std::to_string(bestie.price), 40, White);
@@ -175,6 +177,12 @@ void BuildUpgradePanel(GameObject& overlay, PanelsScript& panels)
     auto& upgrade = Box(card, "UpgradeButton", { 440, 220 }, { 460, 120 });
     Panel(upgrade, Green, 60);
     upgrade.AddComponent<engine::Button>([&panels] { panels.TryUpgradeBestie(); });
+    // The cards are built after this panel; the open one is found when the panel shows.
+    PriceLook::Attach(upgrade, [&panels] {
+        const auto* ui = UIManager::Instance;
+        const auto numb = static_cast<std::size_t>(panels.bestiePanelOpen);
+        return ui && panels.bestiePanelOpen >= 0 && numb < ui->bestieScripts.size() ? ui->bestieScripts[numb]->price : 0;
+    });
     Picture(upgrade, "Jewel", { 80, 60 }, 70, "💎");
     panels.bestiePriceText = &Label(upgrade, "Price", { 270, 60 }, { 300, 100 }, "", 52, White);
     panels.upgradeBestieButton = &upgrade;

@@ -9,6 +9,8 @@
 #include "engine/Debug.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
+#include "core/save/SaveManager.h"
+#include "ui/PriceLook.h"
 #include "ui/UIManager.h"
 
 #include <array>
@@ -135,8 +137,14 @@ void BindBoostPanel(PanelsScript& panels, PlayerScript& player, UIManager& ui)
         return;
     }
     if (auto* buy = panels.boostPanel->Find("Card/BuyButton"))
-        if (auto* button = buy->GetComponent<engine::Button>())
+        if (auto* button = buy->GetComponent<engine::Button>()) {
             button->onClick = [&player] { player.TryActivatingBoostWithJewls(); };
+            PriceLook::Attach(*buy, [&player] {
+                auto* save = SaveManager::Instance;
+                const auto slot = static_cast<std::size_t>(player.boostPanelOpen);
+                return save && player.boostPanelOpen >= 0 && slot < save->State().boostCosts.size() ? save->State().boostCosts[slot] : 0;
+            });
+        }
     if (auto* button = panels.boostVideoButton->GetComponent<engine::Button>())
         button->onClick = [&player] { player.ActivateBoost(); };
     if (auto* card = panels.boostPanel->Find("Card")) {

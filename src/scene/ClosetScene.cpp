@@ -13,6 +13,8 @@
 #include "scene/ClosetFigure.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
+#include "core/save/SaveManager.h"
+#include "ui/PriceLook.h"
 #include "ui/UIManager.h"
 
 #include <array>
@@ -104,6 +106,7 @@ CustomizeItemScript& BuildItem(GameObject& content, CustomizationScript& closet,
     button.previewButton = &ButtonBox(card, "PreviewButton", { ItemSize.x / 2, 32 }, { 250, 56 }, Sky, "TRY ON", 32, [self] { self->Preview(); });
     button.buyButton = &ButtonBox(card, "BuyButton", { ItemSize.x / 2, 32 }, { 250, 56 }, Orange, "BUY", 32, [self] { self->TryToBuyItem(); });
     button.useButton = &ButtonBox(card, "UseButton", { ItemSize.x / 2, 32 }, { 250, 56 }, Green, "WEAR", 32, [self] { self->Use(); });
+    PriceLook::Attach(*button.buyButton, [price = item.cost] { return price; });
     button.buyButton->SetActive(false);
     button.useButton->SetActive(false);
     closet.categories[static_cast<std::size_t>(cat)].items[static_cast<std::size_t>(n)] = &button;
@@ -161,6 +164,7 @@ void BuildPromoPage(GameObject& page, CustomizationScript& closet)
 
     closet.buyPromoBtn = &ButtonBox(card, "BuyPromoButton", { 500, 250 }, { 420, 110 }, Orange, "BUY BUNDLE", 48,
         [&closet] { closet.TryToBuyPromoBundle(); });
+    PriceLook::Attach(*closet.buyPromoBtn, [] { return SaveManager::Instance ? SaveManager::Instance->State().promoBundlePrice : 0; });
     auto& sold = Box(card, "Sold", { 500, 640 }, { 760, 200 });
     Panel(sold, { 198, 40, 40, 220 }, 40).raycastTarget = false;
     Label(sold, "Label", { 380, 100 }, { 760, 180 }, "SOLD", 120, White);
