@@ -3,6 +3,7 @@
 #include "engine/Animator.h"
 #include "platform/BuiltInAdService.h"
 
+#include <set>
 #include <string>
 
 namespace {
@@ -87,6 +88,7 @@ TEST_F(FlyingGift, TheClockStandsStillWhileThePlayerIsInAPanelAndAnOpenListClose
 TEST_F(FlyingGift, TheClocksMillisecondPicksTheKindAndTheMealsDropTheKoins)
 {
     // Meal 49 drops 17 Koins, meal 110 drops 136: ten times that is 1.36 thousand, shown as 1K.
+    // A few Jewels (amount 0 here) are drawn: some whole number from 10 to 24.
     struct Case {
         int meal;
         int ms;
@@ -100,6 +102,8 @@ TEST_F(FlyingGift, TheClocksMillisecondPicksTheKindAndTheMealsDropTheKoins)
         { 49, 199, 1, 51, 0, "51 Koins" },
         { 49, 200, 2, 170, 0, "170 Koins" },
         { 49, 849, 2, 170, 0, "170 Koins" },
+        { 49, 850, 3, 0, 0, "" },
+        { 49, 989, 3, 0, 0, "" },
         { 49, 990, 4, 50, 0, "50 Jewels" },
         { 49, 999, 4, 50, 0, "50 Jewels" },
         { 110, 500, 2, 1.36f, 1, "1K Koins" },
@@ -112,13 +116,18 @@ TEST_F(FlyingGift, TheClocksMillisecondPicksTheKindAndTheMealsDropTheKoins)
         UntilTheClockRunsOut();
         ASSERT_TRUE(player()->alienInPlay);
         EXPECT_EQ(player()->GetAlienRewardNumb(), c.kind);
-        EXPECT_FLOAT_EQ(player()->amountGift, c.amount);
+        const bool drawn = c.amount == 0;
+        if (drawn) {
+            EXPECT_TRUE(player()->amountGift >= 10 && player()->amountGift <= 24) << player()->amountGift;
+        } else {
+            EXPECT_FLOAT_EQ(player()->amountGift, c.amount);
+        }
         EXPECT_EQ(player()->amountGiftDecimals, c.decimals);
 
         scene->Tap(Gift());
         ASSERT_TRUE(PanelOpen());
         EXPECT_FALSE(player()->Playing());
-        EXPECT_EQ(PanelAmount(), c.text);
+        EXPECT_EQ(PanelAmount(), drawn ? std::to_string(static_cast<int>(player()->amountGift)) + " Jewels" : c.text);
         EXPECT_EQ(panels()->alienCollectButton->ActiveSelf(), c.kind == 1);
     }
 }
@@ -136,6 +145,47 @@ TEST_F(FlyingGift, AFewJewelsAreTenToTwentyFour)
         EXPECT_EQ(player()->amountGift, static_cast<float>(static_cast<int>(player()->amountGift)));
         EXPECT_EQ(player()->amountGiftDecimals, 0);
     }
+}
+
+// Over many gifts every number from 10 to 24 comes up, both ends included, and
+// nothing outside them: one gift after another, each left to fly off.
+TEST_F(FlyingGift, AFewJewelsReachBothEndsOfTheirRange)
+{
+    PlayAt(49);
+    Millisecond(900);
+    std::set<int> seen;
+    for (int gift = 0; gift < 300 && seen.size() < 15; ++gift) {
+        player()->alienNextAppearingTimer = 0.01f; // the three minutes between gifts, skipped
+        scene->Tick(2);
+        ASSERT_TRUE(player()->alienInPlay);
+        ASSERT_EQ(player()->GetAlienRewardNumb(), 3);
+        const float amount = player()->amountGift;
+        ASSERT_EQ(amount, static_cast<float>(static_cast<int>(amount)));
+        seen.insert(static_cast<int>(amount));
+        player()->alienTimer = 0.01f; // its nineteen seconds, skipped: it flies off
+        scene->Tick(2);
+        ASSERT_FALSE(player()->alienInPlay);
+    }
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(*seen.begin(), 10);
+    EXPECT_EQ(*seen.rbegin(), 24);
+    EXPECT_EQ(seen.size(), 15u) << "every number from 10 to 24";
+}
+
+// While a Mega Meal is fought the spawn clock stands still, however long the fight;
+// it runs on once the fight is over.
+TEST_F(FlyingGift, TheSpawnClockStandsStillDuringAMegaMeal)
+{
+    PlayAt(49);
+    EatMeal(); // meal 49: the Mega Meal comes next
+    Seconds(3);
+    ASSERT_TRUE(enemy()->IsBoos()) << "no Mega Meal began";
+    player()->alienNextAppearingTimer = 5;
+    Seconds(20); // within the fight's 30 seconds, with nothing biting
+    ASSERT_TRUE(enemy()->IsBoos());
+    ASSERT_TRUE(player()->Playing()) << "a paused game would stop the clock anyway";
+    EXPECT_FALSE(player()->alienInPlay);
+    EXPECT_FLOAT_EQ(player()->alienNextAppearingTimer, 5);
 }
 
 TEST_F(FlyingGift, TheFirstGiftAtTheTenthMealHoldsSixtyKoinsAndIsCollected)
