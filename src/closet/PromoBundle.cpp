@@ -153,6 +153,9 @@ void CustomizationScript::TryToBuyPromoBundle()
     if (!saveManager)
         return;
     const auto& record = saveManager->State();
+    // A bundle is sold once: its confirmation does not open again.
+    if (record.promotionBought)
+        return;
     if (record.jewls < record.promoBundlePrice) {
         NotEnoughJewels();
         return;

@@ -67,8 +67,10 @@ void BestieScript::Upgrade(bool bought)
         return;
     }
     auto& record = saveManager->State();
-    // The top level is the last one: a panel left open there sells nothing more.
-    if (level >= maxLevels)
+    // The top level is the last one: a panel left open there sells nothing more, and
+    // neither does a card behind the record.
+    const bool known = bestieNumb >= 0 && static_cast<std::size_t>(bestieNumb) < record.bestiesLevels.size();
+    if (level >= maxLevels || (known && record.bestiesLevels[static_cast<std::size_t>(bestieNumb)] >= maxLevels))
         return;
     if (record.jewls < price) {
         if (auto* ui = UIManager::Instance)
@@ -76,7 +78,7 @@ void BestieScript::Upgrade(bool bought)
         return;
     }
     level += 1;
-    if (bestieNumb >= 0 && static_cast<std::size_t>(bestieNumb) < record.bestiesLevels.size())
+    if (known)
         record.bestiesLevels[static_cast<std::size_t>(bestieNumb)] += 1;
     if (!bought) {
         record.jewls -= price;

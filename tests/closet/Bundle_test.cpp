@@ -108,6 +108,20 @@ TEST_F(Bundle, TooFewJewelsOpenNothingAndBuyingMarksTheBundleSold)
     EXPECT_EQ(Events("engine", "Jewels_Spent"), 0);
     EXPECT_EQ(Played("newPetVO" + std::to_string(static_cast<int>(player()->currentSquad))), 1);
 
+    // Bought once: a second tap on the confirmation's BUY (two quick taps), or a new
+    // player's worth of Jewels, buys nothing more.
+    Give(10 * price);
+    const auto owned = record().categories;
+    scene->Tap(OnScreen("BuyPromoPanel/Card/BuyButton")->Rect().WorldRect().center());
+    closet()->TryToBuyPromoBundle();
+    closet()->BuyPromoBundle();
+    scene->Tick();
+    EXPECT_EQ(record().jewls, 10 * price);
+    EXPECT_EQ(record().categories, owned);
+    EXPECT_FALSE(Shows(closet()->buyPromoPanel));
+    EXPECT_EQ(Events("engine", "Daily_Promo_Bought"), 1);
+    Give(0);
+
     // Sold stays sold through a restart within the day.
     CloseCloset();
     Reopen(Minute);

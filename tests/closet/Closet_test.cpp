@@ -141,6 +141,15 @@ TEST_F(Closet, BuyingWithExactlyThePriceWearsTheItemAndLeavesNoJewels)
     ASSERT_TRUE(Shows(OnScreen("BuyItemPanel")));
     EXPECT_EQ(closet()->buyItemPanelPriceText->text(), std::to_string(price));
     EXPECT_EQ(closet()->buyItemPanelImage->sprite.emoji, Worn(0, 1).emoji);
+
+    // The confirmation's own BUY checks the Jewels again: spent meanwhile, nothing is bought.
+    Give(price - 1);
+    Tap(OnScreen("BuyItemPanel/Card/BuyButton"));
+    EXPECT_EQ(record().jewls, price - 1);
+    EXPECT_EQ(Owned(0), std::vector<int>({ 0, 5 }));
+    EXPECT_TRUE(Shows(OnScreen("BuyItemPanel")));
+    EXPECT_TRUE(scene->Shows("Not enough Jewels!"));
+    Give(price);
     Tap(OnScreen("BuyItemPanel/Card/BuyButton"));
     EXPECT_FALSE(Shows(OnScreen("BuyItemPanel")));
     EXPECT_EQ(record().jewls, 0);

@@ -4,6 +4,7 @@
 #include "engine/Animator.h"
 #include "engine/Image.h"
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -123,6 +124,24 @@ TEST_F(Besties, RockyClimbsOneLevelAtATimeToSixAndKeepsHisLevelThroughARestart)
     EXPECT_FALSE(Shown(UpgradePanel + "UpgradeButton"));
     Tap(UpgradePanel + "CloseButton");
     EXPECT_FALSE(panels()->upgradeBestiePanel->ActiveSelf());
+
+    // Six is the top, whatever asks for a seventh: the panel's upgrade (as a panel
+    // left open would), the card's own upgrade paid or given.
+    const int jewels = record().jewls;
+    const std::function<void()> callers[] = {
+        [this] { panels()->bestiePanelOpen = 0; panels()->TryUpgradeBestie(); },
+        [this] { ui()->bestieScripts[0]->Upgrade(false); },
+        [this] { ui()->bestieScripts[0]->Upgrade(true); },
+    };
+    for (const auto& upgrade : callers) {
+        upgrade();
+        scene->Tick();
+        EXPECT_EQ(record().bestiesLevels[0], 6);
+        EXPECT_EQ(record().jewls, jewels);
+        EXPECT_EQ(TextOf(Rocky + "Level"), "Lv. 6");
+        EXPECT_EQ(TextOf(Rocky + "Amount"), "Gain coins for 24h");
+    }
+    EXPECT_EQ(Events("engine", "Jewels_Spent"), 5);
 
     // The save file keeps him at six, and six is a day's watch over the pets' Koins.
     Restart();
