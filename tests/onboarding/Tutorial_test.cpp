@@ -142,7 +142,15 @@ TEST_F(Lessons, AfterMealFourTheBiteUpgradeIsShownOnceTheMantissaReachesFive)
     ASSERT_NO_FATAL_FAILURE(Shows(3));
     EXPECT_TRUE(Shown(p()->bottomPanels[0])) << "a chained step leaves the list open";
     const int level = record().tapLevel;
-    ASSERT_NO_FATAL_FAILURE(Leave(3));
+    // Two quick taps on the step's control, both before its copy leaves the screen,
+    // with Koins for many levels: the lesson buys its one level, once.
+    player()->coins = 5000;
+    ui()->UpdateCoins(player()->coins, player()->coinsDecimals);
+    const auto at = Control(3)->Rect().WorldRect().center();
+    ASSERT_TRUE(Within(engine::TouchDispatcher::HitTest(scene->engine().SceneRoot(), at), *Control(3)));
+    scene->engine().Tap(at, 0);
+    scene->engine().Tap(at, 1);
+    scene->Tick(2);
     EXPECT_EQ(record().tapLevel, level + 1);
     EXPECT_TRUE(player()->Playing());
     ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
