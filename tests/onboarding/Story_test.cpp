@@ -39,13 +39,30 @@ TEST_F(Story, ALineIsTypedAt25CharactersASecondAfterANewSpeakerArrives)
     scene->RunSeconds(0.98f);
     EXPECT_EQ(Left()->text(), "");
     EXPECT_FALSE(story()->finishSentanceButton->ActiveSelf());
-    // "Hello there!" is 12 characters: 0.48 s after the second's wait.
-    scene->RunSeconds(0.22f);
-    EXPECT_EQ(Left()->text().substr(0, 2), "He");
-    EXPECT_TRUE(story()->finishSentanceButton->ActiveSelf());
-    EXPECT_FALSE(NextShown());
-    scene->RunSeconds(0.3f);
-    EXPECT_EQ(Left()->text(), "Hello there!");
+    // Typing begins once the second's wait is over, when the finish control shows.
+    int frames = 0;
+    while (!story()->finishSentanceButton->ActiveSelf() && frames < 10) {
+        scene->Tick();
+        ++frames;
+    }
+    ASSERT_TRUE(story()->finishSentanceButton->ActiveSelf());
+    EXPECT_GE(frames, 1) << "typing began before the second was over";
+    // k frames later, 25 characters a second have typed 25 k / 60 of them. The frames
+    // lie just after one character (5, 17) or just before the next (26), so a rate
+    // two percent slower or faster shows.
+    const std::string line = "Hello there!";
+    int at = 0;
+    for (const int k : { 5, 17, 26 }) {
+        scene->Tick(k - at);
+        at = k;
+        const std::string shown = Left()->text();
+        const std::string typed = shown.substr(0, shown.find("<color="));
+        EXPECT_EQ(typed, line.substr(0, static_cast<std::size_t>(25 * k / 60))) << k << " frames into the line";
+        EXPECT_FALSE(NextShown());
+    }
+    // 12 characters: complete at 0.48 s, within the thirtieth frame.
+    scene->Tick(30 - at);
+    EXPECT_EQ(Left()->text(), line);
     EXPECT_TRUE(NextShown());
     EXPECT_TRUE(story()->hand->ActiveSelf());
     EXPECT_FALSE(story()->finishSentanceButton->ActiveSelf());

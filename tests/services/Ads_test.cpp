@@ -142,7 +142,7 @@ TEST_F(AdsTest, TheWaitingPanelPollsInRealTimeUntilAVideoIsThere)
     scene->Tick(3); // 0.05 s: not yet a tenth of a second since the last poll
     const int early = ads->shows;
     Seconds(0.1f);
-    EXPECT_LE(early, 1);
+    EXPECT_EQ(early, 0) << "polled before a tenth of a second had passed";
     EXPECT_EQ(ads->shows, 1);
     EXPECT_FALSE(manager().cor.Running());
 }
