@@ -131,7 +131,10 @@ int Simulate(const CommandLine& options, std::ostream& out, std::ostream& errors
     }
     TemporaryFolder folder;
     std::string error;
-    if (!folder.Make("munch-simulate", error)) {
+    // Every game saves after each meal, each save made durable on the disk: a hundred
+    // waits for the disk in an hour of play, which games side by side share. The
+    // folders are thrown away with the run, so they are kept in memory where they can be.
+    if (!folder.Make("munch-simulate", error, true)) {
         errors << "munch-squad: " << error << " for the games\n";
         return 1;
     }

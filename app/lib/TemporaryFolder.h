@@ -11,8 +11,9 @@ public:
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    // Makes "PREFIX-XXXXXX"; false with the reason.
-    bool Make(const std::string& prefix, std::string& error);
+    // Makes "PREFIX-XXXXXX"; false with the reason. `inMemory`: in the system's
+    // RAM-backed folder when it has one and TMPDIR names no other.
+    bool Make(const std::string& prefix, std::string& error, bool inMemory = false);
     const std::filesystem::path& Path() const { return m_path; }
 
 private:
