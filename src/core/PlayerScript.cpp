@@ -105,6 +105,8 @@ bool PlayerScript::ReadTap()
             return false;
         if (auto* pool = ObjectPooler::Instance)
             pool->SpawnFromPool(HitScript::PoolNumber, hit.point, 0, false, true);
+        if (uiManager)
+            uiManager->BiteLandedAt(hit.point);
         return true;
     }
     return false;

@@ -411,8 +411,9 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
     auto& templates = Box(parts.flyingLayer, "PoolTemplates", { 0, 0 }, { 10, 10 });
     templates.SetActive(false);
 
-    auto& damage = Box(templates, "DamageNumber", { 0, 0 }, { 400, 90 });
-    auto& damageText = Fill(damage, "Text").AddComponent<engine::Text>("", 64);
+    // As wide as the longest amount ("999.99aa"), so the box is where it shows.
+    auto& damage = Box(templates, "DamageNumber", { 0, 0 }, { 300, 80 });
+    auto& damageText = Fill(damage, "Text").AddComponent<engine::Text>("", 60);
     damageText.color = White;
     damageText.bold = true;
     damageText.richText = true;
@@ -492,6 +493,11 @@ void BuildPools(const Parts& parts, UIManager& ui, UIElementsAnimator& flying)
     };
 
     flying.mainCanvas = &parts.flyingLayer;
+    // Over the meal, right of the buttons at its left, and below the health bar with
+    // room to spare.
+    auto& numbersArea = Box(parts.gameplay, "DamageNumbersArea", { 540, 1020 }, { 740, 730 });
+    flying.numbersArea = &numbersArea;
+    flying.numbersKeepOff = { ui.megaMealButton, ui.exitBossButton };
     flying.mainCoinTrans = parts.hud.Find("TopBar/KoinIcon");
     flying.jewelsCounterTrans = parts.hud.Find("TopBar/JewelIcon");
     ui.bigBiteParticle = &Sparks(parts.gameplay, "BigBiteSparks", { 540, 960 }, 30, { 255, 87, 34, 255 });

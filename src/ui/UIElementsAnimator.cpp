@@ -222,18 +222,106 @@ void UIElementsAnimator::AddDamageNumber(engine::GameObject* damageNumbClone, st
         number.trans = damageNumbClone;
         number.text = damageNumbClone->GetComponentInChildren<engine::Text>();
     }
-    const float mealY = foodTrans ? Where(foodTrans).y : screenMiddle.y;
-    number.finalDestination = { engine::Random::Range(screenMiddle.x + 130, screenMiddle.x + 230), static_cast<float>(engine::Random::Range(650, 750)) };
-    number.start = { screenMiddle.x - 100, mealY + 200 };
-    number.middlePoint = { screenMiddle.x + (number.finalDestination.x - screenMiddle.x) * 0.5f, engine::Random::Range(mealY + 800, mealY + 900) };
-    number.time = 1;
-    number.timeMultiplier = 1;
+    // From where the bite landed (over the meal for a bite with no touch), rising a
+    // little with a slight drift, apart from the numbers still bright.
+    const engine::Vector2 wanted = biteKnown ? bitePoint - LayerOrigin() : (foodTrans ? Where(foodTrans) : screenMiddle);
+    biteKnown = false;
+    // The box fits the amount, so a short number keeps no room from the others.
+    number.trans->Rect().sizeDelta.x = NumberCharWidth * static_cast<float>(amount.size()) + 2 * NumberRim;
+    number.start = NumberStart(wanted, number.trans->Rect().Size());
+    const float drift = engine::Random::Range(-NumberDrift, NumberDrift);
+    number.finalDestination = number.start + engine::Vector2 { drift, NumberRise };
+    // Near the end of its rise at the middle of its life: it slows as it fades.
+    number.middlePoint = number.start + engine::Vector2 { drift * 0.5f, NumberRise * 0.9f };
+    number.time = NumberSeconds;
+    number.timeMultiplier = 1 / NumberSeconds;
     number.timeInAir = 0;
     number.phaze = 0;
     Place(number.trans, number.start);
+    number.trans->SetAlpha(1);
     number.trans->SetAsLastSibling();
     if (number.text)
         number.text->SetText(amount);
+}
+
+void UIElementsAnimator::BiteLandedAt(engine::Vector2 canvasPoint)
+{
+    bitePoint = canvasPoint;
+    biteKnown = true;
+}
+
+engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::Vector2 size) const
+{
+    // The area in the layer's space; the whole rise stays inside it.
+    float left = 0, bottom = 0, right = screenWidth, top = screenHeight;
+    if (numbersArea) {
+        const auto area = numbersArea->Rect().WorldRect();
+        const engine::Vector2 origin = LayerOrigin();
+        left = area.x - origin.x;
+        bottom = area.y - origin.y;
+        right = left + area.width;
+        top = bottom + area.height;
+    }
+    auto inside = [&](engine::Vector2 p) {
+        const float x0 = left + size.x / 2 + NumberDrift, x1 = right - size.x / 2 - NumberDrift;
+        const float y0 = bottom + size.y / 2, y1 = top - size.y / 2 - NumberRise;
+        return engine::Vector2 { x0 < x1 ? std::clamp(p.x, x0, x1) : (left + right) / 2, y0 < y1 ? std::clamp(p.y, y0, y1) : y0 };
+    };
+    // How near the new number comes to one still bright, over the time both are, in
+    // number sizes (so one beside another counts as far as one above it): a young
+    // number rises faster than an older one and may catch it up.
+    const float brightFor = NumberSeconds * (NumberFadeFrom + (1 - NumberFadeFrom) / 2);
+    auto room = [&](engine::Vector2 p) {
+        DamageNumber fresh;
+        fresh.start = p;
+        fresh.middlePoint = p + engine::Vector2 { 0, NumberRise * 0.9f };
+        fresh.finalDestination = p + engine::Vector2 { 0, NumberRise };
+        fresh.time = NumberSeconds;
+        fresh.timeMultiplier = 1 / NumberSeconds;
+        float nearest = 1e9f;
+        for (const auto& other : damageNumbers) {
+            if (other.phaze != 0 || other.timeInAir > brightFor)
+                continue;
+            DamageNumber later = other;
+            for (float ahead = 0; later.timeInAir <= brightFor; ahead += 0.1f, later.timeInAir += 0.1f) {
+                fresh.timeInAir = ahead;
+                const engine::Vector2 at = Bezier(later), mine = Bezier(fresh);
+                const float dx = (at.x - mine.x) / std::max(1.0f, size.x), dy = (at.y - mine.y) / std::max(1.0f, size.y);
+                nearest = std::min(nearest, dx * dx + dy * dy);
+            }
+        }
+        return nearest;
+    };
+    // A rise that would cross a button shown in the area is no place at all.
+    auto clear = [&](engine::Vector2 p) {
+        const engine::Vector2 origin = LayerOrigin();
+        for (const engine::GameObject* button : numbersKeepOff) {
+            if (!button || !button->ActiveInHierarchy())
+                continue;
+            const auto r = button->Rect().WorldRect();
+            const float x0 = r.x - origin.x, y0 = r.y - origin.y;
+            if (p.x + size.x / 2 > x0 && p.x - size.x / 2 < x0 + r.width && p.y + size.y / 2 + NumberRise > y0
+                && p.y - size.y / 2 < y0 + r.height)
+                return false;
+        }
+        return true;
+    };
+    auto score = [&](engine::Vector2 p) { return clear(p) ? room(p) : -1.0f; };
+    engine::Vector2 best = inside(wanted);
+    float bestRoom = score(best);
+    constexpr int Tries = 32;
+    for (int i = 0; i < Tries && bestRoom < 1.2f; ++i) {
+        const engine::Vector2 p = inside(wanted + engine::Vector2 { engine::Random::Range(-3.0f, 3.0f) * size.x, engine::Random::Range(-1.5f, 1.5f) * size.y });
+        const float r = score(p);
+        if (r > bestRoom) {
+            best = p;
+            bestRoom = r;
+        }
+    }
+    // Every place tried crosses a button: the middle of the area's lower part.
+    if (bestRoom < 0)
+        best = inside({ (left + right) / 2, bottom });
+    return best;
 }
 
 void UIElementsAnimator::CollectCoin(Coin& coin)
@@ -354,15 +442,12 @@ void UIElementsAnimator::UpdateDamageNumbs()
         if (number.phaze > 1)
             continue;
         number.timeInAir += dt;
-        if (number.phaze == 0) {
-            if (number.timeInAir < number.time) {
-                Place(number.trans, Bezier(number));
-            } else {
-                number.phaze = 1;
-                number.timeInAir = 0;
-                number.time = 1;
-            }
-        } else if (number.timeInAir > number.time) {
+        if (number.timeInAir < number.time) {
+            Place(number.trans, Bezier(number));
+            const float age = number.timeInAir / number.time;
+            number.trans->SetAlpha(age < NumberFadeFrom ? 1 : std::max(0.0f, 1 - (age - NumberFadeFrom) / (1 - NumberFadeFrom)));
+        } else {
+            // Faded out: nothing is left to rest on the screen.
             number.phaze = 2;
             damageQueue.Push(number.orderNumber);
             GiveBack(DamagePool, number.trans);

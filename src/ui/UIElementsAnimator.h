@@ -31,6 +31,16 @@ public:
     engine::GameObject* jewelsCounterTrans = nullptr; // the Jewels counter icon
     engine::GameObject* foodTrans = nullptr;          // the meal picture
     engine::GameObject* mainCanvas = nullptr;         // the layer they fly on
+    // Where damage numbers may show: over the meal, below its health bar and clear of
+    // the buttons beside it.
+    engine::GameObject* numbersArea = nullptr;
+    // Buttons that may show inside that area (the Mega Meal's): no number rises over them.
+    std::vector<engine::GameObject*> numbersKeepOff;
+
+    // A damage number rises this far and fades out over its life.
+    static constexpr float NumberRise = 170, NumberDrift = 30, NumberSeconds = 1.0f, NumberFadeFrom = 0.25f;
+    // The width an amount takes at the numbers' size, about, for their box.
+    static constexpr float NumberCharWidth = 42, NumberRim = 12;
 
     struct Coin {
         engine::GameObject* trans = nullptr;
@@ -67,6 +77,8 @@ public:
     void AddCoin(engine::GameObject* coinCLone, float timeTable, float amount, int amountDecimals);
     void AddDiamond(engine::GameObject* diamonClone, float timeTable, int amount);
     void AddDamageNumber(engine::GameObject* damageNumbClone, std::string_view amount);
+    // The canvas point the next damage number starts from; used once.
+    void BiteLandedAt(engine::Vector2 canvasPoint);
     void CollectCoin(Coin& coin);
     void CollectDiamond(Diamond& diamond);
     void CollectCoinByClicking(Coin& coin);
@@ -108,6 +120,12 @@ private:
     void Hop(Record& record);
     template <class Record>
     void SendHome(Record& record, engine::GameObject* counter);
+
+    // Where a new number starts: near `wanted`, inside the numbers' area, at the
+    // place of a few drawn that lies farthest from the numbers still bright.
+    engine::Vector2 NumberStart(engine::Vector2 wanted, engine::Vector2 size) const;
+    bool biteKnown = false;
+    engine::Vector2 bitePoint {};
 
     std::vector<Coin> coins;
     std::vector<Diamond> diamonds;

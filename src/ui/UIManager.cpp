@@ -448,6 +448,12 @@ void UIManager::TapDamage(bool bigBite, float damage, int damageDecimals, bool h
     }
 }
 
+void UIManager::BiteLandedAt(engine::Vector2 canvasPoint)
+{
+    if (elementsAnimator)
+        elementsAnimator->BiteLandedAt(canvasPoint);
+}
+
 void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline)
 {
     if (auto* audio = AudioManager::Instance)

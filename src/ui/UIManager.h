@@ -123,6 +123,9 @@ public:
 
     // Rewards and bites on their way to the screen.
     void TapDamage(bool bigBite, float damage, int damageDecimals, bool helpersOnBoard);
+    // Where the next bite's number starts: the touch's point on the canvas. A bite
+    // with no touch (the space bar) has its number start over the meal.
+    void BiteLandedAt(engine::Vector2 canvasPoint);
     void DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline);
     void DeployDiamonds(int amount, int numbOfDiamonds);
     void AddCoins(float coins, int coinsDecimals);

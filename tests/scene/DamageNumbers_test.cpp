@@ -1,12 +1,16 @@
 #include "scene/ScreenFixture.h"
 
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Slider.h"
 #include "engine/TouchDispatcher.h"
 #include "ui/UIElementsAnimator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -158,6 +162,92 @@ TEST_F(DamageNumbers, WhatFliesKeepsToItsPathWhenTheLayerMoves)
     TapMeal();
     scene->Tick(5);
     onPath("in a landscape window");
+}
+
+// Fast tapping anywhere on the meal: each number rises from where its bite landed
+// and fades, the numbers bright at one time lie apart, and none covers the health
+// bar or a control, on the design's screen and a landscape window.
+TEST_F(DamageNumbers, NumbersRiseFromTheBiteApartAndClearOfTheBarAndTheControls)
+{
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1920, 1080 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Seconds(8);
+        enemy()->health = enemy()->maxHealth = 1e9f;
+        player()->tapDamage = 123.45f; // long numbers: "123.45K"
+        player()->tapDamageDecimals = 1;
+        const auto tapArea = player()->gameObject().Rect().WorldRect();
+        const auto bar = ui()->healthSlider->gameObject().Rect().WorldRect();
+        std::vector<std::pair<std::string, engine::CanvasRect>> controls;
+        std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& object) {
+            if (!object.ActiveInHierarchy())
+                return;
+            if (object.GetComponent<engine::Button>())
+                controls.emplace_back(object.Name(), object.Rect().WorldRect());
+            for (const auto& child : object.Children())
+                collect(*child);
+        };
+        collect(*scene->engine().Find("GameScene/HUD"));
+        ASSERT_GT(controls.size(), 4u);
+        const engine::Vector2 c = tapArea.center();
+        // The middle, both sides, low and high on the meal.
+        const engine::Vector2 points[] = { c, { tapArea.x + 40, c.y }, { tapArea.x + tapArea.width - 40, c.y },
+            { c.x, tapArea.y + 40 }, { c.x, tapArea.y + tapArea.height - 40 } };
+        int checked = 0;
+        for (const engine::Vector2 point : points) {
+            // A lone bite's number starts where it landed (below the bar when it landed near it).
+            Seconds(1.5f);
+            scene->Tap(point);
+            scene->Tick(2);
+            const engine::GameObject* first = nullptr;
+            for (const auto& number : UIElementsAnimator::Instance->damageNumbs())
+                if (number.phaze == 0 && number.trans->ActiveInHierarchy())
+                    first = number.trans;
+            ASSERT_NE(first, nullptr);
+            const auto at = first->Rect().WorldRect().center();
+            EXPECT_NEAR(at.x, point.x, 200) << "tapped at " << point.x << ", " << point.y;
+            if (point.y < bar.y - 200) {
+                EXPECT_NEAR(at.y, point.y, 120) << "tapped at " << point.x << ", " << point.y;
+            }
+            for (int tap = 0; tap < 30; ++tap) { // 20 a second
+                scene->Tap(point);
+                for (int frame = 0; frame < 3; ++frame) {
+                    scene->Tick();
+                    std::vector<engine::CanvasRect> bright;
+                    for (const auto& number : UIElementsAnimator::Instance->damageNumbs()) {
+                        if (number.phaze != 0 || !number.trans->ActiveInHierarchy())
+                            continue;
+                        const auto r = number.trans->Rect().WorldRect();
+                        ++checked;
+                        EXPECT_FALSE(Overlap(r, bar)) << "over the health bar at " << r.x << ", " << r.y;
+                        for (const auto& [name, control] : controls)
+                            EXPECT_FALSE(Overlap(r, control)) << "over " << name;
+                        // Young numbers are whole, old ones nearly gone.
+                        if (number.timeInAir < 0.2f) {
+                            EXPECT_GT(number.trans->alpha(), 0.9f);
+                        }
+                        if (number.timeInAir > 0.9f * number.time) {
+                            EXPECT_LT(number.trans->alpha(), 0.3f);
+                        }
+                        if (number.trans->alpha() > 0.6f)
+                            bright.push_back(r);
+                    }
+                    for (std::size_t i = 0; i < bright.size(); ++i)
+                        for (std::size_t j = i + 1; j < bright.size(); ++j) {
+                            const auto& a = bright[i];
+                            const auto& b = bright[j];
+                            const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+                            const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+                            EXPECT_FALSE(w > 0.5f * a.width && h > 0.5f * a.height) << "two numbers on top of each other " << a.x << "," << a.y << " " << a.width << "x" << a.height << " and " << b.x << "," << b.y;
+                        }
+                }
+            }
+            Seconds(1.5f);
+        }
+        EXPECT_GT(checked, 500);
+        scene.reset();
+    }
 }
 
 // The open bottom menu stands in front of the table: the coins of the meals eaten

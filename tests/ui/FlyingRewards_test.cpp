@@ -169,15 +169,15 @@ TEST_F(FlyingRewards, RecordsAndObjectsAreReused)
     EXPECT_EQ(ObjectPooler::Instance->FindPool(2)->size, 2);
 }
 
-TEST_F(FlyingRewards, ADamageNumberReturnsAfterTwoSeconds)
+TEST_F(FlyingRewards, ADamageNumberReturnsOnceFaded)
 {
     const int made = ObjectPooler::Instance->FindPool(0)->size;
     ui()->TapDamage(false, 12, 0, false);
     ASSERT_FALSE(flying()->damageNumbs().empty());
     const auto& number = flying()->damageNumbs().back();
     EXPECT_EQ(number.text->text(), "12");
-    Seconds(1.9f);
-    EXPECT_EQ(number.phaze, 1);
+    Seconds(UIElementsAnimator::NumberSeconds - 0.1f);
+    EXPECT_EQ(number.phaze, 0);
     Seconds(0.2f);
     EXPECT_EQ(number.phaze, 2);
     ui()->TapDamage(false, 5, 0, false);
