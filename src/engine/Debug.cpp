@@ -29,6 +29,10 @@ struct Sinks {
     std::shared_ptr<spdlog::sinks::stderr_sink_st> console = std::make_shared<spdlog::sinks::stderr_sink_st>();
     std::shared_ptr<spdlog::sinks::rotating_file_sink_st> file;
     std::unique_ptr<spdlog::logger> logger;
+    std::string filePath;
+    // Why the file could not take a line, as the log library says it; only the file
+    // can fail (the console sink never reports).
+    std::string fileFailure;
     bool echo = true;
     bool verbose = false;
 
@@ -38,6 +42,12 @@ struct Sinks {
         logger = std::make_unique<spdlog::logger>("munch-squad", console);
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::warn);
+        // The library's own report is a raw line on standard error for every failure;
+        // the failure is noted here and told once, in the game's words, by StopFile.
+        logger->set_error_handler([this](const std::string& message) {
+            if (fileFailure.empty())
+                fileFailure = message.empty() ? "unknown error" : message;
+        });
         Apply();
     }
     void Apply()
@@ -57,14 +67,43 @@ Sinks& S()
     return *sinks;
 }
 
+// The reason at the end of the library's message ("Failed writing to file x: No
+// space left on device"), or the whole message when it gives none.
+std::string Reason(const std::string& message)
+{
+    const auto colon = message.rfind(": ");
+    return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
 } // namespace
+
+void Debug::StopFileAfterFailure()
+{
+    auto& s = S();
+    if (s.fileFailure.empty())
+        return;
+    const std::string reason = Reason(s.fileFailure);
+    const std::string path = s.filePath;
+    s.fileFailure.clear();
+    // A disk that failed once fails the next line too: the file stops here, and
+    // standard error keeps showing the warnings.
+    if (s.file) {
+        std::erase(s.logger->sinks(), s.file);
+        s.file.reset();
+        s.Apply();
+    }
+    LogWarning("Debug log: cannot write " + path + " (" + reason + "); the log is no longer kept in the file");
+}
 
 void Debug::Write(bool warning, std::string_view line)
 {
     auto& s = S();
     const auto level = warning ? spdlog::level::warn : spdlog::level::info;
-    if (s.logger->should_log(level))
+    if (s.logger->should_log(level)) {
         s.logger->log(level, spdlog::string_view_t(line.data(), line.size()));
+        if (!s.fileFailure.empty()) [[unlikely]]
+            StopFileAfterFailure();
+    }
     auto& lines = Lines();
     if (lines.size() >= MaxCapturedLines)
         lines.erase(lines.begin(), lines.begin() + MaxCapturedLines / 2);
@@ -111,6 +150,7 @@ bool Debug::OpenLogFile(const std::string& path, std::string& error, std::size_t
         error = e.what();
         return false;
     }
+    s.filePath = path;
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e %l: %v");
     s.file->set_level(spdlog::level::info);
     s.logger->sinks().push_back(s.file);
@@ -124,6 +164,9 @@ void Debug::CloseLogFile()
     if (!s.file)
         return;
     s.logger->flush();
+    StopFileAfterFailure();
+    if (!s.file)
+        return;
     auto& sinks = s.logger->sinks();
     std::erase(sinks, s.file);
     s.file.reset();

@@ -39,12 +39,15 @@ public:
     // Writes every later line to `path` as well; when the file reaches `maxBytes` it
     // becomes the one older file (munch-squad.1.log beside munch-squad.log) and a new
     // one starts. Returns false with the reason when the file cannot be opened.
+    // A file that fails to take a line (a full disk) stops being written, with one
+    // warning that names it and why.
     static bool OpenLogFile(const std::string& path, std::string& error, std::size_t maxBytes = MaxLogFileBytes);
     // Writes out what is buffered and stops writing to the file.
     static void CloseLogFile();
 
 private:
     static void Write(bool warning, std::string_view line);
+    static void StopFileAfterFailure();
     static inline std::uint64_t changes = 0;
 };
 

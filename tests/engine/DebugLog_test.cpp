@@ -104,4 +104,40 @@ TEST_F(DebugLog, AFileThatCannotBeOpenedIsRefusedWithItsReason)
     EXPECT_TRUE(Debug::Contains("still logged"));
 }
 
+// /dev/full takes a file's open and refuses every write with ENOSPC, as a full disk
+// does. The failure is told once, in one readable line that names the file and why,
+// and the lines after it still reach standard error and the tests.
+TEST_F(DebugLog, AFullDiskIsToldOnceInOneReadableLine)
+{
+    for (const bool warningFirst : { true, false }) {
+        SCOPED_TRACE(warningFirst ? "a warning writes the file out" : "closing writes the file out");
+        Debug::ClearCapture();
+        Debug::SetEcho(true);
+        std::string error;
+        ASSERT_TRUE(Debug::OpenLogFile("/dev/full", error)) << error;
+        ::testing::internal::CaptureStderr();
+        Debug::Log("Graphics: Headless"); // kept in the file's buffer
+        if (warningFirst) {
+            for (int i = 0; i < 3; ++i)
+                Debug::LogWarning("Save not written " + std::to_string(i));
+        }
+        Debug::CloseLogFile();
+        Debug::LogWarning("after the file");
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+
+        const std::string told = "Debug log: cannot write /dev/full (No space left on device); the log is no longer kept in the file";
+        EXPECT_EQ(shown.find("LOG ERROR"), std::string::npos) << shown;
+        std::size_t times = 0;
+        for (std::size_t at = 0; (at = shown.find(told, at)) != std::string::npos; at += told.size())
+            ++times;
+        EXPECT_EQ(times, 1u) << shown;
+        EXPECT_NE(shown.find("warning: " + told + "\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("warning: after the file\n"), std::string::npos) << shown;
+        if (warningFirst) {
+            EXPECT_NE(shown.find("warning: Save not written 2\n"), std::string::npos) << shown;
+        }
+        EXPECT_TRUE(Debug::Contains(told));
+    }
+}
+
 } // namespace
