@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -40,6 +41,20 @@ public:
 } // namespace
 
 int FileSystem::Fstat(int fd, struct stat& out) { return Result(::fstat(fd, &out)); }
+
+int FileSystem::ReadLink(const std::string& path, std::string& target)
+{
+    char text[PATH_MAX];
+    ssize_t n = ::readlink(path.c_str(), text, sizeof text);
+    if (n < 0)
+        return -errno;
+    if (static_cast<std::size_t>(n) == sizeof text)
+        return -ENAMETOOLONG;
+    target.assign(text, static_cast<std::size_t>(n));
+    return 0;
+}
+
+int FileSystem::Ftruncate(int fd, off_t length) { return Result(::ftruncate(fd, length)); }
 
 FileSystem& FileSystem::Posix()
 {

@@ -23,8 +23,11 @@ public:
     virtual int Rename(const std::string& from, const std::string& to) = 0;
     virtual int Link(const std::string& existing, const std::string& newPath) = 0;
     virtual int Unlink(const std::string& path) = 0;
-    // Not a step that fails in practice, so fault layers may leave it as it is.
+    // Not steps that fail in practice, so fault layers may leave them as they are.
     virtual int Fstat(int fd, struct stat& out);
+    // The text of the symbolic link at `path`; -EINVAL when it is no link.
+    virtual int ReadLink(const std::string& path, std::string& target);
+    virtual int Ftruncate(int fd, off_t length);
 
     // The real file system.
     static FileSystem& Posix();

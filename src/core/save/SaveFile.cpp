@@ -12,14 +12,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // yyyyMMdd-HHmmss-fff of the local clock, for the names of set-aside files.
 std::string Timestamp(engine::DateTime now)
 {
@@ -48,12 +40,17 @@ std::string Timestamp(engine::DateTime now)
 
 SaveFile::SaveFile(std::string path, FileSystem& fileSystem)
     : m_path(std::move(path))
-    , m_temporaryPath(m_path + ".tmp")
-    , m_backupPath(m_path + ".bak")
-    , m_backupStagingPath(m_backupPath + ".tmp")
-    , m_folder(FolderOf(m_path))
     , m_fs(fileSystem)
+    , m_file(m_path, fileSystem)
 {
+    FollowLinks();
+}
+
+void SaveFile::FollowLinks()
+{
+    m_file.FollowLinks();
+    m_backupPath = m_file.Target() + ".bak";
+    m_backupStagingPath = m_backupPath + ".tmp";
 }
 
 bool SaveFile::Fail(const char* step, const std::string& path, int error)
@@ -64,11 +61,12 @@ bool SaveFile::Fail(const char* step, const std::string& path, int error)
     return false;
 }
 
-bool SaveFile::FailAfterRename(const char* step, const std::string& path, int error)
+bool SaveFile::Fail(const AtomicFile::Failure& failure)
 {
-    m_lastError = std::strerror(error);
-    engine::Debug::LogWarning("Save written but maybe not durable: " + std::string(step) + " failed for " + path
-        + " (" + std::strerror(error) + ")");
+    if (!failure.replaced)
+        return Fail(failure.step, *failure.path, failure.error);
+    m_lastError = std::strerror(failure.error);
+    engine::Debug::LogWarning("Save written but maybe not durable: " + m_file.FailureText());
     return false;
 }
 
@@ -78,81 +76,19 @@ bool SaveFile::Write(const PlayerData& record)
     return WriteBytes(m_bytes);
 }
 
-bool SaveFile::WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = m_fs.Write(fd, bytes.data() + done, bytes.size() - done);
-        if (n == -EINTR)
-            continue;
-        if (n < 0) {
-            error = static_cast<int>(-n);
-            return false;
-        }
-        if (n == 0) { // no progress and no error: the disk will not take more
-            error = ENOSPC;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-int SaveFile::Open(const std::string& path, int flags, mode_t mode)
-{
-    int fd;
-    do
-        fd = m_fs.Open(path, flags, mode);
-    while (fd == -EINTR);
-    return fd;
-}
-
 bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
 {
-    const std::string& temporary = m_temporaryPath;
-    m_fs.Unlink(temporary); // what a crashed attempt left behind
-
-    int fd = Open(temporary, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0)
-        return Fail("open", temporary, -fd);
-
-    int error = 0;
-    if (!WriteAll(fd, bytes, error)) {
-        m_fs.Close(fd);
-        m_fs.Unlink(temporary);
-        return Fail("write", temporary, error);
-    }
-    // A failed flush may have dropped the dirty pages already; flushing the same
-    // handle again could report success for data that never reached the disk.
-    if (int result = m_fs.Fsync(fd); result < 0) {
-        m_fs.Close(fd);
-        m_fs.Unlink(temporary);
-        return Fail("fsync", temporary, -result);
-    }
-    // Close is not retried, even on EINTR: on Linux the descriptor is gone either way.
-    if (int result = m_fs.Close(fd); result < 0) {
-        m_fs.Unlink(temporary);
-        return Fail("close", temporary, -result);
-    }
+    if (!m_file.WriteTemporary(bytes))
+        return Fail(m_file.LastFailure());
     if (int result = UpdateBackup(); result < 0) {
-        m_fs.Unlink(temporary);
+        m_file.RemoveTemporary();
         return Fail("backup", m_backupPath, -result);
     }
-    if (int result = m_fs.Rename(temporary, m_path); result < 0) {
-        m_fs.Unlink(temporary);
-        return Fail("rename", m_path, -result);
-    }
-    m_saveUnreadable = false;
-
-    // Until the folder is flushed the rename itself may not survive a power cut.
-    const std::string& folder = m_folder;
-    int dir = Open(folder, O_RDONLY | O_DIRECTORY, 0);
-    if (dir < 0)
-        return FailAfterRename("folder open", folder, -dir);
-    int synced = m_fs.Fsync(dir);
-    m_fs.Close(dir);
-    if (synced < 0)
-        return FailAfterRename("folder fsync", folder, -synced);
+    const bool replaced = m_file.Replace();
+    if (replaced || m_file.LastFailure().replaced)
+        m_saveUnreadable = false;
+    if (!replaced)
+        return Fail(m_file.LastFailure());
     m_lastError.clear();
     return true;
 }
@@ -164,9 +100,9 @@ int SaveFile::UpdateBackup()
     const std::string& backup = m_backupPath;
     const std::string& staging = m_backupStagingPath;
     m_fs.Unlink(staging);
-    int result = m_fs.Link(m_path, staging);
+    int result = m_fs.Link(Target(), staging);
     if (result == -EPERM || result == -EXDEV || result == -EMLINK || result == -ENOTSUP || result == -EOPNOTSUPP)
-        result = CopyFile(m_path, staging); // a file system without hard links
+        result = CopyFile(Target(), staging); // a file system without hard links
     if (result == -ENOENT)
         return 0; // no save yet: whatever backup there is stays
     if (result < 0) {
@@ -189,11 +125,11 @@ int SaveFile::CopyFile(const std::string& from, const std::string& to)
         return -ENOENT;
     if (status == ReadStatus::Failed)
         return -EIO;
-    int fd = Open(to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = AtomicFile::Open(m_fs, to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return fd;
     int writeError = 0;
-    if (!WriteAll(fd, bytes, writeError)) {
+    if (!AtomicFile::WriteAll(m_fs, fd, bytes, writeError)) {
         m_fs.Close(fd);
         return -writeError;
     }
@@ -207,7 +143,7 @@ SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std:
     bytes.clear();
     // Without O_NONBLOCK a named pipe in the save's place would hold the start
     // until something wrote into it.
-    int fd = Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    int fd = AtomicFile::Open(m_fs, path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd == -ENOENT)
         return ReadStatus::Missing;
     if (fd < 0) {
@@ -267,13 +203,15 @@ std::string SaveFile::SetAside(const std::string& path)
 SaveFile::Loaded SaveFile::Load()
 {
     m_saveUnreadable = false;
-    m_fs.Unlink(m_temporaryPath);
+    FollowLinks();
+    m_file.RemoveTemporary();
     m_fs.Unlink(m_backupStagingPath);
 
     Loaded loaded;
     std::vector<std::uint8_t> bytes;
     std::string error;
-    ReadStatus status = ReadAll(m_path, bytes, error);
+    const std::string& save = Target();
+    ReadStatus status = ReadAll(save, bytes, error);
     if (status == ReadStatus::Read) {
         auto result = PlayerDataFormat::Deserialize(bytes);
         if (result.ok) {
@@ -285,16 +223,16 @@ SaveFile::Loaded SaveFile::Load()
     }
     if (status == ReadStatus::Empty) {
         // Nothing to keep, and left in place it would become the next backup.
-        m_fs.Unlink(m_path);
+        m_fs.Unlink(save);
     } else if (status != ReadStatus::Missing) {
-        std::string aside = SetAside(m_path);
+        std::string aside = SetAside(save);
         if (aside.empty()) {
             m_saveUnreadable = true;
-            engine::Debug::LogWarning("Save file " + m_path + " cannot be read (" + error
+            engine::Debug::LogWarning("Save file " + save + " cannot be read (" + error
                 + ") and could not be moved aside; trying the backup");
         } else {
             engine::Debug::LogWarning(
-                "Save file " + m_path + " cannot be read (" + error + "); kept as " + aside + ", trying the backup");
+                "Save file " + save + " cannot be read (" + error + "); kept as " + aside + ", trying the backup");
         }
     }
 
@@ -324,7 +262,7 @@ std::string SaveFile::KeepAside(Source source)
 {
     if (source == Source::None)
         return {};
-    const std::string& file = source == Source::Save ? m_path : m_backupPath;
+    const std::string& file = source == Source::Save ? Target() : m_backupPath;
     std::string aside = SetAside(file);
     if (aside.empty() && source == Source::Save)
         m_saveUnreadable = true; // it stays, and must not become the backup
@@ -334,7 +272,8 @@ std::string SaveFile::KeepAside(Source source)
 bool SaveFile::Delete()
 {
     bool deleted = true;
-    for (const std::string& file : { m_path, BackupPath() }) {
+    // A linked save loses the file it points at; the link stays for the next save.
+    for (const std::string& file : { Target(), BackupPath() }) {
         int result = m_fs.Unlink(file);
         if (result < 0 && result != -ENOENT) {
             engine::Debug::LogWarning("Save file " + file + " not deleted (" + std::strerror(-result) + ")");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AtomicFile.h"
 #include "platform/FileSystem.h"
 #include "core/save/PlayerData.h"
 #include "core/save/PlayerDataFormat.h"
@@ -22,12 +23,17 @@
 //
 // Loading: stray temporary files are removed; a save that cannot be read is moved
 // aside to `<path>.damaged-<date>` and the backup is tried next.
+//
+// A save that is a symbolic link is written through: every name above is beside
+// the file the link points at, and the link itself is never replaced.
 class SaveFile {
 public:
     explicit SaveFile(std::string path, FileSystem& fileSystem = FileSystem::Posix());
 
     const std::string& Path() const { return m_path; }
-    const std::string& TemporaryPath() const { return m_temporaryPath; }
+    // The file the save is: the path, its links followed.
+    const std::string& Target() const { return m_file.Target(); }
+    const std::string& TemporaryPath() const { return m_file.TemporaryPath(); }
     const std::string& BackupPath() const { return m_backupPath; }
 
     enum class Source { None, Save, Backup };
@@ -62,21 +68,19 @@ public:
 private:
     enum class ReadStatus { Missing, Empty, Read, Failed };
     ReadStatus ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
-    int Open(const std::string& path, int flags, mode_t mode);
-    bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error);
+    void FollowLinks();
     int UpdateBackup();
     int CopyFile(const std::string& from, const std::string& to);
     std::string SetAside(const std::string& path);
     bool Fail(const char* step, const std::string& path, int error);
-    bool FailAfterRename(const char* step, const std::string& path, int error);
+    bool Fail(const AtomicFile::Failure& failure);
 
     // Every name a write uses, made once: the game saves after every meal.
     std::string m_path;
-    std::string m_temporaryPath;
+    FileSystem& m_fs;
+    AtomicFile m_file;
     std::string m_backupPath;
     std::string m_backupStagingPath;
-    std::string m_folder;
-    FileSystem& m_fs;
     std::vector<std::uint8_t> m_bytes;     // the encoded record, reused by every write
     std::vector<std::uint8_t> m_copyBytes; // the backup copy where hard links are missing
     // The save on disk is known to be unreadable and could not be moved aside: it
