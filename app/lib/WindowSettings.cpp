@@ -1,12 +1,11 @@
 #include "app/lib/WindowSettings.h"
 
+#include "platform/AtomicFile.h"
 #include "engine/Debug.h"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
 namespace {
 
@@ -48,24 +47,11 @@ WindowSettings WindowSettings::Read(const std::string& folder)
     return settings;
 }
 
-bool WindowSettings::Write(const std::string& folder, std::string& error) const
+bool WindowSettings::Write(const std::string& folder, std::string& error, FileSystem& fileSystem) const
 {
-    const std::string path = PathIn(folder);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << nlohmann::json { { "width", width }, { "height", height }, { "fullscreen", fullscreen } }.dump(2) << '\n';
-        if (!file.flush()) {
-            error = "cannot write " + temporary;
-            return false;
-        }
-    }
-    std::error_code failed;
-    std::filesystem::rename(temporary, path, failed);
-    if (failed) {
-        error = "cannot write " + path + ": " + failed.message();
-        std::filesystem::remove(temporary, failed);
-        return false;
-    }
-    return true;
+    AtomicFile file(PathIn(folder), fileSystem);
+    if (file.Write(nlohmann::json { { "width", width }, { "height", height }, { "fullscreen", fullscreen } }.dump(2) + '\n'))
+        return true;
+    error = file.FailureText();
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <string>
 
 // The window's size and whether it was full screen, kept between runs in
@@ -13,7 +15,8 @@ struct WindowSettings {
     bool fullscreen = false;
 
     static WindowSettings Read(const std::string& folder);
-    // False with `error` set when the file cannot be written; the game has ended by then.
-    bool Write(const std::string& folder, std::string& error) const;
+    // False with `error` set when the file cannot be written; the game has ended by
+    // then. The file is replaced whole, as the save is: a full disk keeps the one before.
+    bool Write(const std::string& folder, std::string& error, FileSystem& fileSystem = FileSystem::Posix()) const;
     static std::string PathIn(const std::string& folder) { return folder + "/window.json"; }
 };

@@ -1,5 +1,6 @@
 #include "platform/FileNotifications.h"
 
+#include "platform/AtomicFile.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/DesignData.h"
@@ -9,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -56,7 +56,8 @@ std::string Fault(const nlohmann::json& root)
 }
 
 // A file that is not ours to read is kept for a look and the service starts afresh.
-nlohmann::json Read(const std::string& path)
+// `path` is the file itself, its links followed: a linked file is set aside, not its link.
+nlohmann::json ReadFile(const std::string& path)
 {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
@@ -77,40 +78,37 @@ nlohmann::json Read(const std::string& path)
     return Empty();
 }
 
-void Write(const std::string& path, const nlohmann::json& root)
-{
-    // Written beside and renamed, so a crash leaves the old file or the new one.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << root.dump(2) << '\n';
-        if (!file) {
-            engine::Debug::LogWarning("Notifications cannot write " + temporary);
-            return;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        engine::Debug::LogWarning("Notifications cannot replace " + path);
-}
-
 } // namespace
 
-FileNotifications::FileNotifications(std::string dataFolder) : path(std::move(dataFolder) + "/notifications.json") { }
+FileNotifications::FileNotifications(std::string dataFolder, FileSystem& fileSystem)
+    : path(std::move(dataFolder) + "/notifications.json")
+    , m_fs(fileSystem)
+{
+}
+
+nlohmann::json FileNotifications::Read() const { return ReadFile(AtomicFile(path, m_fs).Target()); }
+
+void FileNotifications::Write(const nlohmann::json& root)
+{
+    AtomicFile file(path, m_fs);
+    if (!file.Write(root.dump(2) + '\n'))
+        engine::Debug::LogWarning("Notifications not written: " + file.FailureText() + "; the file before is kept");
+}
 
 void FileNotifications::RegisterChannel(const Channel& channel)
 {
-    auto root = Read(path);
+    auto root = Read();
     auto& channels = root["channels"];
     for (auto it = channels.begin(); it != channels.end();)
         it = (it->is_object() && it->value("id", "") == channel.id) ? channels.erase(it) : it + 1;
     channels.push_back({ { "id", channel.id }, { "name", channel.name }, { "description", channel.description },
         { "importance", channel.importance } });
-    Write(path, root);
+    Write(root);
 }
 
 NotificationService::Status FileNotifications::CheckStatus(int id)
 {
-    const auto root = Read(path);
+    const auto root = Read();
     for (const auto& n : root["notifications"]) {
         if (!n.is_object() || n.value("id", -1) != id)
             continue;
@@ -122,16 +120,16 @@ NotificationService::Status FileNotifications::CheckStatus(int id)
 
 void FileNotifications::Cancel(int id)
 {
-    auto root = Read(path);
+    auto root = Read();
     auto& list = root["notifications"];
     for (auto it = list.begin(); it != list.end();)
         it = (it->is_object() && it->value("id", -1) == id) ? list.erase(it) : it + 1;
-    Write(path, root);
+    Write(root);
 }
 
 void FileNotifications::SendNotification(const Notification& notification, const std::string& channelId, int id)
 {
-    auto root = Read(path);
+    auto root = Read();
     auto& list = root["notifications"];
     // An explicit id: a newer notification takes the older one's place.
     for (auto it = list.begin(); it != list.end();)
@@ -139,5 +137,5 @@ void FileNotifications::SendNotification(const Notification& notification, const
     list.push_back({ { "id", id }, { "channel", channelId }, { "title", notification.title },
         { "text", notification.text }, { "largeIcon", notification.largeIcon },
         { "fireTime", notification.fireTime.ticks } });
-    Write(path, root);
+    Write(root);
 }

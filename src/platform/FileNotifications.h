@@ -1,16 +1,20 @@
 #pragma once
 
+#include "platform/FileSystem.h"
 #include "platform/NotificationService.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 
 // The desktop's notification service: the scheduled notifications are kept in
 // notifications.json in the data folder ({"channels": [...], "notifications":
 // [{"id", "channel", "title", "text", "largeIcon", "fireTime"}]}). A notification
-// whose fire time has passed reads as delivered.
+// whose fire time has passed reads as delivered. The file is replaced whole, as the
+// save is, so a full disk or a crash leaves the one before.
 class FileNotifications : public NotificationService {
 public:
-    explicit FileNotifications(std::string dataFolder);
+    explicit FileNotifications(std::string dataFolder, FileSystem& fileSystem = FileSystem::Posix());
 
     void RegisterChannel(const Channel& channel) override;
     Status CheckStatus(int id) override;
@@ -20,5 +24,9 @@ public:
     const std::string& Path() const { return path; }
 
 private:
+    nlohmann::json Read() const;
+    void Write(const nlohmann::json& root);
+
     std::string path;
+    FileSystem& m_fs;
 };
