@@ -1,3 +1,4 @@
+#include "core/save/FaultyFileSystem.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "support/TestScene.h"
@@ -8,6 +9,7 @@
 #include "platform/RecordingPush.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -172,4 +174,92 @@ TEST(JsonLinesAnalyticsTest, OneLinePerEventAndServiceInTheDataFolder)
     EXPECT_NE(lines[2].find(R"("parameters":{"score":7})"), std::string::npos) << lines[2];
     EXPECT_NE(lines[2].find(R"("time":)"), std::string::npos);
     std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// Every line of an analytics file, each parsed; a line that is not a whole JSON
+// object fails the test.
+std::vector<nlohmann::json> AnalyticsLines(const std::filesystem::path& file)
+{
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto parsed = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_TRUE(parsed.is_object()) << file << ": " << line;
+        lines.push_back(std::move(parsed));
+    }
+    return lines;
+}
+
+class AnalyticsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::Debug::SetEcho(false);
+        engine::Debug::ClearCapture();
+        folder = std::filesystem::temp_directory_path() / ("munch-analytics-file-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    engine::TestScene scene;
+};
+
+} // namespace
+
+// Past its size the file becomes the one previous file and a new one starts, in
+// this run and in the next one; no event is lost or split at the change.
+TEST_F(AnalyticsFile, IsKeptToASizeWithOnePreviousFile)
+{
+    constexpr std::size_t MaxBytes = 2000;
+    auto& root = scene.AddRoot("InsightManager");
+    int sent = 0;
+    for (int run = 0; run < 2; ++run) {
+        JsonLinesAnalytics analytics(folder.string(), root, MaxBytes);
+        for (int i = 0; i < 120; ++i)
+            analytics.CustomEvent("Jewels_Spent", { { "Jewels", sent++ } });
+    }
+    const auto current = folder / JsonLinesAnalytics::FileName;
+    const auto previous = folder / JsonLinesAnalytics::PreviousFileName;
+    EXPECT_LE(std::filesystem::file_size(current), MaxBytes);
+    EXPECT_LE(std::filesystem::file_size(previous), MaxBytes);
+    std::vector<nlohmann::json> lines = AnalyticsLines(previous);
+    for (auto& line : AnalyticsLines(current))
+        lines.push_back(std::move(line));
+    ASSERT_GT(lines.size(), 10u);
+    const int first = sent - static_cast<int>(lines.size());
+    EXPECT_GT(first, 0); // the oldest events are gone
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]["parameters"]["Jewels"], first + static_cast<int>(i)) << lines[i];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    EXPECT_TRUE(engine::Debug::Captured().empty());
+}
+
+// A full disk that takes part of a line: the part comes out again, the game says
+// so once, and once there is room the next lines follow the whole ones.
+TEST_F(AnalyticsFile, ALineTheDiskTakesOnlyPartOfIsCutOff)
+{
+    using Call = FaultyFileSystem::Call;
+    FaultyFileSystem fs;
+    auto& root = scene.AddRoot("InsightManager");
+    JsonLinesAnalytics analytics(folder.string(), root, JsonLinesAnalytics::MaxFileBytes, fs);
+    analytics.CustomEvent("Jewels_Spent", { { "Jewels", 1 } });
+    fs.Add({ .call = Call::Write, .pathSuffix = JsonLinesAnalytics::FileName, .partial = 10 });
+    fs.Add({ .call = Call::Write, .pathSuffix = JsonLinesAnalytics::FileName, .error = ENOSPC, .once = false });
+    analytics.CustomEvent("Jewels_Spent", { { "Jewels", 2 } });
+    analytics.CustomEvent("Jewels_Spent", { { "Jewels", 3 } });
+    fs.Clear();
+    analytics.CustomEvent("Jewels_Spent", { { "Jewels", 4 } });
+
+    const auto lines = AnalyticsLines(folder / JsonLinesAnalytics::FileName);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["parameters"]["Jewels"], 1);
+    EXPECT_EQ(lines[1]["parameters"]["Jewels"], 4);
+    ASSERT_EQ(engine::Debug::Captured().size(), 1u);
+    EXPECT_EQ(engine::Debug::Captured()[0].text,
+        "Analytics cannot write " + (folder / JsonLinesAnalytics::FileName).string()
+            + " (No space left on device); events are not kept meanwhile");
 }
