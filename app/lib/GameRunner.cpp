@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"
@@ -18,6 +19,7 @@
 #include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlWindowBackend.h"
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
@@ -25,20 +27,44 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace GameRunner {
 namespace {
 
-GameScene::Options SceneOptions(const CommandLine& options)
+// Taken before anything reads or writes in the data folder, and held for the run.
+std::unique_ptr<engine::DataFolderLock> LockDataFolder(const CommandLine& options)
 {
     if (!options.dataFolder.empty())
         engine::Application::SetPersistentDataPath(options.dataFolder);
+    return std::make_unique<engine::DataFolderLock>(engine::Application::persistentDataPath());
+}
+
+// A second copy on a folder in use stops before it touches a file there: what the
+// other copy plays is the player's progress. True when this run must stop.
+bool FolderInUse(const engine::DataFolderLock& lock, std::ostream& errors, bool window)
+{
+    if (lock.Result() != engine::DataFolderLock::State::InUse)
+        return false;
+    const std::string message = "the data folder " + engine::Application::persistentDataPath()
+        + " is in use by another running copy of the game: close that copy first, or choose another folder with --data DIR";
+    errors << "munch-squad: " << message << '\n';
+    if (window)
+        engine::ShowErrorMessageBox("Munch Squad", "Munch Squad cannot start: " + message + ".");
+    return true;
+}
+
+GameScene::Options SceneOptions(const CommandLine& options, const engine::DataFolderLock& lock)
+{
     engine::Debug::SetVerbose(options.verbose);
     // A game that cannot keep its log still plays; the warning says where it looked.
     std::string error;
     const std::string log = engine::Application::persistentDataPath() + "/" + engine::Debug::LogFileName;
     if (!engine::Debug::OpenLogFile(log, error))
         engine::Debug::LogWarning("Debug log: cannot write " + log + ": " + error);
+    if (lock.Result() == engine::DataFolderLock::State::Unavailable)
+        engine::Debug::LogWarning("Data folder: cannot lock " + lock.Path() + " (" + lock.Error()
+            + "); a second copy of the game on this folder would not be noticed");
     GameScene::Options scene { engine::Application::persistentDataPath(), DesignFolder() };
     scene.debug = options.debug;
     return scene;
@@ -90,9 +116,13 @@ struct CloseLogAtEnd {
 
 int RunWindow(const CommandLine& options, std::ostream& errors)
 {
+    // First, and let go of last: the log's final lines are written while it holds.
+    const auto folderLock = LockDataFolder(options);
+    if (FolderInUse(*folderLock, errors, true))
+        return FolderInUseStatus;
     CloseLogAtEnd closeLog;
     std::string error;
-    const GameScene::Options sceneOptions = SceneOptions(options);
+    const GameScene::Options sceneOptions = SceneOptions(options, *folderLock);
     // The window opens as it was left: its size, or full screen.
     const WindowSettings kept = WindowSettings::Read(sceneOptions.dataFolder);
     engine::SdlWindowBackend::Options windowOptions;
@@ -139,6 +169,9 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors)
 {
+    const auto folderLock = LockDataFolder(options);
+    if (FolderInUse(*folderLock, errors, false))
+        return FolderInUseStatus;
     CloseLogAtEnd closeLog;
     // Headless runs are silent and may last for hours of game time: a device that keeps nothing.
     engine::SilentAudioDevice silence;
@@ -168,7 +201,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());
     engine::Clock::Fix(start);
     UIManager::graphicsDeviceName = "Headless";
-    GameScene::Register(SceneOptions(options));
+    GameScene::Register(SceneOptions(options, *folderLock));
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
 
     constexpr float FrameSeconds = 1.0f / 60;

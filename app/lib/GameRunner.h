@@ -14,7 +14,12 @@ class Engine;
 // save file, so a save made by one is played on by the other.
 namespace GameRunner {
 
-// The program's exit status: 0, or 1 when the window or a file could not be opened.
+// A run whose data folder another running copy holds stops at once, touching
+// nothing there, with this status.
+constexpr int FolderInUseStatus = 2;
+
+// The program's exit status: 0, 1 when the window or a file could not be opened or
+// the last save failed, or FolderInUseStatus.
 int RunWindow(const CommandLine& options, std::ostream& errors);
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors);
 
