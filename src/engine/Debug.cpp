@@ -43,7 +43,7 @@ struct Sinks {
         logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::warn);
         // The library's own report is a raw line on standard error for every failure;
-        // the failure is noted here and told once, in the game's words, by StopFile.
+        // the failure is noted here and told once, in the game's words, by StopFileAfterFailure.
         logger->set_error_handler([this](const std::string& message) {
             if (fileFailure.empty())
                 fileFailure = message.empty() ? "unknown error" : message;
