@@ -4,6 +4,7 @@
 #include "core/PlayerScript.h"
 #include "engine/GameObject.h"
 #include "engine/NullSafe.h"
+#include "engine/Required.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void ChracterScript::ChangeItem(const std::array<Sprite, 5>& sprts, int numb, en
 
 void ChracterScript::SetOffEyeLayer()
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->SetOffEyeLayer();
 }
 

@@ -5,6 +5,7 @@
 #include "closet/SpriteLayer.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "engine/Required.h"
 #include "engine/Screen.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -340,7 +341,7 @@ void CustomizationScript::ShowOwnedItems(bool show)
 
 void CustomizationScript::TurnOn()
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         currentSquad = static_cast<int>(player->currentSquad);
     SetCurrentSquad();
     ShowOwnedItems(false);
@@ -506,7 +507,7 @@ void CustomizationScript::Buy()
     lastItemsInPrewiew[static_cast<std::size_t>(categoryToBuy)] = 0;
     button->BuyItem();
     record.jewls -= price;
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpdateJewls(record.jewls, record.jewls, false);
     UseItem(categoryToBuy, itemToBuy);
     BuyItemPanel(false);

@@ -21,6 +21,7 @@ class SpriteLayer;
 // The closet: the catalogue, the item buttons, dressing the squad members' figures
 // at the table and in the closet, and the daily promotion bundle (PromoBundle.cpp).
 // It lives as long as the game scene; its screen is shown and hidden by the HUD.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: AudioManager, InsightManager, PlayerScript, SaveManager, UIManager.
 class CustomizationScript : public engine::Behaviour {
 public:

@@ -4,6 +4,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/GameObject.h"
 #include "engine/NullSafe.h"
+#include "engine/Required.h"
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 
@@ -92,7 +93,7 @@ void CustomizeItemScript::SetPrice(int price)
 
 void CustomizeItemScript::BuyItem()
 {
-    if (auto* save = SaveManager::Instance) {
+    if (auto* save = engine::Required(SaveManager::Instance)) {
         auto& owned = save->State().categories;
         if (category >= 0 && category < static_cast<int>(owned.size()))
             owned[static_cast<std::size_t>(category)].itemsOwned.push_back(itemNumb);

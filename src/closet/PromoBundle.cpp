@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/NullSafe.h"
 #include "engine/Random.h"
+#include "engine/Required.h"
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
@@ -195,7 +196,7 @@ void CustomizationScript::BuyPromoBundle()
         return;
     }
     if (auto* audio = AudioManager::Instance)
-        if (auto* player = PlayerScript::Instance)
+        if (auto* player = engine::Required(PlayerScript::Instance))
             audio->PlayVoice(audio->newPetVOs, static_cast<int>(player->currentSquad));
     for (int i = 0; i < BundleSize; ++i) {
         lastItemsInPrewiew[static_cast<std::size_t>(i)] = 0;
@@ -207,7 +208,7 @@ void CustomizationScript::BuyPromoBundle()
     saveManager->SaveGame(false);
     PromoBundleBought(true);
     BuyPromoPanel();
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpdateJewls(record.jewls, record.jewls, false);
     if (auto* insight = InsightManager::Instance)
         insight->DailyPromoBought();

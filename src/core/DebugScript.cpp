@@ -6,6 +6,7 @@
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Debug.h"
+#include "engine/Required.h"
 #include "engine/Text.h"
 #include "ui/UIManager.h"
 
@@ -104,7 +105,7 @@ void DebugScript::GoToLevel()
     record.zoneNumber = m / MealFormulas::MealsPerLocation + 1;
     if (record.farthesLocation < record.zoneNumber)
         record.farthesLocation = record.zoneNumber;
-    if (auto* flow = GameManager::Instance)
+    if (auto* flow = engine::Required(GameManager::Instance))
         flow->zone = record.zoneNumber;
     save->SaveGame(false);
     enemy->SetMealNumb();
@@ -127,7 +128,7 @@ void DebugScript::Restart()
 {
     // The save file and the record in memory both go, and the game starts over from
     // the loading screen as a new player.
-    if (auto* flow = GameManager::Instance) {
+    if (auto* flow = engine::Required(GameManager::Instance)) {
         flow->RestartGaem();
         return;
     }

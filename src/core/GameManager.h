@@ -15,6 +15,7 @@ class UIManager;
 // screen to play, the continuation after a Mega Meal, the Wish, and a few
 // settings operations. Other parts of the game move the sequences on by setting
 // `phase`.
+// Required: a caller that finds it missing warns (engine::Required) instead of skipping in silence.
 // Reaches: AdManager, AudioManager, EnemyScript, InsightManager, PanelsScript, PlayerScript, ProgressionMapScript, SaveManager, StoryScript, TutorialsScript, UIManager.
 class GameManager : public engine::Behaviour {
 public:

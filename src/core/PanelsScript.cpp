@@ -10,6 +10,7 @@
 #include "engine/Image.h"
 #include "engine/NullSafe.h"
 #include "engine/Random.h"
+#include "engine/Required.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -64,7 +65,7 @@ void PanelsScript::OnDestroy()
 
 void PanelsScript::Pause(bool pause)
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->Pause(pause);
 }
 
@@ -177,7 +178,7 @@ void PanelsScript::RateUs(bool open)
     Click(open);
     SetActive(rateUsPanel, open);
     if (!open)
-        if (auto* flow = GameManager::Instance)
+        if (auto* flow = engine::Required(GameManager::Instance))
             flow->phase = 3;
 }
 
@@ -459,7 +460,7 @@ void PanelsScript::BottomPanels(int panel)
     if (gameplayAnim)
         gameplayAnim->SetBool("Up", true);
     Sound(&AudioManager::bottomMenuOpening);
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpgradeNotification(false);
     for (std::size_t i = 0; i < bottomPanels.size(); ++i)
         SetActive(bottomPanels[i], static_cast<int>(i) == panel);

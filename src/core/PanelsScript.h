@@ -26,6 +26,7 @@ class SaveManager;
 // Shows and hides the modal panels and pauses the player logic around them. It
 // decides nothing about the game: callers say what to show, and the panels'
 // buttons call back into the game.
+// Required: a caller that finds it missing warns (engine::Required) instead of skipping in silence.
 // Reaches: AudioManager, GameManager, InsightManager, PlayerScript, ProgressionMapScript, SaveManager, UIManager.
 class PanelsScript : public engine::Behaviour {
 public:

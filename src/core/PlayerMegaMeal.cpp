@@ -3,6 +3,7 @@
 #include "core/rules/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "engine/Animator.h"
+#include "engine/Required.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
@@ -16,7 +17,7 @@ void PlayerScript::CollectBossEarnings(float multiplier)
     uiManager->DefeatMegaMeal(false, enemy->GoldDrop() * multiplier, enemy->GoldDropDecimals());
     Affinities(); // the new location may have another hungriest member
     uiManager->DeployDiamonds(MealFormulas::MegaMealJewels, MealFormulas::MegaMealJewels);
-    if (auto* flow = GameManager::Instance)
+    if (auto* flow = engine::Required(GameManager::Instance))
         flow->AfterMegaMeal();
     if (auto* squad = anims[static_cast<std::size_t>(currentSquad)])
         squad->SetBool("Win", false);

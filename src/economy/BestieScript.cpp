@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/NullSafe.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Required.h"
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
@@ -47,14 +48,14 @@ void BestieScript::UpdateElements(int lvl)
 
 void BestieScript::UpgradePanel()
 {
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->UpgradeBestiePanel(true, bestieNumb, level, std::to_string(price));
     Click(true);
 }
 
 void BestieScript::About()
 {
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->UpgradeBestiePanel(false, bestieNumb, level, std::to_string(price));
     Click(true);
 }
@@ -88,7 +89,7 @@ void BestieScript::Upgrade(bool bought)
                 insight->RockyUpgraded();
         }
     }
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpdateJewls(record.jewls, record.jewls, false);
 
     if (upgradeParticle)
@@ -97,14 +98,14 @@ void BestieScript::Upgrade(bool bought)
         anim->SetTrigger("Upgrade");
     if (auto* audio = AudioManager::Instance)
         audio->PlaySound(audio->milestoneEvolution);
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->CloseUpgradeBestiePanel();
     UpdateElements(level);
 }
 
 void BestieScript::SelectFavoriteBestie(int numb)
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->ChangeFavortieBestie(numb);
     if (auto* insight = InsightManager::Instance)
         insight->FavoritePetBestieSelected();

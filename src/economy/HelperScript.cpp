@@ -2,6 +2,7 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/Required.h"
 #include "ui/UIManager.h"
 
 void HelperScript::OnEnable()
@@ -14,6 +15,6 @@ void HelperScript::EnterTheScreen()
 {
     if (anim)
         anim->SetTrigger("In");
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->ChangeHelper(left);
 }

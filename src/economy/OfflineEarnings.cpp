@@ -7,6 +7,7 @@
 #include "core/numbers/BigNumberFastPaths.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
+#include "engine/Required.h"
 #include "engine/Time.h"
 #include "services/AdManager.h"
 #include "services/AudioManager.h"
@@ -73,7 +74,7 @@ void PlayerScript::CalculateOfflineEarnings(bool onStart)
         }
     }
     if (onStart) {
-        if (auto* flow = GameManager::Instance)
+        if (auto* flow = engine::Required(GameManager::Instance))
             flow->phase = AfterOfflinePhase;
     } else {
         Pause(false);
@@ -90,7 +91,7 @@ void PlayerScript::DoubleOfflineEarnings()
 
 void PlayerScript::CollectOfflineEarnings(float multiplier)
 {
-    if (auto* flow = GameManager::Instance)
+    if (auto* flow = engine::Required(GameManager::Instance))
         flow->phase = AfterOfflinePhase;
     if (!uiManager)
         uiManager = UIManager::Instance;

@@ -16,6 +16,7 @@ class JourneyImageScript;
 // The progression map: one tile per location, the badge on the current one, the
 // scroll that keeps it in view, and the rewind after a Wish that walks the badge
 // back to the first location and fades to black.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches no other controller.
 class ProgressionMapScript : public engine::Behaviour {
 public:

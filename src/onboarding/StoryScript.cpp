@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
+#include "engine/Required.h"
 #include "ui/UIManager.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
@@ -52,7 +53,7 @@ int ReleasedPhase(int storyNumb) { return storyNumb == 0 || storyNumb == AfterWi
 
 void SetPhase(int phase)
 {
-    if (auto* flow = GameManager::Instance)
+    if (auto* flow = engine::Required(GameManager::Instance))
         flow->phase = phase;
 }
 
@@ -85,9 +86,9 @@ void StoryScript::StartStory(int strNumb)
     }
     // Every story the flow asks for has its entry; a missing one is a fault in the data.
     assert(strNumb >= 0 && static_cast<std::size_t>(strNumb) < dials.size());
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->Pause(true);
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->CloseAllPanels();
     stageNumb = 0;
     storyNumb = strNumb;
@@ -191,7 +192,7 @@ void StoryScript::FinishStory()
     auto& record = SaveManager::Instance->State();
     if (storyNumb < FirstFlowStory)
         record.lastStorrySeen = record.zoneNumber;
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->Pause(false);
     if (anim) {
         // A dialogue skipped as soon as it starts still has its opening and its first

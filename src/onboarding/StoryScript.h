@@ -20,6 +20,7 @@ class Text;
 // by line in two balloons, one on each side of the screen. The lines are data
 // (data/stories.json); this class shows them and tells the game flow when a
 // dialogue is over.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: AudioManager, GameManager, PanelsScript, PlayerScript, SaveManager, UIManager.
 class StoryScript : public engine::Behaviour {
 public:

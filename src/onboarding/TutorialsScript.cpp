@@ -6,6 +6,7 @@
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Required.h"
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "onboarding/StoryScript.h"
@@ -61,7 +62,7 @@ std::string Trigger(int tutNumb) { return "Tut" + std::to_string(tutNumb); }
 
 void OpenBottomPanel(int numb)
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->BottomPanels(numb);
 }
 
@@ -80,7 +81,7 @@ void ScrollToStart(int numb)
 // menu shows them.
 void ShowBoosts()
 {
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->CloseAllPanels();
 }
 
@@ -116,7 +117,7 @@ std::string_view TutorialsScript::Line(int tutNumb)
 
 void TutorialsScript::StartTutorial(int tutNumb)
 {
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->CloseAllPanels();
     Show(tutNumb);
 }
@@ -129,7 +130,7 @@ void TutorialsScript::Show(int tutNumb)
         anim->SetBool("Exit", false);
         anim->SetTrigger(Trigger(tutNumb));
     }
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->Pause(true);
     if (auto* audio = AudioManager::Instance)
         audio->PetSounds();

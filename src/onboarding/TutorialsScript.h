@@ -16,6 +16,7 @@ class Text;
 // own copy of the control leaves the step, does the thing for the player and, in
 // lessons of several steps, goes on to the next. Nothing of it is stored: the
 // events themselves say when a lesson is due.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: AudioManager, GameManager, PanelsScript, PlayerScript, StoryScript, UIManager.
 class TutorialsScript : public engine::Behaviour {
 public:

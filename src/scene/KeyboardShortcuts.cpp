@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Required.h"
 
 #include <array>
 #include <string_view>
@@ -58,7 +59,7 @@ engine::GameObject* KeyboardShortcuts::TopmostCloseControl(engine::GameObject& s
 void KeyboardShortcuts::Update()
 {
     if (engine::Input::GetKeyDown(engine::Key::Space))
-        if (auto* player = PlayerScript::Instance)
+        if (auto* player = engine::Required(PlayerScript::Instance))
             TapCentre(player->gameObject(), SpaceFinger);
     if (!engine::Input::GetKeyDown(engine::Key::Escape))
         return;

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
+#include "engine/Required.h"
 #include "ui/UIManager.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
@@ -109,7 +110,7 @@ void AdManager::PersonalizeAd(bool personalize)
         record.personalizeAdCycle += 1;
         record.personalizeAdLastTimeShown = engine::Clock::Now();
     }
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->PersonalizeAd(false);
     if (auto* insight = InsightManager::Instance)
         insight->PersonalizeAdAccept(personalize);
@@ -117,13 +118,13 @@ void AdManager::PersonalizeAd(bool personalize)
         audio->AdvanceReturnButton(false);
     if (!initialized)
         Initialize();
-    if (auto* flow = GameManager::Instance)
+    if (auto* flow = engine::Required(GameManager::Instance))
         flow->personalizeAdFinished = true;
 }
 
 void AdManager::PersonalizeIos14()
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->PersonalizeAd(false);
     if (auto* audio = AudioManager::Instance)
         audio->AdvanceReturnButton(false);
@@ -134,7 +135,7 @@ void AdManager::RewarderVideo()
     if (adStarted)
         return;
     if (service->NeedsNetwork() && !engine::Platform::NetworkReachable()) {
-        if (auto* panels = PanelsScript::Instance)
+        if (auto* panels = engine::Required(PanelsScript::Instance))
             panels->NoInternetPanel(true);
         return;
     }
@@ -148,7 +149,7 @@ void AdManager::RewarderVideo()
 
 engine::Task AdManager::WaitForAd()
 {
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->NoAdsPanel(true);
     // No time-out: the player leaves through the panel's close button.
     while (true) {
@@ -162,7 +163,7 @@ engine::Task AdManager::WaitForAd()
 
 void AdManager::ShowRewardedVideo()
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->inAds = true;
     service->ShowRewardedVideo();
 }
@@ -170,7 +171,7 @@ void AdManager::ShowRewardedVideo()
 void AdManager::ExitWaitingForAd()
 {
     adStarted = false;
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->NoAdsPanel(false);
     cor.Stop();
 }
@@ -196,22 +197,22 @@ void AdManager::RewardedVideoAdClosedEvent()
     adStarted = false;
     engine::Time::SetTimeScale(1);
     if (auto* audio = AudioManager::Instance) {
-        if (auto* saveManager = SaveManager::Instance) {
+        if (auto* saveManager = engine::Required(SaveManager::Instance)) {
             const auto& record = saveManager->State();
             audio->AdsSoundOff(!record.sound, !record.music);
         }
     }
-    if (auto* panels = PanelsScript::Instance)
+    if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->NoAdsPanel(false);
     // A video that played inside the game (or closed after the game came back)
     // sends no return from the background to clear the mark; left set, it would
     // swallow the offline earnings of the next real return. A video that closes
     // while the game is still away leaves it for that return.
     if (!inBackground)
-        if (auto* player = PlayerScript::Instance)
+        if (auto* player = engine::Required(PlayerScript::Instance))
             player->inAds = false;
     if (rewardedAdWatched) {
-        if (auto* player = PlayerScript::Instance)
+        if (auto* player = engine::Required(PlayerScript::Instance))
             player->CollectReward();
         else
             engine::Debug::LogWarning("RewardedVideoAdClosedEvent player is null");

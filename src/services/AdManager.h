@@ -11,6 +11,7 @@
 // logic's currentReward, then calls RewarderVideo; the reward is granted only once
 // the service has reported the video as rewarded and it has closed. Also passes
 // the player's privacy choice to the service and mutes the game while a video plays.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: AudioManager, GameManager, InsightManager, PanelsScript, PlayerScript, SaveManager, UIManager.
 class AdManager : public engine::Behaviour {
 public:

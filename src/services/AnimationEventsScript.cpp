@@ -6,6 +6,7 @@
 #include "core/PanelsScript.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Required.h"
 #include "services/AudioManager.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
@@ -29,13 +30,13 @@ void Sound(std::string AudioManager::*clip)
 
 void AnimationEventsScript::ShowBoss()
 {
-    if (auto* enemy = EnemyScript::Instance)
+    if (auto* enemy = engine::Required(EnemyScript::Instance))
         enemy->ShowBoss();
 }
 
 void AnimationEventsScript::CollectPopUpPet()
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->DeployDiamonds(10, 1);
 }
 
@@ -43,13 +44,13 @@ void AnimationEventsScript::CollectPopUpPetCoinSound() { Sound(&AudioManager::po
 
 void AnimationEventsScript::ChangeFavoritePetImage()
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->ChangeFavoritePetImage();
 }
 
 void AnimationEventsScript::ChangeFavoriteBestieImage()
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->ChangeFavoriteBestieImage();
 }
 
@@ -66,7 +67,7 @@ void AnimationEventsScript::TrainedPetRevealed() { Sound(&AudioManager::revealin
 void AnimationEventsScript::AfterMegaMealFail()
 {
     // The meal decides between the tutorial and play, closes the panel and serves again.
-    if (auto* enemy = EnemyScript::Instance)
+    if (auto* enemy = engine::Required(EnemyScript::Instance))
         enemy->AfterMegaMealFail();
     if (auto* audio = Audio()) {
         audio->FadeInOutMusic(true);
@@ -87,7 +88,7 @@ void AnimationEventsScript::HitSound2()
 
 void AnimationEventsScript::ChangeToTrainedPet()
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->TrainedPet(true);
 }
 
@@ -105,8 +106,8 @@ void AnimationEventsScript::GiftAriving() { Sound(&AudioManager::giftArriwingBac
 
 void AnimationEventsScript::BeforeWish()
 {
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->DeployDiamonds(MealFormulas::MegaMealJewels, MealFormulas::MegaMealJewels); // the won Mega Meal's, in its Wish form
-    if (auto* flow = GameManager::Instance)
+    if (auto* flow = engine::Required(GameManager::Instance))
         flow->AfterMegaMeal();
 }

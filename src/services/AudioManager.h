@@ -15,6 +15,7 @@ class SaveManager;
 // The one controller for sound: five sources, the clips the scene gives it, and
 // the sound and music settings. Also lowers the music while a panel pauses the
 // game and mutes everything while an ad plays.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: SaveManager.
 class AudioManager : public engine::Behaviour {
 public:

@@ -4,6 +4,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/Required.h"
 
 #include <string>
 
@@ -67,7 +68,7 @@ void InsightManager::SetPushNotificationListeners()
         [this](std::string_view sender) { OnMessageReceived(sender); });
     const auto* saveManager = SaveManager::Instance;
     if (saveManager && saveManager->runFirstTime) {
-        if (auto* flow = GameManager::Instance)
+        if (auto* flow = engine::Required(GameManager::Instance))
             flow->phase = 1;
     }
 }

@@ -13,6 +13,7 @@
 // engine's analytics and, once its dependency check has passed, to the second
 // service too; earlier events reach only the first and are not queued. Also
 // registers the push messaging handlers, which only write log lines.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: GameManager, SaveManager.
 class InsightManager : public engine::Behaviour {
 public:

@@ -7,6 +7,7 @@
 
 // Owns the notification channel and the offline reminder: "Rocky's bag is full".
 // The player logic decides when to schedule it; the next start removes it.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches no other controller.
 class LocalNotificationsScript : public engine::Behaviour {
 public:

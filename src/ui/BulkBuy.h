@@ -22,6 +22,7 @@ enum class BulkMode { One = 0, Ten = 1, Max = 2 };
 // press buys and what it costs: in x10 the ten levels (fewer up to a milestone or a
 // new pet's reveal), bought whole or not at all, so the row is available only once
 // the Koins pay for all of them; in max as many as the Koins pay for.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: PlayerScript, UIManager.
 class BulkBuy : public engine::Behaviour {
 public:

@@ -15,6 +15,7 @@ class GameObject;
 // number: 0 damage numbers, 1 "+" numbers, 2 coins, 3 big-bite numbers, 4 tap hit
 // effects, 5 Jewels. A pool starts empty, grows by one copy of its template when
 // a request finds nothing free, and never shrinks.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches no other controller.
 class ObjectPooler : public engine::Behaviour {
 public:

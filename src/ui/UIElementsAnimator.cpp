@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
+#include "engine/Required.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "services/AudioManager.h"
@@ -51,7 +52,7 @@ void UIElementsAnimator::OnDestroy()
         Instance = nullptr;
     // Jewels still on their way when the scene goes (the Wish reloads it right after
     // five of them take off) are the player's all the same: credit them now.
-    if (auto* save = SaveManager::Instance) {
+    if (auto* save = engine::Required(SaveManager::Instance)) {
         for (auto& diamond : diamonds)
             if (diamond.phaze <= 4) {
                 save->State().jewls = RecordRepair::Raised(save->State().jewls, diamond.value, RecordRepair::JewelCeiling);
@@ -327,7 +328,7 @@ engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::
 void UIElementsAnimator::CollectCoin(Coin& coin)
 {
     // Koins count as soon as a coin leaves the table, not when it reaches the counter.
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->AddCoins(coin.value, coin.valueDecimals);
     if (coin.btn)
         coin.btn->interactable = false;
@@ -422,7 +423,7 @@ void UIElementsAnimator::UpdateDiamond()
             Place(diamond.trans, Bezier(diamond));
             if (diamond.timeInAir >= diamond.time) {
                 // Jewels count when they arrive.
-                if (auto* ui = UIManager::Instance)
+                if (auto* ui = engine::Required(UIManager::Instance))
                     ui->AddDiamonds(diamond.value);
                 jewelQueue.Push(diamond.orderNumber);
                 GiveBack(JewelPool, diamond.trans);

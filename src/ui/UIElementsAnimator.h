@@ -21,6 +21,7 @@ class Text;
 // moment and fly to their counters; Koins are credited as a coin leaves the table,
 // Jewels when they arrive. Records are reused through free queues, so once enough
 // exist for the busiest moment nothing is created while playing.
+// Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
 // Reaches: AudioManager, ObjectPooler, SaveManager, UIManager.
 class UIElementsAnimator : public engine::Behaviour {
 public:

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/NullSafe.h"
+#include "engine/Required.h"
 #include "onboarding/TutorialsScript.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -120,7 +121,7 @@ void UIManager::SetOnStart()
     UpdateTrainedPetsImages(record.trainedPets);
     UpdateJewls(record.jewls, record.jewls, false);
     UpdateFoodEaten(record.mealNumb);
-    if (auto* enemy = EnemyScript::Instance) {
+    if (auto* enemy = engine::Required(EnemyScript::Instance)) {
         auto max = enemy->GetEnemyMaxHealth();
         int e = static_cast<int>(max[1]);
         UpdateHealth(max[0], e, max[0], e, true);
@@ -525,7 +526,7 @@ void UIManager::DeployDiamonds(int amount, int numbOfDiamonds)
 
 void UIManager::AddCoins(float coins, int coinsDecimals)
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->AddCoins(coins, coinsDecimals);
 }
 

@@ -33,6 +33,7 @@ class UpgradeButtonScript;
 // The HUD controller. Game logic never touches a screen element: it calls one
 // operation here per change, and this class updates texts, bars, pictures and
 // animations, and forwards panel requests to the panels controller.
+// Required: a caller that finds it missing warns (engine::Required) instead of skipping in silence.
 // Reaches: AdManager, AudioManager, BulkBuy, CustomizationScript, EnemyScript, GameManager, InsightManager, ObjectPooler, PanelsScript, PlayerScript, SaveManager, TutorialsScript, UIElementsAnimator.
 class UIManager : public engine::Behaviour {
 public:

@@ -7,6 +7,7 @@
 #include "engine/Image.h"
 #include "engine/NullSafe.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Required.h"
 #include "engine/Text.h"
 #include "services/InsightManager.h"
 #include "ui/UIManager.h"
@@ -36,7 +37,7 @@ void UpgradeButtonScript::OnEnable()
     if (!stopForMilestone || hold.Running())
         return;
     stopForMilestone = false;
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpdateButtons();
 }
 
@@ -150,7 +151,7 @@ engine::Task UpgradeButtonScript::HoldButtonAfterMilestone()
 {
     co_await engine::WaitSeconds(1);
     stopForMilestone = false;
-    if (auto* ui = UIManager::Instance)
+    if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpdateButtons();
 }
 
@@ -171,7 +172,7 @@ void UpgradeButtonScript::NewPet(bool start)
 
 void UpgradeButtonScript::SelectFavoritePet(int petNumb)
 {
-    if (auto* player = PlayerScript::Instance)
+    if (auto* player = engine::Required(PlayerScript::Instance))
         player->ChangeFavortiePet(petNumb);
     if (auto* insight = InsightManager::Instance)
         insight->FavoritePetBestieSelected();

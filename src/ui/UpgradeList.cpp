@@ -7,6 +7,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Required.h"
 #include "services/AudioManager.h"
 #include "ui/BulkBuy.h"
 #include "ui/UpgradeButtonScript.h"
@@ -94,7 +95,7 @@ void UIManager::PetBuying(int petNumb)
     if (newPetAnim)
         newPetAnim->SetTrigger("New");
     if (auto* audio = AudioManager::Instance)
-        if (auto* player = PlayerScript::Instance)
+        if (auto* player = engine::Required(PlayerScript::Instance))
             audio->PlayVoice(audio->newPetVOs, static_cast<int>(player->currentSquad));
     if (newPetImage && static_cast<std::size_t>(petNumb) < petImages.size())
         newPetImage->emoji = petImages[static_cast<std::size_t>(petNumb)];

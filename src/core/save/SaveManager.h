@@ -18,6 +18,7 @@
 // In a scene it starts itself: it registers when created, keeps its object over
 // scene loads, and on its first frame starts Load(). Tests and tools may also use
 // it without an object and call LoadGame directly.
+// Required: a caller that finds it missing warns (engine::Required) instead of skipping in silence.
 // Reaches no other controller.
 class SaveManager : public engine::Behaviour {
 public:
