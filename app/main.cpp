@@ -1,6 +1,7 @@
 #include "app/lib/CommandLine.h"
 #include "app/lib/GameRunner.h"
 #include "app/lib/Merge.h"
+#include "app/lib/Replay.h"
 #include "app/lib/Simulator.h"
 
 #include <iostream>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
         std::cout << CommandLine::Usage() << GameRunner::FoldersText();
         return 0;
     }
+    if (!options.replay.empty())
+        return Replay::Run(options, std::cout, std::cerr);
     if (options.merge)
         return Merge::Run(options, std::cout, std::cerr);
     if (options.simulate)

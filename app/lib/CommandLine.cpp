@@ -91,7 +91,7 @@ std::string CommandLine::Usage()
     using namespace CommandLineOptions;
     // Each kind of run with the options it takes, then every option once.
     const std::pair<unsigned, const char*> runs[] = { { Window, "" }, { Headless, "--headless" }, { Simulation, "--simulate" },
-        { Merge, "--merge FILE..." } };
+        { Merge, "--merge FILE..." }, { Replay, "--replay FILE" } };
     std::string text;
     constexpr std::size_t Width = 100;
     for (const auto& [mode, name] : runs) {
@@ -158,21 +158,26 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         }
         given.push_back(option);
     }
-    if (result.simulate + result.headless + result.merge > 1) {
-        error = "--simulate, --headless and --merge cannot be asked for together";
+    const bool replay = !result.replay.empty();
+    if (result.simulate + result.headless + result.merge + replay > 1) {
+        error = "--simulate, --headless, --merge and --replay cannot be asked for together";
         return false;
     }
-    const unsigned mode = result.simulate ? Simulation : result.headless ? Headless : result.merge ? Merge : Window;
+    const unsigned mode = result.simulate ? Simulation : result.headless ? Headless : result.merge ? Merge : replay ? Replay : Window;
     for (const Option* option : given) {
         if (option->modes == 0 || (option->modes & mode))
             continue;
-        if (mode == Merge) {
+        if (mode == Replay) {
+            error = std::string(option->name) + " is not for --replay, which plays the game as it was recorded";
+        } else if (option->modes == Replay) {
+            error = std::string(option->name) + " is for replays: add --replay FILE";
+        } else if (mode == Merge) {
             error = std::string(option->name) + " is not for --merge, which takes the sweep's options from its files";
         } else if (!(option->modes & Simulation)) {
             // The options of a single game, given to a simulation, all in one line.
             std::string names;
             for (const auto& other : All())
-                if (other.modes == Headless || other.modes == (Window | Headless))
+                if ((other.modes & Headless) && !(other.modes & Simulation))
                     names += std::string(names.empty() ? "" : ", ") + other.name;
             const auto last = names.rfind(", ");
             error = mode == Simulation ? "a simulation keeps its games in temporary folders: " + names.replace(last, 2, " and ") + " are for headless runs"
@@ -182,6 +187,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         } else {
             error = std::string(option->name) + " is for headless runs: add --headless";
         }
+        return false;
+    }
+    if (result.at && result.screenshot.empty()) {
+        error = "--at is the moment of the replay's --screenshot: add --screenshot";
         return false;
     }
     if (result.strategies.size() > 1 && !result.simulate) {

@@ -38,6 +38,9 @@ struct CommandLine {
     // --merge: the table of the results files of a sweep's shards.
     bool merge = false;
     std::vector<std::string> mergeFiles;
+    std::string record;            // --record: the game played, for --replay
+    std::string replay;            // --replay: a recorded game to play again, headless
+    std::optional<double> at;      // --at: the replay's screenshot this many seconds in
     bool verbose = false;                  // every log line on standard error, not only warnings
 
     // Fills `out`, or returns false with a one-line message in `error`.

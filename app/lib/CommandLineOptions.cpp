@@ -124,14 +124,29 @@ const Option Table[] = {
     { "--start", "DATE", Games, 0, 0, "a local date and time such as 2026-12-23T08:30:00",
         "the local date and time the run starts at, YYYY-MM-DDTHH:MM:SS (default now)",
         [](const Option&, const std::string& v, CommandLine& out) { return (out.start = ParseLocalDateTime(v)).has_value(); } },
-    { "--data", "DIR", Window | Headless, 0, 0, nullptr, "the folder of the save file (default the player's data folder)",
+    { "--record", "FILE", Window | Headless, 0, 0, nullptr,
+        "write the game played (its start, every input, its end) for --replay",
+        [](const Option&, const std::string& v, CommandLine& out) { return !(out.record = v).empty(); } },
+    { "--replay", "FILE", Chooser, 0, 0, nullptr,
+        "play a recorded game again headless and check it ends in the same state and\n"
+        "the same save bytes; with --screenshot, the last frame or the one --at says",
+        [](const Option&, const std::string& v, CommandLine& out) { return !(out.replay = v).empty(); } },
+    { "--at", "SECONDS", Replay, 0, MaxSeconds, "a number of seconds from {range}",
+        "the moment of the replay --screenshot shows, in seconds from its start",
+        [](const Option& o, const std::string& v, CommandLine& out) {
+            double seconds = 0;
+            const bool read = ReadNumber(o, v, seconds);
+            out.at = seconds;
+            return read;
+        } },
+    { "--data", "DIR", Window | Headless | Replay, 0, 0, nullptr, "the folder of the save file (default the player's data folder)",
         [](const Option&, const std::string& v, CommandLine& out) { return !(out.dataFolder = v).empty(); } },
-    { "--screenshot", "FILE", Headless, 0, 0, nullptr, "write the last frame as a PNG",
+    { "--screenshot", "FILE", Headless | Replay, 0, 0, nullptr, "write the last frame as a PNG",
         [](const Option&, const std::string& v, CommandLine& out) { return !(out.screenshot = v).empty(); } },
     { "--size", "WxH", Headless, MinScreenSide, MaxScreenSide,
         "a width and height in pixels such as 1080x2400, each from {range}",
         "the screen's size in pixels, {range} each (default 1080x1920)", ReadScreenSize },
-    { "--no-json", nullptr, Headless, 0, 0, nullptr, "do not print the final state",
+    { "--no-json", nullptr, Headless | Replay, 0, 0, nullptr, "do not print the final state",
         [](const Option&, const std::string&, CommandLine& out) { return !(out.json = false); } },
     { "--boosts", nullptr, Played, 0, 0, nullptr, "start boosts: with a video when one is offered, else with Jewels",
         [](const Option&, const std::string&, CommandLine& out) { return out.boosts = true; } },

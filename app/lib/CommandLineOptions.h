@@ -15,7 +15,8 @@ enum Mode : unsigned {
     Headless = 2,
     Simulation = 4,
     Merge = 8,
-    Every = Window | Headless | Simulation | Merge,
+    Replay = 16,
+    Every = Window | Headless | Simulation | Merge | Replay,
 };
 
 struct Option {

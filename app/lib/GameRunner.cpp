@@ -1,5 +1,6 @@
 #include "app/lib/GameRunner.h"
 
+#include "app/lib/GameRecorder.h"
 #include "app/lib/HeadlessPlayer.h"
 #include "app/lib/WindowSettings.h"
 #include "core/EnemyScript.h"
@@ -142,20 +143,38 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
     else
         errors << "munch-squad: playing without sound: " << audioError << '\n';
     engine::Engine engine;
-    engine::Random::Seed(options.seedGiven ? options.seed : static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks));
+    const std::uint64_t seed = options.seedGiven ? options.seed : static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks);
+    engine::Random::Seed(seed);
     if (options.start)
         engine::Clock::Fix(*options.start);
+    std::optional<GameRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace(options.record, sceneOptions.dataFolder, sceneOptions.designFolder,
+            options.start.value_or(engine::Clock::SystemNow()), seed, options.debug);
+        recorder->Screen(engine::Screen::width(), engine::Screen::height());
+    }
     UIManager::graphicsDeviceName = "SDL2 " + backend->RendererName();
     // Only a game started for development has the developer panel; F12 opens and closes it.
     if (options.debug)
-        backend->onDeveloperKey = [] {
+        backend->onDeveloperKey = [&recorder] {
+            if (recorder)
+                recorder->DeveloperKey();
             auto* panels = PanelsScript::Instance;
             if (panels && panels->debugPanel)
                 panels->DebugPanel(!panels->debugPanel->ActiveSelf());
         };
     GameScene::Register(sceneOptions);
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
-    engine.RunWindow(*backend);
+    int status = 0;
+    if (recorder) {
+        recorder->PlayWindow(engine, *backend);
+        if (!recorder->Finish(error)) {
+            errors << "munch-squad: the game is not recorded: " << error << '\n';
+            status = 1;
+        }
+    } else {
+        engine.RunWindow(*backend);
+    }
 
     WindowSettings left = kept;
     left.fullscreen = backend->Fullscreen();
@@ -164,7 +183,7 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
         backend->WindowSize(left.width, left.height);
     if (!left.Write(sceneOptions.dataFolder, error))
         errors << "munch-squad: the window's size is not kept: " << error << '\n';
-    return SaveStatus(errors);
+    return std::max(status, SaveStatus(errors));
 }
 
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors)
@@ -201,7 +220,14 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());
     engine::Clock::Fix(start);
     UIManager::graphicsDeviceName = "Headless";
-    GameScene::Register(SceneOptions(options, *folderLock));
+    const GameScene::Options sceneOptions = SceneOptions(options, *folderLock);
+    std::optional<GameRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace(options.record, sceneOptions.dataFolder, sceneOptions.designFolder, start, options.seed, options.debug);
+        recorder->Screen(engine::Screen::width(), engine::Screen::height());
+        recorder->PlayedBy({ options.tapsPerSecond, options.strategies.front(), options.boosts });
+    }
+    GameScene::Register(sceneOptions);
     engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
 
     constexpr float FrameSeconds = 1.0f / 60;
@@ -210,7 +236,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
         engine.Tick(FrameSeconds);
         ++frame;
         // The clock moves with the frames, so the dates a run stores are reproducible.
-        engine::Clock::Fix({ start.ticks + frame * engine::DateTime::TicksPerSecond / 60, start.kind });
+        if (recorder)
+            recorder->FramePlayed();
+        else
+            engine::Clock::Fix({ start.ticks + frame * engine::DateTime::TicksPerSecond / 60, start.kind });
     };
     // The seconds asked for are seconds of play: first the game starts (the loading
     // screen, and the prompts of the start-up, which the player answers).
@@ -231,12 +260,18 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     }
     // Closing: the game goes to the background first, which saves.
     engine.QueueEvent({ engine::InputEvent::Type::Quit });
-    engine.Tick(FrameSeconds);
+    if (recorder)
+        recorder->Input({ engine::InputEvent::Type::Quit });
+    tick();
 
     int status = 0;
+    std::string error;
+    if (recorder && !recorder->Finish(error)) {
+        errors << "munch-squad: the game is not recorded: " << error << '\n';
+        status = 1;
+    }
     if (!options.screenshot.empty()) {
         engine::HeadlessBackend backend;
-        std::string error;
         if (!backend.SaveScreenshot(engine.DrawList(), options.screenshot, error)) {
             errors << "munch-squad: " << error << '\n';
             status = 1;
