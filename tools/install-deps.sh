@@ -13,6 +13,8 @@ packages=(
 if [ "${1:-play}" = "test" ]; then
   # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler.
   packages+=(mono-devel clang-14 libclang-rt-14-dev)
+  # The window played under a virtual display, for the recorded games the tests replay.
+  packages+=(xvfb xauth xdotool)
 fi
 missing=()
 for p in "${packages[@]}"; do

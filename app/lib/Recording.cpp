@@ -138,7 +138,7 @@ public:
     bool Next(const char* key, std::vector<std::string>& words, std::string& error)
     {
         if (!Peek()) {
-            error = "ends before its \"" + std::string(key) + "\" line (cut short?)";
+            error = "before its \"" + std::string(key) + "\" line (cut short?)";
             return false;
         }
         if (m_words.empty() || m_words[0] != key) {
@@ -158,7 +158,7 @@ public:
     bool Rest(const char* key, std::string& rest, std::string& error)
     {
         if (!Peek() || m_words.empty() || m_words[0] != key) {
-            error = m_atEnd ? "ends before its \"" + std::string(key) + "\" line (cut short?)" : "a \"" + std::string(key) + "\" line was expected";
+            error = m_atEnd ? "before its \"" + std::string(key) + "\" line (cut short?)" : "a \"" + std::string(key) + "\" line was expected";
             return false;
         }
         rest = m_line.size() > std::strlen(key) ? m_line.substr(std::strlen(key) + 1) : "";
@@ -166,6 +166,8 @@ public:
         return true;
     }
     bool AtEnd() { return !Peek(); }
+    // The file ended while a line was still to come.
+    bool CutShort() const { return m_atEnd; }
     int Number() const { return m_number; }
 
 private:
@@ -432,7 +434,13 @@ bool Recording::Read(const std::string& path, Recording& out, std::string& error
     Recording recording;
     const std::string why = ReadAll(lines, recording);
     if (!why.empty()) {
-        error = path + (why.rfind("line ", 0) == 0 ? " " : " line " + std::to_string(lines.Number() + 1) + ": ") + why;
+        // The first line was read before the others: a line's number is one more than the reader's.
+        if (why.rfind("line ", 0) == 0)
+            error = path + " " + why;
+        else if (lines.CutShort())
+            error = path + " ends after line " + std::to_string(lines.Number() + 1) + ", " + why;
+        else
+            error = path + " line " + std::to_string(lines.Number() + 1) + ": " + why;
         return false;
     }
     out = std::move(recording);

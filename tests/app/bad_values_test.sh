@@ -63,8 +63,12 @@ for v in '' , nothing 'cheapest,' 'cheapest,,bite' CHEAPEST; do
     refuse --strategy --simulate --strategy "$v"
 done
 refuse --strategy --headless --strategy cheapest,bite
-for option in --data --screenshot; do
+for option in --data --screenshot --record; do
     refuse $option --headless $option ''
+done
+refuse --replay --replay ''
+for v in '' -1 nan inf 2592001 1e400 soon ' 5'; do
+    refuse --at --replay some.rec --screenshot x.png --at "$v"
 done
 for option in --csv --plot --results; do
     refuse $option --simulate $option ''
