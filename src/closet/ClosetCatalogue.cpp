@@ -1,6 +1,7 @@
 #include "closet/ClosetCatalogue.h"
 
 #include "engine/DesignData.h"
+#include "engine/FieldPath.h"
 
 #include <algorithm>
 
@@ -41,106 +42,102 @@ bool ClosetCatalogue::Load(const std::string& path, ClosetCatalogue& out, std::s
     json root;
     if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    std::string where;
-    auto fail = [&](const std::string& field, const char* why) {
-        error = path + ": " + field + " " + why;
-        return false;
-    };
+    const engine::FieldPath file(path);
     if (!root.is_object())
-        return fail("", "must be an object");
+        return file.Fail(error, "must be an object");
 
     ClosetCatalogue c;
     const json& names = root.value("squadNames", json());
     if (!names.is_array() || names.size() != SquadCount)
-        return fail("squadNames", "must list the 5 squad members' names");
+        return file.Field("squadNames").Fail(error, "must list the 5 squad members' names");
     for (std::size_t s = 0; s < SquadCount; ++s) {
         if (!IsNonEmptyString(names[s]))
-            return fail("squadNames[" + std::to_string(s) + "]", "must be a non-empty text");
+            return file.Field("squadNames").Index(s).Fail(error, "must be a non-empty text");
         c.squadNames[s] = names[s].get<std::string>();
     }
 
     const json& figures = root.value("figures", json());
     if (!figures.is_array() || figures.size() != SquadCount)
-        return fail("figures", "must describe the 5 squad members");
+        return file.Field("figures").Fail(error, "must describe the 5 squad members");
     for (std::size_t s = 0; s < SquadCount; ++s) {
-        const std::string field = "figures[" + std::to_string(s) + "].";
+        const engine::FieldPath figure = file.Field("figures").Index(s);
         const json& f = figures[s];
         if (!f.is_object())
-            return fail(field, "must be an object");
+            return figure.Fail(error, "must be an object");
         FigureLook& look = c.figures[s];
         if (!ReadColor(f.value("fur", json()), look.fur))
-            return fail(field + "fur", "must be a colour #RRGGBB");
+            return figure.Field("fur").Fail(error, "must be a colour #RRGGBB");
         if (!ReadColor(f.value("hair", json()), look.hair))
-            return fail(field + "hair", "must be a colour #RRGGBB");
+            return figure.Field("hair").Fail(error, "must be a colour #RRGGBB");
         if (!ReadSprite(f.value("defaultHat", json()), look.defaultHat))
-            return fail(field + "defaultHat", "must be a picture, or empty for none");
+            return figure.Field("defaultHat").Fail(error, "must be a picture, or empty for none");
         const json& blurs = f.value("blurs", json());
         if (!blurs.is_array() || blurs.size() < 3)
-            return fail(field + "blurs", "must list at least 3 colours");
+            return figure.Field("blurs").Fail(error, "must list at least 3 colours");
         for (const auto& b : blurs) {
             engine::Color color;
             if (!ReadColor(b, color))
-                return fail(field + "blurs", "must list colours #RRGGBB or #RRGGBBAA");
+                return figure.Field("blurs").Fail(error, "must list colours #RRGGBB or #RRGGBBAA");
             look.blurs.push_back(color);
         }
     }
 
     const json& categories = root.value("categories", json());
     if (!categories.is_array() || categories.size() != CategoryCount)
-        return fail("categories", "must list the 4 categories");
+        return file.Field("categories").Fail(error, "must list the 4 categories");
     for (std::size_t cat = 0; cat < CategoryCount; ++cat) {
-        const std::string field = "categories[" + std::to_string(cat) + "].items";
+        const engine::FieldPath field = file.Field("categories").Index(cat).Field("items");
         const json& items = categories[cat].is_object() ? categories[cat].value("items", json()) : json();
         if (!items.is_array() || static_cast<int>(items.size()) < MinimumItems[cat])
-            return fail(field, ("must list at least " + std::to_string(MinimumItems[cat]) + " items").c_str());
+            return field.Fail(error, "must list at least " + std::to_string(MinimumItems[cat]) + " items");
         for (std::size_t n = 0; n < items.size(); ++n) {
-            const std::string itemField = field + "[" + std::to_string(n) + "].";
+            const engine::FieldPath itemField = field.Index(n);
             const json& item = items[n];
             if (!item.is_object())
-                return fail(itemField, "must be an object");
+                return itemField.Fail(error, "must be an object");
             ClosetItem entry;
             if (!IsNonEmptyString(item.value("name", json())))
-                return fail(itemField + "name", "must be a non-empty text");
+                return itemField.Field("name").Fail(error, "must be a non-empty text");
             entry.name = item["name"].get<std::string>();
             if (!ReadSprite(item.value("sprite", json()), entry.sprite) || (n > 0 && entry.sprite.Empty()))
-                return fail(itemField + "sprite", "must be a picture");
+                return itemField.Field("sprite").Fail(error, "must be a picture");
             const json& cost = item.value("cost", json());
             if (!cost.is_number_integer() || cost.get<long long>() < (n == 0 ? 0 : 1) || cost.get<long long>() > MaximumCost
                 || (n == 0 && cost.get<long long>() != 0))
-                return fail(itemField + "cost", n == 0 ? "must be 0: everyone owns item 0" : "must be a whole number of Jewels from 1 to 99999");
+                return itemField.Field("cost").Fail(error, n == 0 ? "must be 0: everyone owns item 0" : "must be a whole number of Jewels from 1 to 99999");
             entry.cost = cost.get<int>();
             if (item.contains("at")) {
                 const json& at = item["at"];
                 if (!at.is_array() || at.size() != 2 || !at[0].is_number() || !at[1].is_number()
                     || std::abs(at[0].get<double>()) > 280 || std::abs(at[1].get<double>()) > 280)
-                    return fail(itemField + "at", "must be two numbers from -280 to 280");
+                    return itemField.Field("at").Fail(error, "must be two numbers from -280 to 280");
                 entry.sprite.offset = { at[0].get<float>(), at[1].get<float>() };
             }
             if (item.contains("scale")) {
                 const json& scale = item["scale"];
                 if (!scale.is_number() || scale.get<double>() < 0.1 || scale.get<double>() > 4)
-                    return fail(itemField + "scale", "must be a number from 0.1 to 4");
+                    return itemField.Field("scale").Fail(error, "must be a number from 0.1 to 4");
                 entry.sprite.scale = scale.get<float>();
             }
             if (cat == ShirtCategory) {
                 Sprite promo;
                 if (!ReadSprite(item.value("promo", json()), promo) || promo.Empty())
-                    return fail(itemField + "promo", "must be a picture");
+                    return itemField.Field("promo").Fail(error, "must be a picture");
                 const json& arms = item.value("arms", json());
                 if (!arms.is_array() || (arms.size() != 0 && arms.size() != ArmCount) || (n == 0 && arms.size() != ArmCount))
-                    return fail(itemField + "arms", n == 0 ? "must list 4 arm pieces" : "must list 4 arm pieces, or none for those of shirt 0");
+                    return itemField.Field("arms").Fail(error, n == 0 ? "must list 4 arm pieces" : "must list 4 arm pieces, or none for those of shirt 0");
                 std::vector<Sprite> armSprites;
                 for (const auto& a : arms) {
                     Sprite arm;
                     if (!ReadSprite(a, arm) || arm.Empty())
-                        return fail(itemField + "arms", "must list pictures or colours #RRGGBB");
+                        return itemField.Field("arms").Fail(error, "must list pictures or colours #RRGGBB");
                     armSprites.push_back(arm);
                 }
                 engine::Color front, behind;
                 if (!ReadColor(item.value("blurFront", json()), front))
-                    return fail(itemField + "blurFront", "must be a colour #RRGGBBAA");
+                    return itemField.Field("blurFront").Fail(error, "must be a colour #RRGGBBAA");
                 if (!ReadColor(item.value("blurBehind", json()), behind))
-                    return fail(itemField + "blurBehind", "must be a colour #RRGGBBAA");
+                    return itemField.Field("blurBehind").Fail(error, "must be a colour #RRGGBBAA");
                 c.shirtsPromoSprites.push_back(promo);
                 c.armsForShirts.push_back(std::move(armSprites));
                 c.colorsOfBlursFront.push_back(front);
@@ -152,14 +149,14 @@ bool ClosetCatalogue::Load(const std::string& path, ClosetCatalogue& out, std::s
 
     const json& withheld = root.value("withheld", json());
     if (!withheld.is_array() || withheld.size() != CategoryCount)
-        return fail("withheld", "must give a list of item numbers for each of the 4 categories");
+        return file.Field("withheld").Fail(error, "must give a list of item numbers for each of the 4 categories");
     for (std::size_t cat = 0; cat < CategoryCount; ++cat) {
-        const std::string field = "withheld[" + std::to_string(cat) + "]";
+        const engine::FieldPath field = file.Field("withheld").Index(cat);
         if (!withheld[cat].is_array())
-            return fail(field, "must be a list of item numbers");
+            return field.Fail(error, "must be a list of item numbers");
         for (const auto& n : withheld[cat]) {
             if (!n.is_number_integer() || n.get<long long>() < 1 || n.get<long long>() >= static_cast<long long>(c.items[cat].size()))
-                return fail(field, "must name items of the category other than item 0");
+                return field.Fail(error, "must name items of the category other than item 0");
             c.withheld[cat].push_back(n.get<int>());
         }
     }

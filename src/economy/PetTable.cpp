@@ -1,6 +1,7 @@
 #include "economy/PetTable.h"
 
 #include "engine/DesignData.h"
+#include "engine/FieldPath.h"
 
 #include <cmath>
 
@@ -9,20 +10,16 @@ bool PetTable::Load(const std::string& path, PetTable& out, std::string& error)
     nlohmann::json root;
     if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    if (!root.is_object() || !root.contains("pets") || !root["pets"].is_array() || root["pets"].size() != PetCount) {
-        error = path + ": pets must be a list of " + std::to_string(PetCount) + " pets";
-        return false;
-    }
+    const engine::FieldPath pets = engine::FieldPath(path).Field("pets");
+    if (!root.is_object() || !root.contains("pets") || !root["pets"].is_array() || root["pets"].size() != PetCount)
+        return pets.Fail(error, "must be a list of " + std::to_string(PetCount) + " pets");
     PetTable table;
     int index = 0;
     for (const auto& pet : root["pets"]) {
-        const std::string where = path + ": pets[" + std::to_string(index) + "].";
-        auto fail = [&](const char* field, const char* why) {
-            error = where + field + " " + why;
-            return false;
-        };
+        const engine::FieldPath where = pets.Index(static_cast<std::size_t>(index));
+        auto fail = [&](const char* field, const char* why) { return where.Field(field).Fail(error, why); };
         if (!pet.is_object())
-            return fail("", "must be an object");
+            return where.Fail(error, "must be an object");
         for (const char* field : { "name", "image" }) {
             if (!pet.contains(field) || !pet[field].is_string() || pet[field].get_ref<const std::string&>().empty())
                 return fail(field, "must be a non-empty text");

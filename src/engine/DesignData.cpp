@@ -1,5 +1,7 @@
 #include "engine/DesignData.h"
 
+#include "engine/FieldPath.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +17,7 @@ bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error)
     // file's place would hold the start until something wrote into it.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        error = path + ": cannot be opened (" + std::strerror(errno) + ")";
+        error = FieldPath(path).Fault(std::string("cannot be opened (") + std::strerror(errno) + ")");
         return false;
     }
     struct stat status {};
@@ -31,14 +33,14 @@ bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = path + ": cannot be read (" + std::strerror(errno) + ")";
+            error = FieldPath(path).Fault(std::string("cannot be read (") + std::strerror(errno) + ")");
             ::close(fd);
             return false;
         }
         if (n == 0)
             break;
         if (text.size() + static_cast<std::size_t>(n) > MaxFileSize) {
-            error = path + ": larger than " + std::to_string(MaxFileSize) + " bytes";
+            error = FieldPath(path).Fault("larger than " + std::to_string(MaxFileSize) + " bytes");
             ::close(fd);
             return false;
         }
@@ -47,7 +49,7 @@ bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error)
     ::close(fd);
     out = nlohmann::json::parse(text, nullptr, false);
     if (out.is_discarded()) {
-        error = path + ": not valid JSON";
+        error = FieldPath(path).Fault("not valid JSON");
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/DesignData.h"
+#include "engine/FieldPath.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/NullSafe.h"
@@ -211,62 +212,45 @@ bool StoryScript::Load(const std::string& path, std::vector<Dialogues>& dialogue
     nlohmann::json root;
     if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    if (!root.is_object()) {
-        error = path + ": not valid JSON";
-        return false;
-    }
+    const engine::FieldPath file(path);
+    if (!root.is_object())
+        return file.Fail(error, "not valid JSON");
     const auto& speakers = root.value("speakers", nlohmann::json());
-    if (!speakers.is_array() || speakers.empty()) {
-        error = path + ": speakers must be a list of speakers";
-        return false;
-    }
+    if (!speakers.is_array() || speakers.empty())
+        return file.Field("speakers").Fail(error, "must be a list of speakers");
     std::vector<std::string> newSprites;
     std::vector<engine::Color> newColors;
     for (std::size_t i = 0; i < speakers.size(); ++i) {
         const auto& speaker = speakers[i];
-        const std::string where = path + ": speakers[" + std::to_string(i) + "].";
+        const engine::FieldPath where = file.Field("speakers").Index(i);
         engine::Color color;
-        if (!speaker.is_object() || !speaker.contains("picture") || !speaker["picture"].is_string()) {
-            error = where + "picture must be a text";
-            return false;
-        }
-        if (!speaker.contains("color") || !engine::DesignData::ParseColor(speaker["color"], color)) {
-            error = where + "color must be a colour #RRGGBB";
-            return false;
-        }
+        if (!speaker.is_object() || !speaker.contains("picture") || !speaker["picture"].is_string())
+            return where.Field("picture").Fail(error, "must be a text");
+        if (!speaker.contains("color") || !engine::DesignData::ParseColor(speaker["color"], color))
+            return where.Field("color").Fail(error, "must be a colour #RRGGBB");
         newSprites.push_back(speaker["picture"].get<std::string>());
         newColors.push_back(color);
     }
     const auto& list = root.value("dialogues", nlohmann::json());
-    if (!list.is_array() || list.size() != 23) {
-        error = path + ": dialogues must be a list of 23 dialogues";
-        return false;
-    }
+    if (!list.is_array() || list.size() != 23)
+        return file.Field("dialogues").Fail(error, "must be a list of 23 dialogues");
     std::vector<Dialogues> newDialogues;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const std::string where = path + ": dialogues[" + std::to_string(i) + "].lines";
+        const engine::FieldPath where = file.Field("dialogues").Index(i).Field("lines");
         const auto& lines = list[i].is_object() ? list[i].value("lines", nlohmann::json()) : nlohmann::json();
-        if (!lines.is_array()) {
-            error = where + " must be a list of lines";
-            return false;
-        }
+        if (!lines.is_array())
+            return where.Fail(error, "must be a list of lines");
         Dialogues dialogue;
         for (std::size_t j = 0; j < lines.size(); ++j) {
             const auto& line = lines[j];
-            const std::string at = where + "[" + std::to_string(j) + "].";
-            if (!line.is_object() || !line.contains("text") || !line["text"].is_string()) {
-                error = at + "text must be a text";
-                return false;
-            }
-            if (!line.contains("side") || !line["side"].is_number_integer() || line["side"].get<int>() < 0 || line["side"].get<int>() > 1) {
-                error = at + "side must be 0 or 1";
-                return false;
-            }
+            const engine::FieldPath at = where.Index(j);
+            if (!line.is_object() || !line.contains("text") || !line["text"].is_string())
+                return at.Field("text").Fail(error, "must be a text");
+            if (!line.contains("side") || !line["side"].is_number_integer() || line["side"].get<int>() < 0 || line["side"].get<int>() > 1)
+                return at.Field("side").Fail(error, "must be 0 or 1");
             if (!line.contains("speaker") || !line["speaker"].is_number_integer() || line["speaker"].get<int>() < 0
-                || line["speaker"].get<std::size_t>() >= newSprites.size()) {
-                error = at + "speaker must name one of the speakers";
-                return false;
-            }
+                || line["speaker"].get<std::size_t>() >= newSprites.size())
+                return at.Field("speaker").Fail(error, "must name one of the speakers");
             dialogue.sidesOrder.push_back(line["side"].get<int>());
             dialogue.charOrder.push_back(line["speaker"].get<int>());
             dialogue.texts.push_back(line["text"].get<std::string>());

@@ -1,5 +1,6 @@
 #include "platform/FileNotifications.h"
 
+#include "engine/FieldPath.h"
 #include "platform/AtomicFile.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
@@ -68,7 +69,7 @@ nlohmann::json ReadFile(const std::string& path)
         const std::string fault = Fault(root);
         if (fault.empty())
             return root;
-        error = path + ": " + fault;
+        error = engine::FieldPath(path).Fault(fault);
     }
     const std::string aside = path + ".damaged-" + std::to_string(engine::Clock::Now().ticks);
     if (std::rename(path.c_str(), aside.c_str()) == 0)

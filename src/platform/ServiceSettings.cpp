@@ -1,6 +1,7 @@
 #include "platform/ServiceSettings.h"
 
 #include "engine/DesignData.h"
+#include "engine/FieldPath.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,26 +11,20 @@ bool ServiceSettings::Load(const std::string& path, ServiceSettings& out, std::s
     nlohmann::json root;
     if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    if (!root.is_object()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
-    if (!root.contains("ads") || !root["ads"].is_object()) {
-        error = path + ": ads must be an object";
-        return false;
-    }
+    const engine::FieldPath file(path);
+    if (!root.is_object())
+        return file.Fail(error, "not a JSON object");
+    if (!root.contains("ads") || !root["ads"].is_object())
+        return file.Field("ads").Fail(error, "must be an object");
     const auto& ads = root["ads"];
-    if (!ads.contains("appKey") || !ads["appKey"].is_string()) {
-        error = path + ": ads.appKey must be a text";
-        return false;
-    }
+    const engine::FieldPath appKey = file.Field("ads").Field("appKey");
+    if (!ads.contains("appKey") || !ads["appKey"].is_string())
+        return appKey.Fail(error, "must be a text");
     const auto& key = ads["appKey"].get_ref<const std::string&>();
     const bool hex = key.size() == 8
         && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-    if (!hex) {
-        error = path + ": ads.appKey must be 8 hexadecimal characters";
-        return false;
-    }
+    if (!hex)
+        return appKey.Fail(error, "must be 8 hexadecimal characters");
     out.appKey = key;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "ui/GameSettings.h"
 
 #include "engine/DesignData.h"
+#include "engine/FieldPath.h"
 
 #include <filesystem>
 
@@ -49,27 +50,23 @@ bool GameSettings::Load(const std::string& path, GameSettings& out, std::string&
     nlohmann::json root;
     if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    if (!root.is_object() || !root.contains("links") || !root["links"].is_object()) {
-        error = path + ": links must be an object";
-        return false;
-    }
+    const engine::FieldPath linksField = engine::FieldPath(path).Field("links");
+    if (!root.is_object() || !root.contains("links") || !root["links"].is_object())
+        return linksField.Fail(error, "must be an object");
     GameSettings settings;
     const auto& links = root["links"];
     for (std::size_t i = 0; i < LinkFields.size(); ++i) {
         const char* field = LinkFields[i];
-        if (!links.contains(field) || !links[field].is_string()) {
-            error = path + ": links." + field + " must be a text";
-            return false;
-        }
+        const engine::FieldPath link = linksField.Field(field);
+        if (!links.contains(field) || !links[field].is_string())
+            return link.Fail(error, "must be a text");
         const auto& address = links[field].get_ref<const std::string&>();
         if (IsWebAddress(address)) {
             settings.links[i] = address;
             continue;
         }
-        if (!IsPageName(address)) {
-            error = path + ": links." + field + " must be an http or https address or the name of a page beside it";
-            return false;
-        }
+        if (!IsPageName(address))
+            return link.Fail(error, "must be an http or https address or the name of a page beside it");
         std::error_code failed;
         const auto folder = std::filesystem::absolute(std::filesystem::path(path), failed).parent_path();
         const auto page = std::filesystem::weakly_canonical(folder / address, failed);

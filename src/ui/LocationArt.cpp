@@ -1,6 +1,7 @@
 #include "ui/LocationArt.h"
 
 #include "engine/DesignData.h"
+#include "engine/FieldPath.h"
 
 using engine::DesignData::IsNonEmptyString;
 using engine::DesignData::ParseColor;
@@ -10,20 +11,16 @@ bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& e
     nlohmann::json root;
     if (!engine::DesignData::ReadFile(path, root, error))
         return false;
-    if (!root.contains("locations") || !root["locations"].is_array() || root["locations"].size() != 20) {
-        error = path + ": locations must be a list of 20 locations";
-        return false;
-    }
+    const engine::FieldPath locations = engine::FieldPath(path).Field("locations");
+    if (!root.contains("locations") || !root["locations"].is_array() || root["locations"].size() != 20)
+        return locations.Fail(error, "must be a list of 20 locations");
     LocationArt art;
     int index = 0;
     for (const auto& location : root["locations"]) {
-        const std::string where = path + ": locations[" + std::to_string(index) + "].";
-        auto fail = [&](const char* field, const char* why) {
-            error = where + field + " " + why;
-            return false;
-        };
+        const engine::FieldPath where = locations.Index(static_cast<std::size_t>(index));
+        auto fail = [&](const char* field, const char* why) { return where.Field(field).Fail(error, why); };
         if (!location.is_object())
-            return fail("", "must be an object");
+            return where.Fail(error, "must be an object");
         if (!location.contains("name") || !IsNonEmptyString(location["name"]))
             return fail("name", "must be a non-empty text");
         engine::Color sky, table;

@@ -63,6 +63,7 @@ TEST(ClosetCatalogue, AFaultNamesTheFileAndTheField)
              while (hats.size() > 6)
                  hats.erase(hats.size() - 1);
          }, "categories[0].items must list at least 7" },
+        { "an item that is no object", [](json& j) { j["categories"][1]["items"][3] = 7; }, "categories[1].items[3] must be an object" },
         { "a negative price", [](json& j) { j["categories"][1]["items"][3]["cost"] = -5; }, "categories[1].items[3].cost must be" },
         { "a price in a float", [](json& j) { j["categories"][1]["items"][3]["cost"] = 2.5; }, "categories[1].items[3].cost must be" },
         { "a priced item 0", [](json& j) { j["categories"][3]["items"][0]["cost"] = 10; }, "categories[3].items[0].cost must be 0" },

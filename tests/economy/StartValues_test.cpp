@@ -114,6 +114,7 @@ TEST_F(PetTableFile, FaultsNameTheFileAndTheField)
     const Case cases[] = {
         { "not JSON", "{", ": not valid JSON" },
         { "too few pets", R"({"pets":[]})", ": pets must be a list of 25 pets" },
+        { "a pet that is no object", Pets("7"), ": pets[1] must be an object" },
         { "no name", Pets(R"({"image":"🐭","baseCost":250,"baseBPS":1})"), ": pets[1].name must be a non-empty text" },
         { "cost as text", Pets(R"({"name":"A","image":"🐭","baseCost":"250","baseBPS":1})"), ": pets[1].baseCost must be a number" },
         { "negative BPS", Pets(R"({"name":"A","image":"🐭","baseCost":250,"baseBPS":-1})"), ": pets[1].baseBPS must be a positive number" },
