@@ -71,6 +71,19 @@ GameScene::Options SceneOptions(const CommandLine& options, const engine::DataFo
     return scene;
 }
 
+// A save this game cannot read whole ends the run before a new player could start
+// over it. True, once the reason is said (and shown, with a window), when it did.
+bool SaveRefused(std::ostream& errors, bool window)
+{
+    auto* save = SaveManager::Instance;
+    if (!save || save->LoadRefusal().empty())
+        return false;
+    errors << "munch-squad: cannot start: " << save->LoadRefusal() << '\n';
+    if (window)
+        engine::ShowErrorMessageBox("Munch Squad", "Munch Squad cannot start: " + save->LoadRefusal() + ".");
+    return true;
+}
+
 // A game whose last save failed has lost progress: the program says so and fails.
 int SaveStatus(std::ostream& errors)
 {
@@ -175,6 +188,8 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
     } else {
         engine.RunWindow(*backend);
     }
+    if (SaveRefused(errors, true))
+        return SaveRefusedStatus;
 
     WindowSettings left = kept;
     left.fullscreen = backend->Fullscreen();
@@ -248,6 +263,8 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     for (int i = 0; i < MaxStartFrames && !(PlayerScript::Instance && PlayerScript::Instance->alreadyInGame); ++i) {
         bot.BeforeFrame(engine);
         tick();
+        if (SaveRefused(errors, false))
+            return SaveRefusedStatus;
     }
     if (!PlayerScript::Instance || !PlayerScript::Instance->alreadyInGame) {
         errors << "munch-squad: the game did not start\n";

@@ -17,9 +17,12 @@ namespace GameRunner {
 // A run whose data folder another running copy holds stops at once, touching
 // nothing there, with this status.
 constexpr int FolderInUseStatus = 2;
+// A run whose save file holds more than the game reads stops before anything starts
+// over it, writing nothing, with this status too.
+constexpr int SaveRefusedStatus = 2;
 
 // The program's exit status: 0, 1 when the window or a file could not be opened or
-// the last save failed, or FolderInUseStatus.
+// the last save failed, or FolderInUseStatus or SaveRefusedStatus.
 int RunWindow(const CommandLine& options, std::ostream& errors);
 int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& errors);
 

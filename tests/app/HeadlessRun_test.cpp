@@ -1,14 +1,17 @@
 #include "app/lib/GameRunner.h"
 
+#include "core/save/PlayerDataFormat.h"
 #include "core/save/SaveFile.h"
 #include "engine/Debug.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -268,6 +271,68 @@ TEST_F(HeadlessRun, ARunEndingAtTheLastDateLeavesAReadableSave)
     auto second = Run(0, "9999-12-31T23:59:00");
     EXPECT_EQ(second["meal"], first["meal"]);
     EXPECT_GT(first["meal"].get<int>(), 1);
+}
+
+// A save file larger than the game reads, but sound as far as it reads (a record
+// with an owned list of millions of entries), may be the player's progress: the run
+// stops with status 2 and a line naming the file, before anything is written, and the
+// file stays as it was. A file as large that is damage from its first bytes is set
+// aside as any damaged save is, and a new player starts.
+TEST_F(HeadlessRun, ASaveLargerThanTheGameReadsStopsTheRunAndStaysAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::uint8_t>()> file;
+        int status;
+    };
+    const Case cases[] = {
+        { "a record with a list of five million entries",
+            [] {
+                PlayerData record;
+                record.mealNumb = 137;
+                record.zoneNumber = 3;
+                record.categories.assign(4, Category { { 0 } });
+                record.categories[1].itemsOwned.assign(5'000'000, 0);
+                return PlayerDataFormat::Serialize(record);
+            },
+            2 },
+        { "twenty million zero bytes", [] { return std::vector<std::uint8_t>(20'000'000, 0); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const auto save = folder / "player.SaveGameFile";
+        const std::vector<std::uint8_t> bytes = c.file();
+        ASSERT_GT(bytes.size(), SaveFile::MaxFileSize);
+        std::ofstream(save, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+        CommandLine options;
+        std::string error;
+        ASSERT_TRUE(CommandLine::Parse({ "--headless", "--seconds", "5", "--seed", "3", "--start", "2026-12-23T10:00:00", "--data", folder.string() },
+            options, error))
+            << error;
+        std::ostringstream out, errors;
+        EXPECT_EQ(GameRunner::RunHeadless(options, out, errors), c.status) << errors.str();
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("player.SaveGameFile", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        if (c.status == 2) {
+            EXPECT_NE(errors.str().find("munch-squad: cannot start: the save file " + folder.string() + "//player.SaveGameFile holds more than this game reads"),
+                std::string::npos)
+                << errors.str();
+            EXPECT_TRUE(out.str().empty()) << "no game was played";
+            EXPECT_EQ(names, std::vector<std::string> { "player.SaveGameFile" }) << "nothing moved, nothing written beside it";
+            std::ifstream in(save, std::ios::binary);
+            EXPECT_TRUE(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}) == bytes) << "the file is as it was";
+        } else {
+            EXPECT_EQ(nlohmann::json::parse(out.str())["location"].get<int>(), 1) << "a new player plays";
+            EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("player.SaveGameFile.damaged-", 0) == 0; }), 1)
+                << "the damaged file is kept aside";
+            EXPECT_LT(std::filesystem::file_size(save), SaveFile::MaxFileSize);
+        }
+    }
 }
 
 } // namespace

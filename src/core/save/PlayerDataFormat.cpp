@@ -875,6 +875,9 @@ ReadResult DeserializeThroughGraph(std::span<const std::uint8_t> bytes)
     auto read = Reader(RecordSchema(), RecordLimits()).Read(bytes);
     if (!read.ok) {
         result.error = read.error.ToString();
+        result.stop = read.error.cause == Error::Cause::End ? ReadResult::Stop::End
+            : read.error.cause == Error::Cause::Bound       ? ReadResult::Stop::Bound
+                                                            : ReadResult::Stop::Fault;
         return result;
     }
     try {

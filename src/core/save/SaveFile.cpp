@@ -123,6 +123,8 @@ int SaveFile::CopyFile(const std::string& from, const std::string& to)
     ReadStatus status = ReadAll(from, bytes, error);
     if (status == ReadStatus::Missing)
         return -ENOENT;
+    if (status == ReadStatus::TooLarge)
+        return -EFBIG;
     if (status == ReadStatus::Failed)
         return -EIO;
     int fd = AtomicFile::Open(m_fs, to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -169,9 +171,11 @@ SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std:
         if (n == 0)
             break;
         if (bytes.size() + static_cast<std::size_t>(n) > MaxFileSize) {
+            // What fits is kept: whether it reads tells a long record from damage.
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(MaxFileSize - bytes.size()));
             error = "larger than " + std::to_string(MaxFileSize) + " bytes";
             m_fs.Close(fd);
-            return ReadStatus::Failed;
+            return ReadStatus::TooLarge;
         }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
     }
@@ -200,6 +204,37 @@ std::string SaveFile::SetAside(const std::string& path)
     return {};
 }
 
+SaveFile::ReadStatus SaveFile::ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record, std::string& error)
+{
+    const ReadStatus status = ReadAll(path, bytes, error);
+    if (status != ReadStatus::Read && status != ReadStatus::TooLarge)
+        return status;
+    auto result = PlayerDataFormat::Deserialize(bytes);
+    if (result.ok && status == ReadStatus::Read) {
+        record = std::move(result.record);
+        return ReadStatus::Read;
+    }
+    using Stop = PlayerDataFormat::ReadResult::Stop;
+    // Sound up to where this game stops reading: it may well be a record, only a
+    // larger one than this game takes.
+    if (!result.ok && (result.stop == Stop::Bound || (status == ReadStatus::TooLarge && result.stop == Stop::End))) {
+        if (status == ReadStatus::Read)
+            error = result.error;
+        return ReadStatus::BeyondLimits;
+    }
+    if (status == ReadStatus::Read)
+        error = result.error;
+    return ReadStatus::Failed;
+}
+
+SaveFile::Loaded SaveFile::Refuse(const std::string& path, const std::string& error)
+{
+    Loaded refused;
+    refused.refusal = "the save file " + path + " holds more than this game reads (" + error
+        + "); it is left as it is: move it elsewhere to start over";
+    return refused;
+}
+
 SaveFile::Loaded SaveFile::Load()
 {
     m_saveUnreadable = false;
@@ -211,16 +246,13 @@ SaveFile::Loaded SaveFile::Load()
     std::vector<std::uint8_t> bytes;
     std::string error;
     const std::string& save = Target();
-    ReadStatus status = ReadAll(save, bytes, error);
+    ReadStatus status = ReadRecord(save, bytes, loaded.record, error);
     if (status == ReadStatus::Read) {
-        auto result = PlayerDataFormat::Deserialize(bytes);
-        if (result.ok) {
-            loaded.source = Source::Save;
-            loaded.record = std::move(result.record);
-            return loaded;
-        }
-        error = result.error;
+        loaded.source = Source::Save;
+        return loaded;
     }
+    if (status == ReadStatus::BeyondLimits)
+        return Refuse(save, error);
     if (status == ReadStatus::Empty) {
         // Nothing to keep, and left in place it would become the next backup.
         m_fs.Unlink(save);
@@ -237,21 +269,18 @@ SaveFile::Loaded SaveFile::Load()
     }
 
     const std::string& backup = m_backupPath;
-    ReadStatus backupStatus = ReadAll(backup, bytes, error);
+    ReadStatus backupStatus = ReadRecord(backup, bytes, loaded.record, error);
     if (backupStatus == ReadStatus::Missing)
         return loaded;
     if (backupStatus == ReadStatus::Read) {
-        auto result = PlayerDataFormat::Deserialize(bytes);
-        if (result.ok) {
-            engine::Debug::LogWarning("Save restored from the backup " + backup);
-            loaded.source = Source::Backup;
-            loaded.record = std::move(result.record);
-            return loaded;
-        }
-        error = result.error;
-    } else if (backupStatus == ReadStatus::Empty) {
-        error = "empty";
+        engine::Debug::LogWarning("Save restored from the backup " + backup);
+        loaded.source = Source::Backup;
+        return loaded;
     }
+    if (backupStatus == ReadStatus::BeyondLimits)
+        return Refuse(backup, error);
+    if (backupStatus == ReadStatus::Empty)
+        error = "empty";
     std::string aside = SetAside(backup);
     engine::Debug::LogWarning("Backup " + backup + " cannot be read (" + error + ")"
         + (aside.empty() ? std::string() : "; kept as " + aside) + "; a new player starts");

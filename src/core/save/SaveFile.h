@@ -22,7 +22,9 @@
 // in place, perhaps not yet safe from a power cut, and is reported as a failure.)
 //
 // Loading: stray temporary files are removed; a save that cannot be read is moved
-// aside to `<path>.damaged-<date>` and the backup is tried next.
+// aside to `<path>.damaged-<date>` and the backup is tried next. A file sound as far
+// as it reads but larger than the game reads (or past one of the reader's bounds)
+// is neither: the load is refused, and the file stays where it is.
 //
 // A save that is a symbolic link is written through: every name above is beside
 // the file the link points at, and the link itself is never replaced.
@@ -40,6 +42,10 @@ public:
     struct Loaded {
         Source source = Source::None; // None: nothing readable, a new player starts
         PlayerData record;
+        // Not empty: a file that may be a sound record holds more than this game
+        // reads (sound as far as it was read). It is left as it is, and nothing may
+        // start over it: this says where it is and why.
+        std::string refusal;
     };
     Loaded Load();
 
@@ -66,8 +72,12 @@ public:
     static constexpr std::size_t MaxFileSize = PlayerDataFormat::MaxFileBytes;
 
 private:
-    enum class ReadStatus { Missing, Empty, Read, Failed };
+    // TooLarge: `bytes` holds the first MaxFileSize bytes. BeyondLimits: a record
+    // sound as far as it was read, and more than this game reads.
+    enum class ReadStatus { Missing, Empty, Read, Failed, TooLarge, BeyondLimits };
     ReadStatus ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+    ReadStatus ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record, std::string& error);
+    Loaded Refuse(const std::string& path, const std::string& error);
     void FollowLinks();
     int UpdateBackup();
     int CopyFile(const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 
 #include "core/save/PlayerDataFormat.h"
 #include "core/save/RecordRepair.h"
+#include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -82,6 +83,8 @@ bool SaveManager::WaitForSaves()
 
 bool SaveManager::WriteNow()
 {
+    if (!m_refusal.empty())
+        return false; // never over a record this game could not read whole
     PlayerDataFormat::SerializeInto(state, m_encoded);
     Writer().Submit(m_encoded);
     return Writer().Wait();
@@ -89,6 +92,8 @@ bool SaveManager::WriteNow()
 
 void SaveManager::SaveGameInBackground()
 {
+    if (!m_refusal.empty())
+        return;
     PlayerDataFormat::SerializeInto(state, m_encoded);
     Writer().Submit(m_encoded);
 }
@@ -99,6 +104,13 @@ void SaveManager::LoadGame()
     path = m_dataFolder + "/" + saveFileName;
     WaitForSaves(); // the file is the writer's while it writes
     SaveFile::Loaded loaded = File().Load();
+    if (!loaded.refusal.empty()) {
+        // A new player would overwrite it: the game stops here instead.
+        m_refusal = loaded.refusal;
+        engine::Debug::LogWarning("Save not loaded, and the game does not start: " + m_refusal);
+        engine::Application::Quit();
+        return;
+    }
     if (loaded.source != SaveFile::Source::None) {
         state = std::move(loaded.record);
     } else {
@@ -196,6 +208,8 @@ void SaveManager::SaveGame(bool pause)
 
 void SaveManager::DeleSaveData()
 {
+    if (!m_refusal.empty())
+        return;
     WaitForSaves(); // or a write still under way would bring the file back
     File().Delete();
     // A restart is a new player: the record in memory goes too, or the next save

@@ -73,6 +73,10 @@ public:
     std::string path; // set by LoadGame
     // The record has been read (or made), completed and written back: the game may start.
     bool isLoaded = false;
+    // Not empty when the save file may hold a sound record larger than this game
+    // reads: the game does not start over it (the run ends after the load's frame),
+    // nothing is written, and this says where the file is and why.
+    const std::string& LoadRefusal() const { return m_refusal; }
 
     // Whether the last finished write reached the disk (false before any).
     bool LastSaveSucceeded() const { return m_writer && m_writer->LastSucceeded(); }
@@ -96,6 +100,7 @@ private:
     FileSystem& m_fs;
     std::unique_ptr<SaveFile> m_file;
     std::vector<std::uint8_t> m_encoded; // the record's bytes, reused by every save
+    std::string m_refusal;
     // After m_file: it is stopped, its last write finished, before the file goes.
     std::unique_ptr<SaveWriter> m_writer;
 };

@@ -17,6 +17,7 @@ namespace {
 struct Failure {
     std::size_t offset;
     std::string message;
+    Error::Cause cause;
 };
 
 std::string Quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
@@ -57,12 +58,12 @@ public:
     Graph Run()
     {
         if (m_bytes.size() > m_limits.maxBytes)
-            Fail(m_limits.maxBytes, "the file has " + std::to_string(m_bytes.size()) + " bytes, more than the cap of " + std::to_string(m_limits.maxBytes));
+            Fail(m_limits.maxBytes, "the file has " + std::to_string(m_bytes.size()) + " bytes, more than the cap of " + std::to_string(m_limits.maxBytes), Error::Cause::Bound);
         ReadHeader();
         std::size_t records = 0;
         for (;;) {
             if (++records > m_limits.maxRecords)
-                Fail(m_pos, "more than " + std::to_string(m_limits.maxRecords) + " records");
+                Fail(m_pos, "more than " + std::to_string(m_limits.maxRecords) + " records", Error::Cause::Bound);
             std::size_t at = m_pos;
             auto code = Byte("a record type");
             switch (static_cast<RecordType>(code)) {
@@ -124,7 +125,10 @@ private:
         ReferenceTarget target;
     };
 
-    [[noreturn]] static void Fail(std::size_t offset, std::string message) { throw Failure { offset, std::move(message) }; }
+    [[noreturn]] static void Fail(std::size_t offset, std::string message, Error::Cause cause = Error::Cause::Fault)
+    {
+        throw Failure { offset, std::move(message), cause };
+    }
 
     static std::string Hex(unsigned value)
     {
@@ -140,7 +144,7 @@ private:
     void Need(std::size_t count, std::string_view what)
     {
         if (Left() < count)
-            Fail(m_pos, "unexpected end of data: " + std::string(what) + " needs " + std::to_string(count) + " bytes, " + std::to_string(Left()) + " left");
+            Fail(m_pos, "unexpected end of data: " + std::string(what) + " needs " + std::to_string(count) + " bytes, " + std::to_string(Left()) + " left", Error::Cause::End);
     }
 
     std::uint8_t Byte(std::string_view what)
@@ -382,10 +386,10 @@ private:
         if (bytesPerElement) {
             // Every element is in the file: a long list that is all there reads.
             if (n > Left() / bytesPerElement)
-                Fail(at, "unexpected end of data: array length " + std::to_string(n) + " needs " + std::to_string(n * bytesPerElement) + " bytes, " + std::to_string(Left()) + " left");
+                Fail(at, "unexpected end of data: array length " + std::to_string(n) + " needs " + std::to_string(n * bytesPerElement) + " bytes, " + std::to_string(Left()) + " left", Error::Cause::End);
             m_primitiveElements += n;
             if (m_primitiveElements > m_limits.maxPrimitiveElements)
-                Fail(at, "more than " + std::to_string(m_limits.maxPrimitiveElements) + " primitive array elements in the file");
+                Fail(at, "more than " + std::to_string(m_limits.maxPrimitiveElements) + " primitive array elements in the file", Error::Cause::Bound);
             return n;
         }
         if (n > m_limits.maxArrayLength)
@@ -605,7 +609,7 @@ ReadResult Reader::Read(std::span<const std::uint8_t> bytes) const
         result.graph = Parser(m_schema, m_limits, bytes).Run();
         result.ok = true;
     } catch (const Failure& failure) {
-        result.error = { failure.offset, failure.message };
+        result.error = { failure.offset, failure.message, failure.cause };
     }
     return result;
 }

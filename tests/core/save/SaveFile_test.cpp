@@ -306,6 +306,47 @@ INSTANTIATE_TEST_SUITE_P(DiskStates, SaveFileLoad,
         DiskState { "both_damaged", DiskState::Zeros, DiskState::Truncated, Source::None, true, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A file sound as far as it reads, but more than the reader takes (past one of its
+// bounds, or past the largest file it reads), may be the player's whole progress:
+// the load is refused, naming the file, and nothing is moved, not even to a backup
+// that reads, which the next save would then write over it.
+TEST_F(SaveFileTest, ARecordLargerThanTheGameReadsIsRefusedAndLeftInPlace)
+{
+    PlayerData manyPets = RecordAtMeal(40);
+    manyPets.trainedPets.assign(5'000'000, false); // 5 MB, past the 4M elements read
+    PlayerData longList = RecordAtMeal(40);
+    longList.categories.assign(4, Category { { 0 } });
+    longList.categories[2].itemsOwned.assign(5'000'000, 13); // 32 MB
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> save, backup;
+        bool refusesTheSave; // else the backup
+    };
+    const Case cases[] = {
+        { "the save past a bound, a backup that reads", PlayerDataFormat::Serialize(manyPets), PlayerDataFormat::Serialize(RecordAtMeal(39)), true },
+        { "the save too large, a backup that reads", PlayerDataFormat::Serialize(longList), PlayerDataFormat::Serialize(RecordAtMeal(39)), true },
+        { "a damaged save, the backup too large", { 'n', 'o' }, PlayerDataFormat::Serialize(longList), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        SaveFile file(savePath);
+        WriteRaw(savePath, c.save);
+        WriteRaw(file.BackupPath(), c.backup);
+        auto loaded = file.Load();
+        EXPECT_EQ(loaded.source, Source::None);
+        const std::string refused = c.refusesTheSave ? savePath : file.BackupPath();
+        EXPECT_EQ(loaded.refusal.rfind("the save file " + refused + " holds more than this game reads (", 0), 0u) << loaded.refusal;
+        EXPECT_EQ(ReadRaw(file.BackupPath()), c.backup);
+        if (c.refusesTheSave) {
+            EXPECT_EQ(ReadRaw(savePath), c.save);
+        }
+        EXPECT_EQ(FilesStartingWith("player.SaveGameFile.damaged-").size(), c.refusesTheSave ? 0u : 1u);
+        EXPECT_TRUE(FilesStartingWith("player.SaveGameFile.bak.damaged-").empty());
+    }
+}
+
 TEST_F(SaveFileTest, SetAsideNeverOverwritesAnEarlierDamagedCopy)
 {
     for (std::uint8_t junk = 1; junk <= 2; ++junk) {
