@@ -9,23 +9,7 @@
 #include "engine/Screen.h"
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-namespace {
-
-std::optional<std::string> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-} // namespace
 
 GameRecorder::GameRecorder(std::string path, const std::string& dataFolder, const std::string& designFolder, engine::DateTime start,
     std::uint64_t seed, bool debug)
@@ -36,8 +20,8 @@ GameRecorder::GameRecorder(std::string path, const std::string& dataFolder, cons
     m_recording.start = { start.ticks, engine::DateTime::Kind::Local };
     m_recording.seed = seed;
     m_recording.debug = debug;
-    m_recording.save = FileBytes(dataFolder + Recording::SaveFileName);
-    m_recording.backup = FileBytes(dataFolder + Recording::SaveFileName + ".bak");
+    m_recording.save = Recording::FileBytes(dataFolder + Recording::SaveFileName);
+    m_recording.backup = Recording::FileBytes(dataFolder + Recording::SaveFileName + ".bak");
     // Whether a video can be had depends on the network: the game keeps the answer it
     // had at its start, and so does its replay.
     m_recording.networkReachable = engine::Platform::NetworkReachable();
@@ -122,6 +106,6 @@ bool GameRecorder::Finish(std::string& error)
     if (auto* save = SaveManager::Instance)
         save->WaitForSaves();
     m_recording.state = GameRunner::StateJson();
-    m_recording.finalSave = Recording::Digest(FileBytes(m_dataFolder + Recording::SaveFileName));
+    m_recording.finalSave = Recording::Digest(Recording::FileBytes(m_dataFolder + Recording::SaveFileName));
     return m_recording.Write(m_path, error);
 }

@@ -1,5 +1,7 @@
 #include "app/lib/Recording.h"
 
+#include "platform/AtomicFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -373,35 +375,28 @@ std::string ReadAll(LineReader& lines, Recording& out)
 
 bool Recording::Write(const std::string& path, std::string& error) const
 {
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << FirstLine << Version << '\n'
-            << "design " << design << '\n'
-            << "start " << start.ticks << '\n'
-            << "seed " << seed << '\n'
-            << "screen " << width << ' ' << height << '\n'
-            << "network " << (networkReachable ? 1 : 0) << '\n'
-            << "debug " << (debug ? 1 : 0) << '\n';
-        if (bot)
-            out << "player bot " << Float(static_cast<float>(bot->tapsPerSecond)) << ' ' << HeadlessPlayer::StrategyName(bot->strategy) << ' '
-                << (bot->boosts ? 1 : 0) << '\n';
-        else
-            out << "player window\n";
-        out << "save " << (save ? Base64(*save) : "none") << '\n' << "backup " << (backup ? Base64(*backup) : "none") << '\n';
-        for (const auto& event : events)
-            out << EventLine(event) << '\n';
-        out << "end " << frames << '\n' << "state " << state << '\n' << "final-save " << finalSave << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    std::ostringstream out;
+    out << FirstLine << Version << '\n'
+        << "design " << design << '\n'
+        << "start " << start.ticks << '\n'
+        << "seed " << seed << '\n'
+        << "screen " << width << ' ' << height << '\n'
+        << "network " << (networkReachable ? 1 : 0) << '\n'
+        << "debug " << (debug ? 1 : 0) << '\n';
+    if (bot)
+        out << "player bot " << Float(static_cast<float>(bot->tapsPerSecond)) << ' ' << HeadlessPlayer::StrategyName(bot->strategy) << ' '
+            << (bot->boosts ? 1 : 0) << '\n';
+    else
+        out << "player window\n";
+    out << "save " << (save ? Base64(*save) : "none") << '\n' << "backup " << (backup ? Base64(*backup) : "none") << '\n';
+    for (const auto& event : events)
+        out << EventLine(event) << '\n';
+    out << "end " << frames << '\n' << "state " << state << '\n' << "final-save " << finalSave << '\n';
+    // Whole or not at all: a recording cut short is refused, but one a crash left
+    // half written over a good one would lose that one too.
+    AtomicFile file(path);
+    if (!file.Write(out.str())) {
+        error = file.FailureText();
         return false;
     }
     return true;
@@ -464,6 +459,16 @@ std::string Recording::DesignDigest(const std::string& folder)
         hash = Fnv(file.filename().string() + '\0' + bytes.str() + '\0', hash);
     }
     return Hex(hash);
+}
+
+std::optional<std::string> Recording::FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 std::string Recording::Digest(const std::optional<std::string>& bytes)

@@ -51,6 +51,8 @@ struct Recording {
 
     // The design data's digest, as this build reads it.
     static std::string DesignDigest(const std::string& folder);
+    // A file's bytes; nullopt for a file that cannot be read.
+    static std::optional<std::string> FileBytes(const std::string& path);
     // A file's bytes as a digest; "none" for a file that is not there.
     static std::string Digest(const std::optional<std::string>& bytes);
 };

@@ -41,16 +41,6 @@ bool WriteBytes(const fs::path& path, const std::optional<std::string>& bytes)
     return static_cast<bool>(out);
 }
 
-std::optional<std::string> ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // "koins: recorded {...}, replayed {...}; taps: ...": each field the two states differ in.
 std::string StateDifferences(const std::string& recorded, const std::string& replayed)
 {
@@ -198,7 +188,7 @@ int Run(const CommandLine& options, std::ostream& out, std::ostream& errors)
     if (auto* save = SaveManager::Instance)
         save->WaitForSaves();
     const std::string state = GameRunner::StateJson();
-    const std::string finalSave = Recording::Digest(ReadBytes(folder / (Recording::SaveFileName + 1)));
+    const std::string finalSave = Recording::Digest(Recording::FileBytes((folder / (Recording::SaveFileName + 1)).string()));
     if (options.json)
         out << state << '\n';
     if (state != recording.state) {

@@ -1,5 +1,7 @@
 #include "app/lib/ResultsFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
@@ -113,21 +115,13 @@ std::string ReadLine(const std::string& text, Line& out)
 bool Write(const std::string& path, const std::vector<Simulator::Game>& games, const CommandLine& options, std::string& error)
 {
     const auto sweep = Simulator::SweepOptions(options);
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const auto& game : games)
-            out << LineOf(game, options, sweep).dump() << '\n';
-        out.flush();
-        if (!out) {
-            error = "cannot write " + temporary;
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        std::remove(temporary.c_str());
+    std::string text;
+    for (const auto& game : games)
+        text += LineOf(game, options, sweep).dump() + '\n';
+    // Whole or not at all: a file half written could pass for a short shard.
+    AtomicFile file(path);
+    if (!file.Write(text)) {
+        error = file.FailureText();
         return false;
     }
     return true;

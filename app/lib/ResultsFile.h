@@ -18,7 +18,7 @@ struct Line {
     Simulator::Game game;
 };
 
-// Writes `games` whole or not at all (a file half written could pass for a short shard).
+// Writes a line for each of `games`; false with the reason.
 bool Write(const std::string& path, const std::vector<Simulator::Game>& games, const CommandLine& options, std::string& error);
 
 // Reads every line of `path`, checking each value; false with "PATH line N: why".
