@@ -5,6 +5,7 @@
 #include "core/rules/MealFormulas.h"
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
+#include "engine/Clock.h"
 #include "ui/UIElementsAnimator.h"
 #include "core/save/RecordRepair.h"
 
@@ -15,6 +16,13 @@ void PlayerScript::SaveWithRewardsOnTheWay(bool inBackground)
     if (!saveManager)
         return;
     auto& record = saveManager->State();
+    // Every save keeps the running boosts' seconds left and when they were taken, not
+    // only the save of a quit: a game that ends without one (a crash, a kill, a power
+    // cut) then restores its boosts at the next start as a quit would have.
+    if (alreadyInGame) {
+        StoreBoostSecondsLeft();
+        record.boostOnExit = engine::Clock::Now();
+    }
     // Either way the record is encoded before the call returns, so it may be put
     // back at once.
     auto save = [&] {

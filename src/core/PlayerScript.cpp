@@ -239,12 +239,9 @@ void PlayerScript::OnApplicationPause(bool pause)
     if (!saveManager)
         saveManager = SaveManager::Instance;
     if (pause) {
-        if (alreadyInGame && saveManager) {
-            StoreBoostSecondsLeft();
-            auto& record = saveManager->State();
-            record.boostOnExit = engine::Clock::Now();
-            record.lastTime = record.boostOnExit;
-        }
+        // The save stores the boosts' time left with the moment (boostOnExit).
+        if (alreadyInGame && saveManager)
+            saveManager->State().lastTime = engine::Clock::Now();
         SaveWithRewardsOnTheWay();
         // Services: the session's meals to analytics, and the reminder while pets eat on.
         if (alreadyInGame && enemy)

@@ -20,6 +20,7 @@
 #include "ui/UpgradeButtonScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -445,6 +446,30 @@ TEST_F(Boosts, ABoostBeforeTheLevelsAreTakenLeavesTheRecordsLevels)
     FinishStartUp();
     EXPECT_EQ(record().petsLevels, levels);
     EXPECT_EQ(player()->PetLevel(4), 30);
+    EXPECT_EQ(player()->petsBoostBonus, 2);
+}
+
+// A game that ends without going to the background (a crash, a kill, a power cut)
+// keeps its boosts from the last save: every save stores their seconds left with the
+// moment, so the next start runs each on for what was left less the time away.
+TEST_F(Boosts, ABoostRunsOnAfterTheGameEndsWithoutAQuit)
+{
+    WatchVideo(0, true); // helpers: 35 s
+    WatchVideo(1, true); // BPS: 300 s
+    Seconds(10);
+    const float helpersLeft = player()->helpersBoostTimer, bpsLeft = player()->bpsBoostTimer;
+    EatMeal(); // the meal's save, in the background
+    ASSERT_TRUE(SaveManager::Instance->WaitForSaves());
+    scene.reset(); // ended, never sent to the background
+    engine::Time::SetTimeScale(1);
+    engine::Clock::Advance(12 * Second);
+    Open();
+    FinishStartUp();
+    ASSERT_TRUE(Running(0));
+    ASSERT_TRUE(Running(1));
+    // The seconds are whole as a save keeps them; the meal's 0.2 s count as time away.
+    EXPECT_NEAR(player()->helpersBoostTimer, std::floor(helpersLeft - 0.2f) - 12, 1.0f);
+    EXPECT_NEAR(player()->bpsBoostTimer, std::floor(bpsLeft - 0.2f) - 12, 1.0f);
     EXPECT_EQ(player()->petsBoostBonus, 2);
 }
 
