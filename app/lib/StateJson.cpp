@@ -8,13 +8,12 @@
 #include "core/PlayerScript.h"
 #include "core/save/SaveManager.h"
 #include "engine/Clock.h"
+#include "engine/DateText.h"
 #include "ui/UIElementsAnimator.h"
 
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <type_traits>
 #include <vector>
@@ -55,23 +54,13 @@ void List(std::ostream& out, const std::vector<T>& values)
     out << ']';
 }
 
-// A local date as the command line takes it (2026-12-23T10:00:00), or null when unset.
+// A local date as the command line takes it, or null when unset.
 void Date(std::ostream& out, engine::DateTime date)
 {
-    if (date.ticks == engine::DateTime::MinValue().ticks) {
+    if (date.ticks == engine::DateTime::MinValue().ticks)
         out << "null";
-        return;
-    }
-    using namespace std::chrono;
-    constexpr std::int64_t DaysBeforeUnixEpoch = 719'162; // 0001-01-01 to 1970-01-01
-    const std::int64_t day = date.ticks / engine::DateTime::TicksPerDay;
-    const std::int64_t second = (date.ticks % engine::DateTime::TicksPerDay) / engine::DateTime::TicksPerSecond;
-    const year_month_day civil { sys_days { days { day - DaysBeforeUnixEpoch } } };
-    char text[32];
-    std::snprintf(text, sizeof text, "\"%04d-%02u-%02uT%02d:%02d:%02d\"", static_cast<int>(civil.year()),
-        static_cast<unsigned>(civil.month()), static_cast<unsigned>(civil.day()), static_cast<int>(second / 3600),
-        static_cast<int>(second / 60 % 60), static_cast<int>(second % 60));
-    out << text;
+    else
+        out << '"' << engine::DateText(date) << '"';
 }
 
 void Boosts(std::ostream& out, const PlayerScript& player, const PlayerData& record)
