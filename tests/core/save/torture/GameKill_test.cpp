@@ -5,7 +5,7 @@
 // is below where that run began, unless a Wish took the levels.
 //
 // MS_GAME_KILLS sets how many games are killed (a long measurement: 3000),
-// MS_TORTURE_SEED the seed of the moments.
+// MS_TORTURE_SEED the seed of the moments, MS_GAME_PROGRAM another build of the game.
 #include "core/numbers/BigNumber.h"
 #include "core/save/SaveFile.h"
 #include "engine/DateText.h"
@@ -58,7 +58,9 @@ pid_t Spawn(const std::string& folder, int seconds, engine::DateTime start, unsi
             _exit(126);
         dup2(out, 1);
         dup2(err, 2);
-        const char* program = MS_GAME;
+        // Another build of the game may be tried with the same test.
+        const char* other = std::getenv("MS_GAME_PROGRAM");
+        const char* program = other && *other ? other : MS_GAME;
         execl(program, program, "--headless", "--boosts", "--taps", "8", "--seconds", secondsText.c_str(), "--seed",
             seedText.c_str(), "--start", startText.c_str(), "--data", folder.c_str(), static_cast<char*>(nullptr));
         _exit(127);
