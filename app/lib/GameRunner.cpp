@@ -14,7 +14,6 @@
 #include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
-#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
@@ -213,18 +212,6 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     struct RestoreAudio {
         ~RestoreAudio() { engine::AudioDevice::SetCurrent(nullptr); }
     } restoreAudio;
-    // The built-in video needs no connection: a run that watches videos gets the
-    // same answer on every machine.
-    if (options.boosts)
-        engine::Platform::SetNetworkReachable(true);
-    struct RestoreNetwork {
-        bool forced;
-        ~RestoreNetwork()
-        {
-            if (forced)
-                engine::Platform::SetNetworkReachable(std::nullopt);
-        }
-    } restoreNetwork { options.boosts };
     if (options.screenWidth > 0)
         engine::Screen::SetSize(options.screenWidth, options.screenHeight);
     struct RestoreScreen {
