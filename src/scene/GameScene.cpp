@@ -26,6 +26,7 @@
 #include "scene/ServicesScene.h"
 #include "scene/TutorialScene.h"
 #include "services/AnimationEventsScript.h"
+#include "ui/KoinsPerSecond.h"
 #include "ui/SafeScreenScript.h"
 #include "ui/SaveWarningBanner.h"
 #include "ui/ScreenFitting.h"
@@ -212,10 +213,13 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     auto& numbers = Box(hud, "BitePowerAndBPS", { 40, 1555 }, { 780, 80 });
     numbers.Rect().pivot = { 0, 0.5f };
     Panel(numbers, { 255, 255, 255, 90 }, 36);
-    Picture(numbers, "BiteIcon", { 60, 40 }, 60, "👆");
-    ui.tapDmgTotalText = &Label(numbers, "BitePower", { 220, 40 }, { 240, 70 }, "1", 44, Ink);
-    Picture(numbers, "BpsIcon", { 420, 40 }, 60, "🐾");
-    ui.dpsDmgTotalText = &Label(numbers, "BPS", { 580, 40 }, { 240, 70 }, "0", 44, Ink);
+    // Bite Power, BPS and what they pay a second, a third of the strip each.
+    Picture(numbers, "BiteIcon", { 45, 40 }, 56, "👆");
+    ui.tapDmgTotalText = &Label(numbers, "BitePower", { 160, 40 }, { 170, 70 }, "1", 42, Ink);
+    Picture(numbers, "BpsIcon", { 305, 40 }, 56, "🐾");
+    ui.dpsDmgTotalText = &Label(numbers, "BPS", { 420, 40 }, { 170, 70 }, "0", 42, Ink);
+    Picture(numbers, "KoinsPerSecondIcon", { 555, 40 }, 52, "🪙");
+    ui.koinsPerSecondText = &Label(numbers, "KoinsPerSecond", { 680, 40 }, { 190, 70 }, "0/s", 42, Ink);
     ui.pbPbsNumberBackgroundTransform = &numbers;
     // Beside the numbers, the two together in the middle of the screen.
     ui.wishBoostText1 = &Label(hud, "WishBonus", { 935, 1555 }, { 190, 60 }, "", 40, Berry);
@@ -505,6 +509,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     ServicesScene::Build(options, controllers);
     FlowScene::Build(options, root, controllers, overlay);
     ClosetScene::Build(options, { controllers, hud, overlay });
+    controllers.AddChild("KoinsPerSecond").AddComponent<KoinsPerSecond>();
     controllers.AddChild("Keyboard").AddComponent<KeyboardShortcuts>().settingsButton = hud.Find("SettingsButton");
     BoostScene::Build(root);
     if (options.tutorial)

@@ -184,6 +184,20 @@ void UIManager::UpdateTotalDPSDamage(float totalDmg, int totalDmgDecimals)
         dpsDmgTotalText->SetText(FormatNumbers(totalDmg, totalDmgDecimals));
 }
 
+void UIManager::UpdateKoinsPerSecond(float koins, int koinsDecimals)
+{
+    if (!koinsPerSecondText)
+        return;
+    // The first meals pay a few Koins a second: 0.4 reads as such, not as 0.
+    if (koinsDecimals == 0 && koins > 0 && koins < 10) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f/s", std::floor(static_cast<double>(koins) * 10) / 10);
+        koinsPerSecondText->SetText(text);
+        return;
+    }
+    koinsPerSecondText->SetText(FormatNumbers(koins, koinsDecimals) + "/s");
+}
+
 void UIManager::UpdateFoodEaten(int foodEaten)
 {
     int next = 50;

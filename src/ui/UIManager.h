@@ -53,6 +53,7 @@ public:
     engine::Text* addingJewelsNumbText = nullptr;
     engine::Text* tapDmgTotalText = nullptr;
     engine::Text* dpsDmgTotalText = nullptr;
+    engine::Text* koinsPerSecondText = nullptr;
     engine::Text* wishBoostText1 = nullptr;
     engine::GameObject* pbPbsNumberBackgroundTransform = nullptr;
     engine::Text* foodEatenText = nullptr;
@@ -100,6 +101,8 @@ public:
     void UpdateJewls(int jewls, int jwlBefore, bool adding);
     void UpdateTapDamage(float tapDamage, int tapDamageDecimals);
     void UpdateTotalDPSDamage(float totalDmg, int totalDmgDecimals);
+    // What the meals pay a second at the current bites and BPS; a tenth shows below 10.
+    void UpdateKoinsPerSecond(float koins, int koinsDecimals);
     void UpdateFoodEaten(int foodEaten);
     void UpdateHealth(float health, int healthDecimals, float maxHealth, int maxHealthDecimals, bool setMaxHealth);
     void UpdateBossTimer(float time);
