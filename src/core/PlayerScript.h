@@ -151,6 +151,10 @@ public:
     int PetLevel(int i) const { return (*petLevels)[static_cast<std::size_t>(i)]; }
     // The price of the level after `level`, for the bite and for pet `pet` (0 to 24).
     std::array<float, 2> TapLevelUpCostAt(int level);
+    // Bite Power at a bite level, and pet `pet`'s BPS at a level (its own, before the
+    // chief factor the total applies), as the start and every upgrade work them out.
+    std::array<float, 2> BitePowerAt(int level);
+    std::array<float, 2> PetBPSAt(int pet, int level);
     std::array<float, 2> PetLevelUpCostAt(int pet, int level);
 
     std::vector<double> petBaseCostsD, petBaseDPSD; // design data (data/pets.json)

@@ -102,8 +102,7 @@ void PlayerScript::CalculateTapDamage()
 
     const float wish = saveManager ? saveManager->State().ascensionBonus : 1.0f;
     tapDamageCalculation = { static_cast<float>(tapLevel + 1), wish, affinitieMultiplier };
-    auto factors = numbers.MultiplyNumbers(std::span<const float>(tapDamageCalculation), false);
-    auto damage = numbers.MultiplyNumbers(factors[0], factors[1], tapLevelBonus, static_cast<float>(tapLevelBonusDecimals), true, true);
+    auto damage = BitePowerAt(tapLevel);
     tapDamage = damage[0];
     tapDamageDecimals = static_cast<int>(damage[1]);
 
@@ -113,6 +112,16 @@ void PlayerScript::CalculateTapDamage()
 
     if (uiManager)
         uiManager->UpdateLevelingUpButton(0, tapLevel, tapDamage, tapDamageDecimals, tapLevelUpCost, tapLevelUpCostDecimals);
+}
+
+std::array<float, 2> PlayerScript::BitePowerAt(int level)
+{
+    const auto bonus = CalculateLevelBonus(level, true);
+    const float wish = saveManager ? saveManager->State().ascensionBonus : 1.0f;
+    const std::array<float, 3> factorList = { static_cast<float>(level + 1), wish, affinitieMultiplier };
+    const auto factors = numbers.MultiplyNumbers(std::span<const float>(factorList), false);
+    const auto& damage = numbers.MultiplyNumbers(factors[0], factors[1], bonus[0], bonus[1], true, true);
+    return { damage[0], damage[1] };
 }
 
 std::array<float, 2> PlayerScript::TapLevelUpCostAt(int level)

@@ -39,19 +39,7 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
     petLevelBonus = bonus[0];
     petLevelBonusDecimals = static_cast<int>(bonus[1]);
 
-    auto a = numbers.MultiplyNumbers(static_cast<float>(level), 0, petBaseDPS[i], static_cast<float>(petBaseDPSDecimals[i]), true, false);
-    const float aMantissa = a[0], aExponent = a[1];
-    bool trained = false;
-    float wish = 1;
-    if (saveManager) {
-        const auto& record = saveManager->State();
-        trained = i < record.trainedPets.size() && record.trainedPets[i];
-        wish = record.ascensionBonus;
-    }
-    const float t = trained ? 1.5f : 1.0f;
-    const float f = t * (wish * static_cast<float>(petsBoostBonus));
-    auto b = numbers.MultiplyNumbers(petLevelBonus, static_cast<float>(petLevelBonusDecimals), f, 0, true, false);
-    auto dps = numbers.MultiplyNumbers(aMantissa, aExponent, b[0], b[1], true, true);
+    auto dps = PetBPSAt(buttonNumb, level);
     petDPS[i] = dps[0];
     petDPSDecimals[i] = static_cast<int>(dps[1]);
 
@@ -77,6 +65,26 @@ void PlayerScript::CalculateDPSDamage(int buttonNumb, bool fromScratch)
     // Nothing is copied back into the record: once the start has bound them, the live
     // levels are the record's own array, and before that they are a blank stand-in
     // whose zeros would overwrite every pet the player owns.
+}
+
+std::array<float, 2> PlayerScript::PetBPSAt(int pet, int level)
+{
+    const auto i = static_cast<std::size_t>(pet);
+    const auto bonus = CalculateLevelBonus(level, false);
+    auto a = numbers.MultiplyNumbers(static_cast<float>(level), 0, petBaseDPS[i], static_cast<float>(petBaseDPSDecimals[i]), true, false);
+    const float aMantissa = a[0], aExponent = a[1];
+    bool trained = false;
+    float wish = 1;
+    if (saveManager) {
+        const auto& record = saveManager->State();
+        trained = i < record.trainedPets.size() && record.trainedPets[i];
+        wish = record.ascensionBonus;
+    }
+    const float t = trained ? 1.5f : 1.0f;
+    const float f = t * (wish * static_cast<float>(petsBoostBonus));
+    auto b = numbers.MultiplyNumbers(bonus[0], bonus[1], f, 0, true, false);
+    const auto& dps = numbers.MultiplyNumbers(aMantissa, aExponent, b[0], b[1], true, true);
+    return { dps[0], dps[1] };
 }
 
 std::array<float, 2> PlayerScript::PetLevelUpCostAt(int pet, int level)

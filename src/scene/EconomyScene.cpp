@@ -84,6 +84,13 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, UIManager& ui, BulkBuy
     row.levelNumb = &Label(levelBox, "Number", { 130, 26 }, { 120, 46 }, "00", 38, White);
 
     row.damageStrenght = &Label(card, "Value", { RowWidth / 2, 145 }, { RowWidth - 16, 46 }, "", 34, Ink);
+    // What the next press brings, under the pet on the left, and the next milestone
+    // between the trained mark and the favourite star.
+    row.nextGainText = &Label(card, "NextGain", { 100, 252 }, { 180, 40 }, "", 28, { 46, 125, 50, 255 });
+    row.nextGainText->bold = true;
+    row.nextGainText->gameObject().SetActive(false);
+    row.nextMilestoneText = &Label(card, "NextMilestone", { RowWidth / 2, 380 }, { 170, 36 }, "", 26, { 255, 87, 34, 255 });
+    row.nextMilestoneText->gameObject().SetActive(false);
 
     auto& button = Box(card, "UpgradeButton", { RowWidth / 2, 62 }, { RowWidth - 36, 92 });
     Panel(button, Grey, 30);

@@ -120,6 +120,7 @@ void BulkBuy::SetMode(BulkMode chosen)
         }
         if (auto* gain = levelGain[static_cast<std::size_t>(n)])
             gain->gameObject().SetActive(false);
+        ui->ShowNextLevel(n);
     }
 }
 
@@ -212,6 +213,7 @@ void BulkBuy::Show(int row, bool force)
         gain->SetText(gainText);
         gain->gameObject().SetActive(true);
     }
+    ui->ShowNextLevel(row);
 }
 
 void BulkBuy::ShowAll()

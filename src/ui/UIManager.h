@@ -145,6 +145,8 @@ public:
 
     // Economy HUD: the upgrade list, favourite pet, squad buttons, settings and links.
     static constexpr int UpgradeRows = 26;
+    // Writes what row `row`'s next press adds (as many levels as the press buys) and its next milestone.
+    void ShowNextLevel(int row);
     std::array<UpgradeButtonScript*, UpgradeRows> upgradeButtonsScripts {};
     std::array<SquadButtonScript*, 5> squadButtonScripts {};
     std::vector<std::string> petImages, petNames; // by pet number - 1 (data/pets.json)

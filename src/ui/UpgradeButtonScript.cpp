@@ -75,6 +75,16 @@ void UpgradeButtonScript::SetPosition(float xPos)
     rect.anchoredPosition = { xPos, rect.anchoredPosition.y };
 }
 
+void UpgradeButtonScript::ShowNext(std::string_view gain, std::string_view milestone)
+{
+    for (auto [text, value] : { std::pair { nextGainText, gain }, std::pair { nextMilestoneText, milestone } }) {
+        if (!text)
+            continue;
+        text->SetText(value);
+        text->gameObject().SetActive(!value.empty());
+    }
+}
+
 void UpgradeButtonScript::UpdateButtonInfo(std::string_view level, std::string_view damage, std::string_view cost, bool)
 {
     if (levelNumb) {

@@ -27,6 +27,8 @@ public:
     engine::Text* costToUpgrade = nullptr;
     engine::Text* nameOfPet = nullptr;
     engine::Text* milestoneMultiplierText = nullptr;
+    engine::Text* nextGainText = nullptr;      // what the next press adds
+    engine::Text* nextMilestoneText = nullptr; // the row's next milestone
     engine::ParticleSystem* upgradeParticle = nullptr;
     engine::ParticleSystem* milestonParticle = nullptr;
     engine::GameObject* locked = nullptr;
@@ -53,6 +55,8 @@ public:
         const std::string& lockedImage);
     void SetPosition(float xPos);
     void UpdateButtonInfo(std::string_view level, std::string_view damage, std::string_view cost, bool levelUp);
+    // What the next press adds and the next milestone; empty hides a line.
+    void ShowNext(std::string_view gain, std::string_view milestone);
     void Buy(bool tap);
     void Unlock();
     void MilestoneUpgrade(float milestoneMultiplier);

@@ -10,6 +10,7 @@
 #include "engine/Required.h"
 #include "services/AudioManager.h"
 #include "ui/BulkBuy.h"
+#include "ui/NextLevel.h"
 #include "ui/UpgradeButtonScript.h"
 
 void UIManager::UpdateButtons()
@@ -41,12 +42,26 @@ void UIManager::UpdateLevelingUpButton(int levelingButtonNumb, int levelNumb, fl
     row->UpdateButtonInfo(level, rowText, cost, false);
     if (auto* bulk = BulkBuy::Instance)
         bulk->RefreshRow(levelingButtonNumb);
+    ShowNextLevel(levelingButtonNumb);
     if (levelNumb < 1)
         return;
     row->Buy(levelingButtonNumb == 0);
     if (levelingButtonNumb >= 1 && levelingButtonNumb <= 24)
         if (auto* next = upgradeButtonsScripts[static_cast<std::size_t>(levelingButtonNumb + 1)])
             next->Unlock();
+}
+
+void UIManager::ShowNextLevel(int row)
+{
+    auto* player = PlayerScript::Instance;
+    if (row < 0 || row >= UpgradeRows || !player)
+        return;
+    auto* script = upgradeButtonsScripts[static_cast<std::size_t>(row)];
+    if (!script)
+        return;
+    auto* bulk = BulkBuy::Instance;
+    const int levels = bulk ? bulk->OfferFor(row).levels : 1;
+    script->ShowNext(NextLevel::Gain(*player, *this, row, levels), NextLevel::Milestone(*player, row));
 }
 
 void UIManager::UpdateTrainedPetsImages(const std::vector<bool>& train)
