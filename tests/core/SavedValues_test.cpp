@@ -19,6 +19,14 @@ namespace {
 // taps, meals and a Mega Meal, with every value back in range.
 class SavedValues : public GameFixture {
 protected:
+    // No game running, and an emptied folder holding `record` as the save.
+    void OnlySave(const PlayerData& record)
+    {
+        scene.reset();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        PutOnDisk(record);
+    }
     void PutOnDisk(const PlayerData& record)
     {
         const auto bytes = PlayerDataFormat::Serialize(record);
@@ -86,12 +94,9 @@ TEST_F(SavedValues, ASaveWithAValueOutOfRangePlaysOn)
     };
     for (const Spoil& s : spoils) {
         SCOPED_TRACE(s.name);
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         PlayerData record = NearAMegaMeal();
         s.spoil(record);
-        PutOnDisk(record);
+        OnlySave(record);
 
         Start();
         if (HasFatalFailure())
@@ -154,15 +159,12 @@ TEST_F(SavedValues, AValueTheLoadTakesStaysAfterThePlayItAllows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene.reset();
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         PlayerData record = NearAMegaMeal();
         record.mealNumb = 101; // a whole location before the next Mega Meal, for the fastest eaters
         record.coins = 9000;
         record.coinsDecimals = 900; // more than any level here costs
         c.set(record);
-        PutOnDisk(record);
+        OnlySave(record);
 
         engine::Debug::ClearCapture();
         Start();

@@ -13,6 +13,20 @@ class LoadedValues : public SaveTestFolder {
 protected:
     std::string SavePath() const { return folder + "//player.SaveGameFile"; }
 
+    // An emptied folder holding the record played on, changed by `change`, as its
+    // save; the log's lines start over. Returns the file's bytes.
+    std::vector<std::uint8_t> SaveOnly(const std::function<void(PlayerData&)>& change, PlayerData& record)
+    {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::Debug::ClearCapture();
+        record = Played();
+        change(record);
+        auto bytes = PlayerDataFormat::Serialize(record);
+        WriteRaw(SavePath(), bytes);
+        return bytes;
+    }
+
     // A player at meal 123 of location 3, everything else as a completed record.
     PlayerData Played()
     {
@@ -118,14 +132,8 @@ TEST_F(LoadedValues, AValueOutOfRangeIsRepairedNamedAndItsFileKeptAside)
 {
     for (const BadValue& bad : BadValues) {
         SCOPED_TRACE(bad.name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::Debug::ClearCapture();
-
-        PlayerData spoiled = Played();
-        bad.spoil(spoiled);
-        const auto original = PlayerDataFormat::Serialize(spoiled);
-        WriteRaw(SavePath(), original);
+        PlayerData spoiled;
+        const auto original = SaveOnly(bad.spoil, spoiled);
 
         SaveManager manager(folder);
         manager.LoadGame();
@@ -176,12 +184,8 @@ TEST_F(LoadedValues, ASoundRecordIsLoadedAsItIs)
 {
     for (const SoundValue& sound : SoundValues) {
         SCOPED_TRACE(sound.name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        engine::Debug::ClearCapture();
-        PlayerData played = Played();
-        sound.set(played);
-        WriteRaw(SavePath(), PlayerDataFormat::Serialize(played));
+        PlayerData played;
+        SaveOnly(sound.set, played);
         SaveManager manager(folder);
         manager.LoadGame();
         EXPECT_EQ(manager.State(), played);
