@@ -182,6 +182,17 @@ void PlayerScript::Pause(bool pause)
     if (!pause)
         if (auto* panels = PanelsScript::Instance; panels && panels->PausingPanelOpen())
             return;
+    // A pause ends a frenzy of taps: its count starts again from the return, and
+    // nothing of it stays on the screen over the panel or the story.
+    if (pause) {
+        lastTapsNumb = tapsNumb;
+        tapMultiplierTimer = 0;
+        tapMultiplierLevel = 0;
+        if (tapMultiplier != 1.0f) {
+            tapMultiplier = 1;
+            uiManager->TapMultiplier(tapMultiplier);
+        }
+    }
     playing = !pause;
     uiManager->Pause(pause);
     if (auto* audio = AudioManager::Instance) {

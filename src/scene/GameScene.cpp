@@ -225,6 +225,24 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     ui.wishBoostText1 = &Label(hud, "WishBonus", { 935, 1555 }, { 190, 60 }, "", 40, Berry);
 }
 
+// Beside the health bar while the player taps fast: what the glow behind the meal
+// means, and how much harder each bite is for it.
+void BuildFrenzyMeter(GameObject& hud, UIManager& ui)
+{
+    auto& meter = Box(hud, "FrenzyMeter", { 1000, 1450 }, { 150, 96 });
+    Panel(meter, { 255, 143, 0, 235 }, 30);
+    ui.tapMultiplierText = &Label(meter, "Multiplier", { 75, 60 }, { 140, 50 }, "", 40, White);
+    Label(meter, "Label", { 75, 22 }, { 140, 30 }, "FRENZY", 24, White);
+    auto& animator = meter.AddComponent<Animator>();
+    animator.AddState("Idle", Still("Idle"));
+    animator.AddState("Multiplier", Bounce("Multiplier", 1.15f, 0.2f));
+    animator.AddTransition("Multiplier").OnTrigger("Multiplier");
+    animator.AddTransition("Multiplier", "Idle").AtExitTime();
+    meter.SetActive(false);
+    ui.tapMultiplierMeter = &meter;
+    ui.tapMultiplierIndicatorAnim = &animator;
+}
+
 void BuildBars(GameObject& hud, UIManager& ui)
 {
     ui.healthSlider = &Bar(hud, "HealthBar", { 540, 1450 }, { 760, 64 }, { 239, 83, 80, 255 });
@@ -458,8 +476,17 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
 
     BuildZoneEffects(gameplay, table, ui);
 
+    // The tap frenzy's glow: rings of a faint warm light, each smaller one over the
+    // last, so it is strongest behind the meal and fades to nothing at its rim. The
+    // whole is sized by the HUD's scale of the 2-unit box.
     auto& aura = Box(gameplay, "TapMultiplierAura", MealCenter, { 2, 2 });
-    aura.AddComponent<engine::Image>(Color { 255, 235, 59, 70 }, 1).raycastTarget = false;
+    constexpr int GlowRings = 10;
+    for (int ring = 0; ring < GlowRings; ++ring) {
+        const float side = 2.0f - 1.2f * static_cast<float>(ring) / (GlowRings - 1);
+        auto& light = Box(aura, "Glow" + std::to_string(ring), { 1, 1 }, { side, side });
+        // A radius beyond half the side is drawn as half the side: a circle.
+        light.AddComponent<engine::Image>(Color { 255, 214, 90, 12 }, 1e6f).raycastTarget = false;
+    }
     aura.SetActive(false);
     ui.auraSize = &aura;
 
@@ -488,6 +515,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     auto& hud = Fill(root, "HUD");
     BuildTopBar(hud, ui);
     BuildBars(hud, ui);
+    BuildFrenzyMeter(hud, ui);
     BuildMegaMealButtons(hud, ui, enemy);
     auto& megaMealPlace = Box(hud, "MegaMealPlace", { 880, 1250 }, { 10, 10 });
 

@@ -308,16 +308,25 @@ engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::
         return true;
     };
     auto score = [&](engine::Vector2 p) { return clear(p) ? room(p) : -1.0f; };
+    // The place asked for when it is clear, else the clear place nearest to it on a
+    // grid over the area (half a number apart), else the one with the most room.
+    constexpr float Clear = 1.0f;
     engine::Vector2 best = inside(wanted);
     float bestRoom = score(best);
-    constexpr int Tries = 32;
-    for (int i = 0; i < Tries && bestRoom < 1.2f; ++i) {
-        const engine::Vector2 p = inside(wanted + engine::Vector2 { engine::Random::Range(-3.0f, 3.0f) * size.x, engine::Random::Range(-1.5f, 1.5f) * size.y });
-        const float r = score(p);
-        if (r > bestRoom) {
-            best = p;
-            bestRoom = r;
-        }
+    if (bestRoom < Clear) {
+        float bestDistance = 1e18f;
+        const float stepX = std::max(8.0f, size.x / 2), stepY = std::max(8.0f, size.y / 2);
+        for (float y = bottom; y <= top; y += stepY)
+            for (float x = left; x <= right; x += stepX) {
+                const engine::Vector2 p = inside({ x, y });
+                const float r = std::min(score(p), Clear);
+                const float distance = (p.x - wanted.x) * (p.x - wanted.x) + (p.y - wanted.y) * (p.y - wanted.y);
+                if (r > bestRoom || (r == bestRoom && distance < bestDistance)) {
+                    best = p;
+                    bestRoom = r;
+                    bestDistance = distance;
+                }
+            }
     }
     // Every place tried crosses a button: the middle of the area's lower part.
     if (bestRoom < 0)

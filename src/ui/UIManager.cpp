@@ -419,8 +419,15 @@ void UIManager::TapMultiplier(float strenght)
         return;
     if (strenght == 1.0f) {
         auraSize->SetActive(false);
+        SetActive(tapMultiplierMeter, false);
         return;
     }
+    if (tapMultiplierText) {
+        char text[16];
+        std::snprintf(text, sizeof text, "×%.2f", static_cast<double>(strenght));
+        tapMultiplierText->SetText(text);
+    }
+    SetActive(tapMultiplierMeter, true);
     Trigger(tapMultiplierIndicatorAnim, "Multiplier");
     auraSize->SetActive(true);
     // The aura's art is drawn inside out: a negative scale turns it the right way round.

@@ -77,6 +77,10 @@ public:
     engine::Animator* slidersAnim = nullptr;
     engine::Animator* jewlsAnim = nullptr;
     engine::Animator* tapMultiplierIndicatorAnim = nullptr;
+    // The frenzy meter beside the health bar: shown with the aura, it says what the
+    // glow means and by how much the bites grow.
+    engine::GameObject* tapMultiplierMeter = nullptr;
+    engine::Text* tapMultiplierText = nullptr;
     engine::Animator* favoritePetAnim = nullptr;
     LocationArt art; // ZoneNames, the location pictures and the meal pictures
     int foodImageHeight = 520;

@@ -211,7 +211,7 @@ TEST_F(DamageNumbers, NumbersRiseFromTheBiteApartAndClearOfTheBarAndTheControls)
                 EXPECT_NEAR(at.y, point.y, 120) << "tapped at " << point.x << ", " << point.y;
             }
             for (int tap = 0; tap < 30; ++tap) { // 20 a second
-                scene->Tap(point);
+                scene->engine().Tap(point);
                 for (int frame = 0; frame < 3; ++frame) {
                     scene->Tick();
                     std::vector<engine::CanvasRect> bright;

@@ -121,4 +121,67 @@ TEST_F(MealScreen, AnOvereatenMealReadsZeroAtAnyExponent)
     }
 }
 
+// Tapping fast starts a frenzy: a soft round glow behind the meal (no box: its
+// corners show nothing, and it is strongest at the middle) and a labelled meter
+// with the multiplier. A panel that pauses the game ends the frenzy, and both go.
+TEST_F(MealScreen, AFrenzyGlowsSoftlyWithItsMeterAndEndsWithThePause)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Seconds(8);
+    enemy()->health = enemy()->maxHealth = 1e9f;
+    enemy()->destroyParticle->gameObject().SetActive(false);
+    for (int tap = 0; tap < 20 * 5; ++tap) { // 20 a second for five seconds: two busy windows
+        TapMeal(); // two frames
+        scene->Tick();
+    }
+    ASSERT_GT(player()->tapMultiplier, 1.0f);
+    auto& glow = *ui()->auraSize;
+    ASSERT_TRUE(glow.ActiveInHierarchy());
+    ASSERT_NE(ui()->tapMultiplierText, nullptr);
+    ASSERT_NE(ui()->tapMultiplierMeter, nullptr);
+    auto& meter = *ui()->tapMultiplierMeter;
+    EXPECT_TRUE(meter.ActiveInHierarchy());
+    EXPECT_NE(ui()->tapMultiplierText->text().find("1.10"), std::string::npos) << ui()->tapMultiplierText->text();
+    EXPECT_GT(InkOf(meter, 0).count, 1500) << "the meter is not drawn";
+
+    // The glow's own pixels: those that change when it is hidden.
+    ui()->crumbsParticles->gameObject().SetActive(false);
+    auto with = Shot("frenzy-with");
+    glow.SetActive(false);
+    auto without = Shot("frenzy-without");
+    glow.SetActive(true);
+    ASSERT_TRUE(with->Loaded() && without->Loaded());
+    const auto box = OnScreen(glow);
+    auto change = [&](int x, int y) {
+        const auto a = with->At(x, y), b = without->At(x, y);
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+    const int cx = static_cast<int>(box.x + box.w / 2), cy = static_cast<int>(box.y + box.h / 2);
+    const int half = static_cast<int>(box.w / 2);
+    ASSERT_GT(half, 150);
+    // Round: nothing at the corners of its box. Soft: it fades outwards, with no step
+    // at its rim bigger than a few shades.
+    for (auto [dx, dy] : { std::pair { -1, -1 }, std::pair { 1, -1 }, std::pair { -1, 1 }, std::pair { 1, 1 } })
+        EXPECT_EQ(change(cx + dx * (half - 20), cy + dy * (half - 20)), 0) << "a corner of the glow shows";
+    // Along a line above the meal, which would hide the glow's middle.
+    const int y = cy - half * 8 / 10;
+    EXPECT_GT(change(cx, y), change(cx - half / 2, y) + 5) << "no stronger towards the middle";
+    EXPECT_GT(change(cx, y), 10) << "the glow hardly shows";
+    int biggestStep = 0;
+    for (int x = cx - half - 10; x < cx; ++x)
+        biggestStep = std::max(biggestStep, std::abs(change(x + 1, y) - change(x, y)));
+    EXPECT_LT(biggestStep, 40) << "the glow has a hard edge";
+
+    // A panel that pauses the game ends the frenzy: glow and meter go, and stay gone.
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/SettingsButton")));
+    scene->Tick(3);
+    EXPECT_FALSE(glow.ActiveInHierarchy());
+    EXPECT_FALSE(meter.ActiveInHierarchy());
+    panels()->SettingsPanel(false);
+    Seconds(1);
+    EXPECT_FALSE(glow.ActiveInHierarchy());
+    EXPECT_FALSE(meter.ActiveInHierarchy());
+    EXPECT_EQ(player()->tapMultiplier, 1.0f);
+}
+
 } // namespace
