@@ -6,6 +6,33 @@
 using engine::DesignData::IsNonEmptyString;
 using engine::DesignData::ParseColor;
 
+namespace {
+
+// Pictures a player cannot take for one meal: the emoji font draws them as several
+// things, or as something that is no food.
+struct NotAMeal {
+    std::string_view picture;
+    const char* why;
+};
+constexpr NotAMeal NotMeals[] = {
+    { "🍢", "shows as three things on a stick" },
+    { "🍘", "shows as a dark block on a cracker" },
+    { "🥢", "is a pair of chopsticks, not a meal" },
+    { "🫙", "is an empty jar, not a meal" },
+    { "🔥", "is a fire, not a meal" },
+    { "🐉", "is a dragon, not a meal" },
+};
+
+const char* WhyNotAMeal(const std::string& picture)
+{
+    for (const NotAMeal& refused : NotMeals)
+        if (picture == refused.picture)
+            return refused.why;
+    return nullptr;
+}
+
+} // namespace
+
 bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& error)
 {
     nlohmann::json root;
@@ -48,6 +75,11 @@ bool LocationArt::Load(const std::string& path, LocationArt& out, std::string& e
             foods.foods[i] = { meals[i].get<std::string>(), colors };
         }
         foods.foods[8] = { location["megaMeal"].get<std::string>(), colors };
+        for (std::size_t i = 0; i < foods.foods.size(); ++i)
+            if (const char* why = WhyNotAMeal(foods.foods[i].image)) {
+                const std::string field = i < 8 ? "meals[" + std::to_string(i) + "]" : std::string("megaMeal");
+                return fail(field.c_str(), (foods.foods[i].image + " " + why + ": every meal must be one food").c_str());
+            }
 
         art.ZoneNames.push_back(location["name"].get<std::string>());
         art.skyColors.push_back(sky);

@@ -170,6 +170,29 @@ TEST(LocationArt, FaultsNameTheFileAndField)
     std::string error;
     EXPECT_FALSE(LocationArt::Load(path.string(), art, error));
     EXPECT_EQ(error, path.string() + ": locations[0].sky must be a colour #RRGGBB");
+
+    // A meal that would not read as one food: the picture and why.
+    struct Refused {
+        const char* from;
+        const char* to;
+        const char* error;
+    };
+    const Refused refused[] = {
+        { "\"meals\": [\"🌭\"", "\"meals\": [\"🍢\"", "locations[0].meals[0] 🍢 shows as three things on a stick" },
+        { "\"🍣\",\"🍙\"", "\"🍣\",\"🍘\"", "locations[4].meals[1] 🍘 shows as a dark block on a cracker" },
+        { "\"megaMeal\": \"🍖\"", "\"megaMeal\": \"🔥\"", "locations[0].megaMeal 🔥 is a fire, not a meal" },
+    };
+    for (const Refused& r : refused) {
+        std::string changed((std::istreambuf_iterator<char>(std::ifstream(std::string(MS_DATA_DIR) + "/locations.json").rdbuf())),
+            std::istreambuf_iterator<char>());
+        const auto found = changed.find(r.from);
+        ASSERT_NE(found, std::string::npos) << r.from;
+        changed.replace(found, std::string(r.from).size(), r.to);
+        std::ofstream(path) << changed;
+        LocationArt refusedArt;
+        EXPECT_FALSE(LocationArt::Load(path.string(), refusedArt, error));
+        EXPECT_EQ(error.rfind(path.string() + ": " + r.error, 0), 0u) << error;
+    }
     std::filesystem::remove(path);
 }
 
