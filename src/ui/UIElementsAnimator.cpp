@@ -312,6 +312,13 @@ engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::
     // grid over the area (half a number apart), else the one with the most room.
     constexpr float Clear = 1.0f;
     engine::Vector2 best = inside(wanted);
+    // Bites dealt faster than a hand can (many in one frame) leave no clear place to
+    // find: those numbers take the bite's place, and the search stays cheap.
+    int bright = 0;
+    for (const auto& other : damageNumbers)
+        bright += other.phaze == 0 && other.timeInAir <= brightFor;
+    if (bright > MaxNumbersApart)
+        return best;
     float bestRoom = score(best);
     if (bestRoom < Clear) {
         float bestDistance = 1e18f;

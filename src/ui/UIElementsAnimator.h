@@ -42,6 +42,8 @@ public:
     static constexpr float NumberRise = 170, NumberDrift = 30, NumberSeconds = 1.0f, NumberFadeFrom = 0.25f;
     // The width an amount takes at the numbers' size, about, for their box.
     static constexpr float NumberCharWidth = 42, NumberRim = 12;
+    // More numbers bright at once than fit apart in the area (taps no hand makes).
+    static constexpr int MaxNumbersApart = 24;
 
     struct Coin {
         engine::GameObject* trans = nullptr;

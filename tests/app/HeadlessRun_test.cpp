@@ -140,7 +140,7 @@ TEST_F(HeadlessRun, TheStateLineHoldsWhatTheSaveHoldsAndWhatIsOnItsWay)
         std::function<bool(const nlohmann::json&)> shows;
     };
     const Case cases[] = {
-        { "a Mega Meal just eaten, its reward flying to the counters", 194,
+        { "a Mega Meal just eaten, its reward flying to the counters", 195,
             [](const nlohmann::json& s) { return s["health"]["mantissa"] == 0 && s["jewelsOnTheirWay"].get<int>() > 0; } },
         { "coins on the table", 198, [](const nlohmann::json& s) { return s["koinsOnTheirWay"]["mantissa"].get<float>() > 0; } },
         { "a gift in the air", 242, [](const nlohmann::json& s) { return s["alienInPlay"] == true; } },
