@@ -421,6 +421,39 @@ void BuildZoneEffects(GameObject& gameplay, GameObject& table, UIManager& ui)
     }
 }
 
+// The Mega Meal's warning: a red that is deepest at the screen's edges and fades to
+// nothing towards the middle, made of bands of a faint red laid one over another,
+// each reaching a little further in. It covers the whole screen, beyond the design.
+void BuildVignette(GameObject& root, UIManager& ui)
+{
+    auto& vignette = Fill(root, "Vignette");
+    vignette.AddComponent<CoverScreen>();
+    constexpr int Bands = 12;
+    constexpr float Reach = 300;
+    for (int band = 1; band <= Bands; ++band) {
+        const float depth = Reach * static_cast<float>(band) / Bands;
+        struct Edge {
+            const char* name;
+            Vector2 anchorMin, anchorMax, pivot, size;
+        };
+        for (const Edge& edge : { Edge { "Top", { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, depth } },
+                 Edge { "Bottom", { 0, 0 }, { 1, 0 }, { 0.5f, 0 }, { 0, depth } },
+                 Edge { "Left", { 0, 0 }, { 0, 1 }, { 0, 0.5f }, { depth, 0 } },
+                 Edge { "Right", { 1, 0 }, { 1, 1 }, { 1, 0.5f }, { depth, 0 } } }) {
+            auto& part = vignette.AddChild(std::string(edge.name) + std::to_string(band));
+            auto& rect = part.Rect();
+            rect.anchorMin = edge.anchorMin;
+            rect.anchorMax = edge.anchorMax;
+            rect.pivot = edge.pivot;
+            rect.anchoredPosition = { 0, 0 };
+            rect.sizeDelta = edge.size;
+            part.AddComponent<engine::Image>(Color { 200, 0, 0, 14 }, 0).raycastTarget = false;
+        }
+    }
+    vignette.SetActive(false);
+    ui.vignette = &vignette;
+}
+
 void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& meal)
 {
     // Its pools of coins, Jewels and numbers are built with the economy's scene parts.
@@ -519,14 +552,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     BuildMegaMealButtons(hud, ui, enemy);
     auto& megaMealPlace = Box(hud, "MegaMealPlace", { 880, 1250 }, { 10, 10 });
 
-    auto& vignette = Fill(root, "Vignette");
-    for (auto [name, center, size] : { std::tuple { "Top", Vector2 { 540, 1880 }, Vector2 { 1080, 80 } },
-             std::tuple { "Bottom", Vector2 { 540, 40 }, Vector2 { 1080, 80 } },
-             std::tuple { "Left", Vector2 { 30, 960 }, Vector2 { 60, 1920 } },
-             std::tuple { "Right", Vector2 { 1050, 960 }, Vector2 { 60, 1920 } } })
-        Box(vignette, name, center, size).AddComponent<engine::Image>(Color { 200, 0, 0, 90 }, 0).raycastTarget = false;
-    vignette.SetActive(false);
-    ui.vignette = &vignette;
+    BuildVignette(root, ui);
 
     auto& overlay = Fill(root, "Panels");
     BuildEnteringPanel(overlay, panels, events);

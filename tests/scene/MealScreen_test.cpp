@@ -184,4 +184,59 @@ TEST_F(MealScreen, AFrenzyGlowsSoftlyWithItsMeterAndEndsWithThePause)
     EXPECT_EQ(player()->tapMultiplier, 1.0f);
 }
 
+// The Mega Meal's warning is a red deepest at every edge of the screen that fades
+// smoothly towards the middle, on a phone and on a landscape window alike.
+TEST_F(MealScreen, TheMegaMealsWarningFadesFromTheScreensEdges)
+{
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1920, 1080 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        Seconds(8);
+        ui()->ShakeScreen(); // as the Mega Meal lands
+        Seconds(1);
+        auto& vignette = *ui()->vignette;
+        ASSERT_TRUE(vignette.ActiveInHierarchy());
+        auto with = Shot("vignette-with");
+        vignette.SetActive(false);
+        auto without = Shot("vignette-without");
+        vignette.SetActive(true);
+        ASSERT_TRUE(with->Loaded() && without->Loaded());
+        // How strong the red is over a pixel, 0 to 1, read from the green it takes
+        // away (the warning's red has none), so it does not matter what lies beneath;
+        // a dark pixel (a letter) says nothing, and keeps the last reading.
+        float last = 0;
+        auto strength = [&](int x, int y) {
+            const auto under = without->At(x, y);
+            if (under.g > 40)
+                last = 1 - static_cast<float>(with->At(x, y).g) / under.g;
+            return last;
+        };
+        const int w = with->Width(), h = with->Height();
+        // From each edge inwards (the middle of the sides, a quarter along the top and
+        // the bottom, clear of the counters and the menu): strong at the edge, never a
+        // hard step, and gone well before the middle.
+        struct Path {
+            const char* edge;
+            int x, y, dx, dy, length;
+        };
+        for (const Path& p : { Path { "left", 2, h / 2, 1, 0, w / 2 }, Path { "right", w - 3, h / 2, -1, 0, w / 2 },
+                 Path { "top", w / 4, 2, 0, 1, h / 2 }, Path { "bottom", w / 4, h - 3, 0, -1, h / 2 } }) {
+            SCOPED_TRACE(p.edge);
+            last = 0;
+            EXPECT_GT(strength(p.x, p.y), 0.3f) << "no warning at the edge";
+            float biggestStep = 0, before = strength(p.x, p.y);
+            for (int i = 1; i < p.length; ++i) {
+                const float now = strength(p.x + p.dx * i, p.y + p.dy * i);
+                biggestStep = std::max(biggestStep, std::abs(now - before));
+                before = now;
+            }
+            EXPECT_LT(biggestStep, 0.1f) << "a hard edge";
+        }
+        last = 0;
+        EXPECT_LT(strength(w / 2, h / 2 - 200), 0.01f) << "the middle is tinted";
+        scene.reset();
+    }
+}
+
 } // namespace
