@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/PanelsScript.h"
 #include "core/PlayerScript.h"
+#include "core/save/SaveManager.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -12,6 +13,8 @@
 #include "onboarding/StoryScript.h"
 #include "services/AudioManager.h"
 #include "ui/UIManager.h"
+
+#include <algorithm>
 
 #include <array>
 #include <string>
@@ -115,14 +118,37 @@ std::string_view TutorialsScript::Line(int tutNumb)
     return Lines[static_cast<std::size_t>(tutNumb)];
 }
 
+// A lesson that asks for what the player has already done is passed by: the pets'
+// lesson and its "Buy your first pet" once a pet is owned go straight to their
+// closing line.
+bool TutorialsScript::AlreadyDone(int tutNumb)
+{
+    auto* save = SaveManager::Instance;
+    if (!save || (tutNumb != 4 && tutNumb != 5))
+        return false;
+    const auto& levels = save->State().petsLevels;
+    return std::any_of(levels.begin(), levels.end(), [](int level) { return level > 0; });
+}
+
 void TutorialsScript::StartTutorial(int tutNumb)
 {
+    if (AlreadyDone(tutNumb)) {
+        StartTutorial(6);
+        return;
+    }
     if (auto* panels = engine::Required(PanelsScript::Instance))
         panels->CloseAllPanels();
     Show(tutNumb);
 }
 
-void TutorialsScript::Chain(int tutNumb) { Show(tutNumb); }
+void TutorialsScript::Chain(int tutNumb)
+{
+    if (AlreadyDone(tutNumb)) {
+        StartTutorial(6);
+        return;
+    }
+    Show(tutNumb);
+}
 
 void TutorialsScript::Show(int tutNumb)
 {

@@ -17,7 +17,7 @@ class Text;
 // lessons of several steps, goes on to the next. Nothing of it is stored: the
 // events themselves say when a lesson is due.
 // Optional: a scene may be built without it, and its callers then skip it with a plain `if`.
-// Reaches: AudioManager, GameManager, PanelsScript, PlayerScript, StoryScript, UIManager.
+// Reaches: AudioManager, GameManager, PanelsScript, PlayerScript, SaveManager, StoryScript, UIManager.
 class TutorialsScript : public engine::Behaviour {
 public:
     static TutorialsScript* Instance;
@@ -49,6 +49,7 @@ public:
     static constexpr float GiftArrivalSeconds = 2.5f;
 
 private:
+    static bool AlreadyDone(int tutNumb);
     engine::Task EnoughCoinsForTap();
     engine::Task EnoughCoinsForPet();
     engine::Task WaitForAlien();

@@ -61,9 +61,10 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, UIManager& ui, BulkBuy
     row.nameOfPet = &Label(card, "Name", { RowWidth / 2, RowHeight - 36 }, { RowWidth - 20, 50 }, n == 0 ? "Bite" : "", 36, Ink);
     row.nameOfPet->richText = true;
 
-    auto& bought = Picture(card, "PetImage", { RowWidth / 2, 310 }, 150, n == 0 ? "😋" : "");
+    // The bite's row is the cookie card the lessons name.
+    auto& bought = Picture(card, "PetImage", { RowWidth / 2, 310 }, 150, n == 0 ? "🍪" : "");
     row.petImage = &bought;
-    auto& unbought = Picture(card, "PetUnboughtImage", { RowWidth / 2, 310 }, 150, n == 0 ? "😋" : "");
+    auto& unbought = Picture(card, "PetUnboughtImage", { RowWidth / 2, 310 }, 150, n == 0 ? "🍪" : "");
     unbought.color = { 70, 70, 90, 255 }; // a silhouette until it is bought
     row.petUnboughtImage = &unbought;
     bought.gameObject().SetActive(false);
@@ -230,7 +231,7 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
 
     auto& tabs = Box(menu, "Tabs", { 540, TabHeight / 2 }, { 1080, TabHeight });
     Panel(tabs, { 110, 60, 30, 255 }, 0).raycastTarget = false;
-    const std::array<std::pair<const char*, const char*>, 2> tabLooks = { { { "💪", "UPGRADES" }, { "🐾", "SQUAD" } } };
+    const std::array<std::pair<const char*, const char*>, 2> tabLooks = { { { "🐶", "PETS" }, { "🐾", "SQUAD" } } };
     for (int t = 0; t < 2; ++t) {
         auto& tab = Box(tabs, std::string("Tab") + std::to_string(t), { 270.0f + 540.0f * t, TabHeight / 2 }, { 520, TabHeight - 20 });
         Panel(tab, { 150, 90, 50, 255 }, 30);

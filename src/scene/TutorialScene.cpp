@@ -34,6 +34,11 @@ constexpr float RingWidth = 28;
 constexpr float LargeTarget = 300; // the hand points into a large one (the meal), not at its edge
 constexpr float FadeSeconds = 0.25f;
 constexpr int LastStep = 24;
+// Where the line's card may lie, in the design: under the meal (above the boost
+// buttons), in the sky between the meal and the health bar's row is too narrow, so
+// a control low on the screen has the line just under the stats, and nothing goes
+// above the top of the sky, where the counters are.
+constexpr float UnderTheMeal = 450, InTheSky = 1180, TopOfTheSky = 1400, LineGap = 20;
 
 // What a step shows: the control its line names (copied into the overlay) and where
 // the hand points. A step whose line says "tap anywhere" takes a tap on the whole
@@ -175,7 +180,10 @@ private:
     void PlacePointerAndLine()
     {
         auto& hand = pointer->gameObject();
-        float lineY = 1450;
+        // The line never lies over the counters and the bars at the top, nor over
+        // what it points at or the panel that holds it: under the meal when it
+        // points at the meal or at nothing, in the sky when the control is low.
+        float lineY = UnderTheMeal;
         if (!pointed) {
             hand.SetActive(false);
         } else {
@@ -187,9 +195,26 @@ private:
                 y = rect.center().y - PointerSize / 2;
             hand.Rect().anchoredPosition = { rect.center().x, y };
             hand.SetActive(true);
-            lineY = rect.center().y > 1050 ? 560 : 1450;
+            if (rect.height <= LargeTarget)
+                lineY = rect.center().y > 1050 ? UnderTheMeal : InTheSky;
+        }
+        if (const GameObject* card = pointed ? PanelCardOf(*pointed) : nullptr) {
+            // Above the panel's card when there is room below the counters, else under it.
+            const auto r = InOverlay(*card);
+            const float half = lineCard->Rect().sizeDelta.y / 2;
+            lineY = r.y + r.height + LineGap + half + half <= TopOfTheSky ? r.y + r.height + LineGap + half
+                                                                         : std::max(half + LineGap, r.y - LineGap - half);
         }
         lineCard->Rect().anchoredPosition.y = lineY;
+    }
+
+    // The card of the modal panel a control lies on, if any.
+    static const GameObject* PanelCardOf(const GameObject& control)
+    {
+        for (const GameObject* at = control.Parent(); at; at = at->Parent())
+            if (at->Name() == "Card" && at->Parent() && at->Parent()->Parent() && at->Parent()->Parent()->Name() == "Panels")
+                return at;
+        return nullptr;
     }
 
     GameObject* copy = nullptr;
@@ -211,7 +236,9 @@ void DescribeSteps(TutorialOverlay& overlay, TutorialsScript& script, GameObject
     };
     const auto petsTab = at("HUD/BottomMenu/Tabs/Tab0");
     auto& looks = overlay.looks;
-    looks[1] = { {}, at("Gameplay/TapArea") };
+    // The first lesson's tap anywhere bites: the whole screen is the meal, and no hand
+    // singles out a place.
+    looks[1] = {};
     looks[2] = { petsTab, {} };
     looks[3] = { row(0), {} };
     looks[4] = { petsTab, {} };
@@ -272,9 +299,9 @@ void Build(GameObject& root, GameObject& controllers)
     script.background = &background;
     overlay.controls = &Fill(object, "Controls");
 
-    auto& card = Box(object, "Line", { 540, 1450 }, { 980, 300 });
+    auto& card = Box(object, "Line", { 540, UnderTheMeal }, { 980, 260 });
     Panel(card, Cream, 44).raycastTarget = false;
-    script.tutText = &Label(card, "Text", { 490, 150 }, { 920, 260 }, "", 44, Ink, false);
+    script.tutText = &Label(card, "Text", { 490, 130 }, { 920, 230 }, "", 44, Ink, false);
     overlay.lineCard = &card;
     overlay.pointer = &Picture(object, "Pointer", { 540, 700 }, PointerSize, "👆");
 

@@ -5,6 +5,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Image.h"
 #include "onboarding/TutorialsScript.h"
+#include "ui/UpgradeButtonScript.h"
 
 #include <string>
 
@@ -86,9 +87,7 @@ TEST_F(Lessons, ANewPlayerIsShownTheMealAndTheTapAnywhereBites)
     NewPlayer();
     ASSERT_NO_FATAL_FAILURE(Shows(1));
     EXPECT_EQ(tutorial()->tutText->text(), "It’s time to eat. Eat everything! Tap anywhere to eat the meal!");
-    ASSERT_TRUE(Pointer()->ActiveSelf());
-    EXPECT_TRUE(player()->coll->gameObject().Rect().WorldRect().Contains(Pointer()->Rect().WorldRect().center()
-        + engine::Vector2 { 0, 130 })) << "the hand points at the meal";
+    EXPECT_FALSE(Pointer()->ActiveSelf()) << "a tap anywhere needs no hand";
     const float health = enemy()->health;
 
     // Anywhere means the settings gear too: it bites and opens nothing.
@@ -423,6 +422,80 @@ TEST_F(Lessons, TheFirstMealAfterTheFirstWishExplainsTheWishBonusAtEveryStartThe
     EatMeal();
     ASSERT_NO_FATAL_FAILURE(NoStepFor(1));
     EXPECT_EQ(record().mealNumb, 2);
+}
+
+// What a lesson says and what the screen shows agree: the line's card is solid and
+// lies clear of the counters and bars (the first lesson, on every screen shape) and
+// of the panel a control is on; a "tap anywhere" lesson shows no hand; the tab the
+// lines call "the Pets button" says PETS and the bite's card is the cookie card; and
+// "Buy your first pet" is not shown to a player who owns one.
+TEST_F(Lessons, TheLinesAndTheScreenAgree)
+{
+    auto Overlaps = [](const engine::CanvasRect& a, const engine::CanvasRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    auto clearOfTheHud = [&](const char* when) {
+        const auto line = tutorial()->tutText->gameObject().Parent()->Rect().WorldRect();
+        for (const char* path : { "HUD/TopBar", "HUD/LocationName", "HUD/MealCounter", "HUD/BitePowerAndBPS", "HUD/HealthBar" })
+            EXPECT_FALSE(Overlaps(line, Hud(path)->Rect().WorldRect())) << when << ": the line lies over " << path;
+        EXPECT_EQ(tutorial()->tutText->gameObject().Parent()->GetComponent<engine::Image>()->color.a, 255) << when;
+    };
+    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1080, 2400 }, std::pair { 1800, 1400 } }) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        engine::Screen::SetSize(width, height);
+        NewPlayer();
+        ASSERT_NO_FATAL_FAILURE(Shows(1));
+        Seconds(0.5f); // faded in
+        EXPECT_NEAR(tutorial()->gameObject().alpha(), 1, 0.01f);
+        clearOfTheHud("the first lesson");
+        EXPECT_FALSE(Pointer()->ActiveSelf()) << "a hand on a tap-anywhere lesson";
+        ForgetThePlayer();
+    }
+    engine::Screen::Reset();
+
+    NewPlayer();
+    ASSERT_NO_FATAL_FAILURE(Leave(1));
+    TapMealUntil(4);
+    player()->coins = 5;
+    ASSERT_NO_FATAL_FAILURE(Shows(2));
+    ASSERT_NE(TutorialsScript::Line(2).find("the Pets button"), std::string_view::npos);
+    EXPECT_EQ(Control(2)->Find("Label")->GetComponent<engine::Text>()->text(), "PETS");
+    ASSERT_NO_FATAL_FAILURE(Leave(2));
+    ASSERT_NO_FATAL_FAILURE(Shows(3));
+    ASSERT_NE(TutorialsScript::Line(3).find("The cookie card"), std::string_view::npos);
+    EXPECT_EQ(ui()->upgradeButtonsScripts[0]->petImage->emoji, "🍪");
+    clearOfTheHud("the bite's lesson");
+
+    // The boost panel's lesson keeps its line off the panel and its title.
+    ForgetThePlayer();
+    Open();
+    record().jewls = 0;
+    PlaceAt(19);
+    EatMeal();
+    ASSERT_NO_FATAL_FAILURE(Leave(20));
+    ASSERT_NO_FATAL_FAILURE(Leave(21));
+    ASSERT_NO_FATAL_FAILURE(Shows(22));
+    const auto line = tutorial()->tutText->gameObject().Parent()->Rect().WorldRect();
+    EXPECT_FALSE(Overlaps(line, p()->boostPanel->Find("Card")->Rect().WorldRect())) << "the line lies over the boost panel";
+    clearOfTheHud("the boost panel's lesson");
+
+    // A pet bought before the pets' lesson: the lesson goes to its closing line.
+    ForgetThePlayer();
+    Open();
+    PlaceAt(9);
+    EatMeal();
+    ASSERT_NO_FATAL_FAILURE(Leave(9));
+    player()->coins = 1000;
+    player()->UpgradeDPSDamage(0);
+    ASSERT_GT(record().petsLevels[0], 0);
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, p()->alienPanel->Find("Card/CollectButton")));
+    player()->coins = 100;
+    ASSERT_NO_FATAL_FAILURE(Shows(6));
+    for (int i = 0; i < 120; ++i) {
+        scene->Tick();
+        EXPECT_NE(tutorial()->ShownStep(), 5) << "\"Buy your first pet\" with a pet owned";
+        EXPECT_NE(tutorial()->ShownStep(), 4);
+    }
 }
 
 } // namespace
