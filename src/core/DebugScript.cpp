@@ -110,6 +110,8 @@ void DebugScript::GoToLevel()
     save->SaveGame(false);
     enemy->SetMealNumb();
     ui->UpdateLocation(record.zoneNumber);
+    // Done with: the next level is typed afresh, not onto this one.
+    levelNumb->SetText("");
     Say("Went to level " + std::to_string(*level));
 }
 

@@ -118,8 +118,13 @@ void PlayerScript::Boost(int boostNumb)
         uiManager->BoostPanel(4);
     if (auto* audio = AudioManager::Instance)
         audio->PlaySound(audio->boostActivation);
-    if (auto* button = boostButtonsScripts[static_cast<std::size_t>(boostNumb)])
+    if (auto* button = boostButtonsScripts[static_cast<std::size_t>(boostNumb)]) {
         button->UpdateButton(false);
+        // The time left shows at once: a boost restored at start-up waits behind the
+        // start-up's panels, where no frame step counts it down.
+        const float left[] = { helpersBoostTimer, bpsBoostTimer, goldBoostTimer };
+        button->UpdateRemainingText(left[boostNumb]);
+    }
     SetActive(boostParticles[static_cast<std::size_t>(boostNumb)], true);
 
     switch (boostNumb) {

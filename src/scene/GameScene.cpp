@@ -223,6 +223,10 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     ui.pbPbsNumberBackgroundTransform = &numbers;
     // Beside the numbers, the two together in the middle of the screen.
     ui.wishBoostText1 = &Label(hud, "WishBonus", { 935, 1555 }, { 190, 60 }, "", 40, Berry);
+    // What the percentage is, above it; shown with it.
+    auto& caption = Label(ui.wishBoostText1->gameObject(), "Caption", { 95, 78 }, { 190, 30 }, "WISH BONUS", 22, Berry);
+    caption.gameObject().SetActive(false);
+    ui.wishBoostCaption = &caption.gameObject();
 }
 
 // Beside the health bar while the player taps fast: what the glow behind the meal

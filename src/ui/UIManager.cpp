@@ -112,6 +112,7 @@ void UIManager::SetOnStart()
         std::snprintf(percent, sizeof percent, "%.0f%%", static_cast<double>((record.ascensionBonus - 1) * 100));
         if (wishBoostText1)
             wishBoostText1->SetText(percent);
+        SetActive(wishBoostCaption, true);
     } else {
         PlaceNumbersBackground(record.ascentionNumb);
     }

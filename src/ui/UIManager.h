@@ -80,6 +80,7 @@ public:
     // The frenzy meter beside the health bar: shown with the aura, it says what the
     // glow means and by how much the bites grow.
     engine::GameObject* tapMultiplierMeter = nullptr;
+    engine::GameObject* wishBoostCaption = nullptr; // names the Wish bonus beside the stats
     engine::Text* tapMultiplierText = nullptr;
     engine::Animator* favoritePetAnim = nullptr;
     LocationArt art; // ZoneNames, the location pictures and the meal pictures

@@ -123,8 +123,9 @@ TEST_F(DebugPanel, GoesToTheTypedLevel)
     EXPECT_EQ(record().mealNumb, 20);
     EXPECT_EQ(record().zoneNumber, 1);
     EXPECT_EQ(Message(), "Went to level 20");
+    EXPECT_EQ(Script().levelNumb->text(), "") << "the field keeps the level gone to";
 
-    ASSERT_NO_FATAL_FAILURE(ClearField());
+    // What is typed next is the next level, not digits after the last one.
     ASSERT_NO_FATAL_FAILURE(Type("120"));
     ASSERT_NO_FATAL_FAILURE(Press("GoToLevelButton"));
     EXPECT_EQ(record().mealNumb, 120);

@@ -629,6 +629,25 @@ TEST_F(Boosts, SwitchingWithoutHelpersBringsNoFigure)
         EXPECT_FALSE(figure->ActiveSelf());
 }
 
+// A boost restored at start-up shows the time it has left while the start-up's
+// offer of the offline earnings waits for the player, not a blank.
+TEST_F(Boosts, ARestoredBoostShowsItsTimeBehindTheStartUpsPanels)
+{
+    record().jewls = 100;
+    BuyWithJewels(2); // gold: 900 s
+    record().petsLevels[0] = 5; // pets that ate while the game was closed
+    Seconds(10);
+    Reopen(10 * Minute);
+    RunStartUp();
+    ASSERT_TRUE(Shown(p()->offlineEarningsPanel));
+    ASSERT_TRUE(Running(2));
+    auto* text = Button(2).remainingNumberText;
+    ASSERT_TRUE(Shows(&text->gameObject()));
+    const int left = static_cast<int>(player()->goldBoostTimer);
+    EXPECT_EQ(text->text(), PanelsScript::CountdownText(left / 60, left % 60));
+    EXPECT_NEAR(left, 890 - 600, 1);
+}
+
 } // namespace
 
 // A quick mouse click reaches the game as a press and a release in one frame. The

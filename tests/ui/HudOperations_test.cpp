@@ -4,7 +4,9 @@
 #include "engine/Text.h"
 #include "engine/Image.h"
 
+#include <cctype>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -194,6 +196,31 @@ TEST(LocationArt, FaultsNameTheFileAndField)
         EXPECT_EQ(error.rfind(path.string() + ": " + r.error, 0), 0u) << error;
     }
     std::filesystem::remove(path);
+}
+
+// The HUD's words say what they show: after a Wish its bonus is named beside the
+// stats, and the buttons beside the meal are labelled alike, in capitals.
+TEST_F(Hud, TheLabelsSayWhatTheyShow)
+{
+    EXPECT_FALSE(ui()->wishBoostCaption->ActiveInHierarchy()) << "a bonus named before any Wish";
+    record().ascentionNumb = 1;
+    record().ascensionBonus = 1.2f;
+    player()->OnApplicationPause(true);
+    scene.reset();
+    Start();
+    EXPECT_EQ(ui()->wishBoostText1->text(), "20%");
+    ASSERT_TRUE(ui()->wishBoostCaption->ActiveInHierarchy());
+    EXPECT_EQ(ui()->wishBoostCaption->GetComponent<engine::Text>()->text(), "WISH BONUS");
+    const auto bonus = ui()->wishBoostText1->gameObject().Rect().WorldRect();
+    const auto caption = ui()->wishBoostCaption->Rect().WorldRect();
+    EXPECT_GE(caption.y, bonus.y + bonus.height - 10) << "the caption lies on the number";
+    for (const char* button : { "GameScene/HUD/BestiesButton/Label", "GameScene/HUD/ClosetButton/Label" }) {
+        const std::string label = scene->engine().Find(button)->GetComponent<engine::Text>()->text();
+        std::string upper = label;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(label, upper) << button;
+    }
 }
 
 } // namespace
