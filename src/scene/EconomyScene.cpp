@@ -310,8 +310,11 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
         Panel(link, { 66, 133, 244, 255 }, 40);
         Label(link, "Label", { 190, 50 }, { 360, 90 }, links[k].second, 38, White);
         const int number = links[k].first;
-        auto& button = link.AddComponent<engine::Button>([&ui, number] { ui.OpenLink(number); });
-        // The ad service's privacy page is the ad-privacy button, greyed where the system asks instead.
+        // The ad-privacy button holds the choice the consent prompt made: it asks again,
+        // over the settings, and the answer sets the record as the first one did.
+        // Greyed where the system asks instead.
+        auto& button = number == 4 ? link.AddComponent<engine::Button>([&ui] { ui.PersonalizeAd(true); })
+                                   : link.AddComponent<engine::Button>([&ui, number] { ui.OpenLink(number); });
         if (number == 4)
             ui.adPrivacyButton = &button;
     }

@@ -2,6 +2,8 @@
 
 #include "core/GameManager.h"
 #include "onboarding/StoryScript.h"
+#include "engine/Button.h"
+#include "engine/Platform.h"
 #include "engine/Text.h"
 
 namespace {
@@ -124,6 +126,40 @@ TEST_F(PanelsScreen, TheHudIsReadyBehindTheStories)
         }
         EXPECT_NEAR(bar.center().x, engine::CanvasWidth / 2, 12) << "the bar is off centre once playing";
     }
+}
+
+// The settings hold the ads consent: their ad-privacy button asks the consent
+// question again over the settings, opens no page, and each answer sets the record
+// as the first answer did; the settings stay open behind it.
+TEST_F(PanelsScreen, TheSettingsHoldTheAdsConsent)
+{
+    Start();
+    record().lastStorrySeen = 20; // no story over the gear
+    Restart();
+    Seconds(1);
+    engine::Platform::SetRecording(true);
+    engine::Platform::ClearRecorded();
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/SettingsButton")));
+    scene->Tick(3);
+    ASSERT_TRUE(panels()->settingsPanel->ActiveInHierarchy());
+    ASSERT_NE(ui()->adPrivacyButton, nullptr);
+    for (bool personalise : { false, true }) {
+        SCOPED_TRACE(personalise ? "yes" : "no");
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &ui()->adPrivacyButton->gameObject()));
+        scene->Tick(3);
+        ASSERT_TRUE(panels()->personalizeAdPanel->ActiveInHierarchy()) << "no consent question";
+        EXPECT_TRUE(engine::Platform::OpenedUrls().empty()) << engine::Platform::OpenedUrls().front();
+        const engine::GameObject* answer = panels()->personalizeAdPanel->Find(personalise ? "Card/AcceptButton" : "Card/DeclineButton");
+        ASSERT_NE(answer, nullptr);
+        const int cycle = record().personalizeAdCycle;
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, answer));
+        scene->Tick(3);
+        EXPECT_FALSE(panels()->personalizeAdPanel->ActiveInHierarchy());
+        EXPECT_TRUE(panels()->settingsPanel->ActiveInHierarchy());
+        EXPECT_EQ(record().personalizeAds, personalise);
+        EXPECT_EQ(record().personalizeAdCycle, personalise ? 3 : cycle + 1);
+    }
+    engine::Platform::SetRecording(false);
 }
 
 } // namespace
