@@ -10,6 +10,7 @@
 #include "engine/Button.h"
 #include "engine/Debug.h"
 #include "engine/ScrollRect.h"
+#include "engine/Scrollbar.h"
 #include "scene/ClosetFigure.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
@@ -35,6 +36,7 @@ constexpr Color Plum { 94, 53, 177, 255 };
 constexpr Color Orange { 255, 140, 0, 255 };
 constexpr Vector2 ItemSize { 292, 340 };
 constexpr float PagesHeight = 1000, ListHeight = 800;
+constexpr float BarY = 50; // the scrollbar, in the margin under the list
 constexpr std::array<const char*, 5> TabIcons = { "🎩", "👓", "👕", "🎒", "🎁" };
 
 GameObject& ButtonBox(GameObject& parent, std::string name, Vector2 center, Vector2 size, Color color, const char* text,
@@ -132,6 +134,15 @@ void BuildCategoryPage(GameObject& page, CustomizationScript& closet, const Clos
         BuildItem(content, closet, catalogue, cat, n);
     closet.scrollRects[static_cast<std::size_t>(cat)] = &scroll;
     closet.contentTransforms[static_cast<std::size_t>(cat)] = &content;
+
+    // Under the list, where it scrolls sideways: how much of it shows, and where.
+    auto& bar = Box(page, "Scrollbar", { 540, BarY }, { 900, 22 });
+    auto& scrollbar = bar.AddComponent<engine::Scrollbar>();
+    scrollbar.view = &scroll;
+    scrollbar.track = &Fill(bar, "Track");
+    scrollbar.track->AddComponent<engine::Image>(Color { 94, 53, 177, 50 }, 11).raycastTarget = false;
+    scrollbar.handle = &Box(*scrollbar.track, "Handle", { 0, 11 }, { 0, 22 });
+    scrollbar.handle->AddComponent<engine::Image>(Plum, 11).raycastTarget = false;
 }
 
 void BuildPromoPage(GameObject& page, CustomizationScript& closet)
@@ -264,15 +275,15 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
         page.SetActive(p == 0);
         closet.panels[static_cast<std::size_t>(p)] = &page;
     }
-    // Narrower than the margin the list leaves before its first card and after its
-    // last, even squeezed to 0.8 (28 units), so at either end they lie beside the cards.
-    auto shadow = [&pages](const char* name, float x) {
-        auto& object = Box(pages, name, { x, PagesHeight / 2 }, { 24, ListHeight });
-        object.AddComponent<engine::Image>(Color { 60, 30, 90, 60 }, 12).raycastTarget = false;
-        return &object;
+    // At the scrollbar's ends, clear of the cards: an arrow to the side where more
+    // items are. The closet shows the "left" one while the list can go further
+    // right, and the "right" one while it can go back left.
+    auto arrow = [&pages](const char* name, float x, const char* glyph) {
+        auto& label = Label(pages, name, { x, BarY }, { 60, 60 }, glyph, 52, Plum);
+        return &label.gameObject();
     };
-    closet.leftShadowScroll = shadow("LeftShadow", 12);
-    closet.rightShadowScroll = shadow("RightShadow", 1068);
+    closet.leftShadowScroll = arrow("LeftShadow", 1040, "›");
+    closet.rightShadowScroll = arrow("RightShadow", 40, "‹");
 
     closet.buyItemPanel = &Confirmation(screen, "BuyItemPanel", "Buy this item?", closet.buyItemPanelPriceText,
         [&closet] { closet.Buy(); }, [&closet] { closet.BuyItemPanel(false); });
@@ -291,7 +302,7 @@ void BuildHudButton(GameObject& hud, UIManager& ui)
     auto& button = Box(hud, "ClosetButton", { 80, 1110 }, { 130, 130 });
     Panel(button, { 255, 255, 255, 130 }, 65);
     Picture(button, "Icon", { 65, 72 }, 86, "👗");
-    Label(button, "Label", { 65, 18 }, { 130, 36 }, "Closet", 28, Ink);
+    Label(button, "Label", { 65, 18 }, { 130, 36 }, "CLOSET", 28, Ink);
     button.AddComponent<engine::Button>([&ui] { ui.CustomizationScreen(); });
 }
 

@@ -156,4 +156,59 @@ TEST_F(ClosetScreen, TheListShadowsKeepOffTheCardsShownWhole)
     EXPECT_GT(shadowsSeen, 8);
 }
 
+// Where a list scrolls sideways a bar under it shows how much is in view and where,
+// and dragging its handle scrolls the list; at its start, in the middle and at its
+// end nothing of the list's edges (the bar, the arrows) lies on any card in view.
+TEST_F(ClosetScreen, AScrollbarShowsWhereTheListIsAndNothingLiesOnItsCards)
+{
+    int scrolled = 0;
+    OnEachScreenAndList([&](int cat) {
+        auto* page = closet()->panels[static_cast<std::size_t>(cat)];
+        auto* bar = page->Find("Scrollbar");
+        ASSERT_NE(bar, nullptr);
+        auto* track = bar->Find("Track");
+        auto* handle = bar->Find("Track/Handle");
+        auto* list = closet()->scrollRects[static_cast<std::size_t>(cat)];
+        const auto content = closet()->contentTransforms[static_cast<std::size_t>(cat)]->Rect().WorldRect();
+        const bool scrolls = content.width > View(cat).width + 1;
+        EXPECT_EQ(track->ActiveInHierarchy(), scrolls);
+        if (!scrolls)
+            return;
+        auto check = [&](const char* where) {
+            SCOPED_TRACE(where);
+            scene->Tick();
+            const auto t = track->Rect().WorldRect();
+            const auto h = handle->Rect().WorldRect();
+            EXPECT_NEAR(h.width / t.width, View(cat).width / content.width, 0.01f);
+            EXPECT_NEAR((h.x - t.x) / (t.width - h.width), list->horizontalNormalizedPosition(), 0.01f);
+            const auto view = View(cat);
+            for (int n = 0; n < static_cast<int>(closet()->categories[static_cast<std::size_t>(cat)].items.size()); ++n) {
+                auto* card = closet()->ItemButton(cat, n);
+                if (!card || !card->trans->ActiveInHierarchy())
+                    continue;
+                const auto r = card->trans->Find("Back")->Rect().WorldRect();
+                if (r.x + r.width <= view.x || r.x >= view.x + view.width)
+                    continue; // out of view
+                for (auto* edge : { bar, closet()->leftShadowScroll, closet()->rightShadowScroll }) {
+                    if (edge->ActiveInHierarchy()) {
+                        EXPECT_FALSE(Overlaps(edge->Rect().WorldRect(), r)) << edge->Name() << " lies on item " << n;
+                    }
+                }
+            }
+        };
+        check("at the start");
+        // The handle dragged a third of the way along.
+        const auto t = track->Rect().WorldRect();
+        const auto from = handle->Rect().WorldRect().center();
+        const float before = list->horizontalNormalizedPosition();
+        scene->Drag(from, { from.x + t.width / 3, from.y }, 8);
+        EXPECT_GT(list->horizontalNormalizedPosition(), before + 0.2f) << "dragging the handle does not scroll";
+        ++scrolled;
+        check("in the middle");
+        ASSERT_NO_FATAL_FAILURE(ScrollTo(cat, LastCard(cat)));
+        check("at the end");
+    });
+    EXPECT_GT(scrolled, 2);
+}
+
 } // namespace
