@@ -24,9 +24,11 @@
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace GameRunner {
@@ -185,6 +187,17 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
             status = 1;
         }
     } else {
+        // For bench/cpu_share.sh: the frames played and drawn so far, in a file, ten times a second.
+        if (const char* stats = std::getenv("MUNCH_SQUAD_FRAME_STATS"); stats && *stats) {
+            engine.AddLateStep([&engine, path = std::string(stats), ticks = std::int64_t(0),
+                                   next = std::chrono::steady_clock::now()]() mutable {
+                ++ticks;
+                if (std::chrono::steady_clock::now() < next)
+                    return;
+                next += std::chrono::milliseconds(100);
+                std::ofstream(path, std::ios::trunc) << ticks << ' ' << engine.FramesDrawn() << '\n';
+            });
+        }
         engine.RunWindow(*backend);
     }
     if (SaveRefused(errors, true))

@@ -88,6 +88,17 @@ public:
     virtual void Present(std::span<const DrawCommand> commands) = 0;
     // Renders the commands into a PNG file; false with `error` set when it cannot.
     virtual bool SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error) = 0;
+
+    // For a window's loop to keep calm (see FramePacer). Whether anything of the
+    // window shows (not minimised or hidden).
+    virtual bool Visible() const { return true; }
+    // Whether the window lost what it showed (uncovered, resized) and must be drawn
+    // though nothing changed; asking clears it.
+    virtual bool TakeRedraw() { return false; }
+    // The display's time between two refreshes.
+    virtual double RefreshSeconds() const { return 1.0 / 60; }
+    // Waits up to `seconds`, less when an event arrives.
+    virtual void WaitForEvents(double seconds);
 };
 
 } // namespace engine

@@ -21,7 +21,6 @@ namespace {
 
 Engine* g_current = nullptr;
 
-constexpr float MaxFrameSeconds = 0.1f;
 constexpr float HeadlessFrameSeconds = 1.0f / 60;
 
 } // namespace
@@ -307,27 +306,41 @@ const std::vector<DrawCommand>& Engine::DrawList()
     return drawList_.Commands();
 }
 
+void Backend::WaitForEvents(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 void Engine::RunWindow(Backend& backend)
 {
     using Clock = std::chrono::steady_clock;
     std::vector<InputEvent> polled;
     polled.reserve(64);
-    auto last = Clock::now();
-    constexpr auto FrameBudget = std::chrono::microseconds(16'666);
+    const auto start = Clock::now();
+    auto seconds = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    double last = seconds();
     while (!quit_) {
         polled.clear();
         backend.PollEvents(polled);
+        const double now = seconds();
+        if (!polled.empty())
+            pacer_.Input(now);
         for (const auto& event : polled)
             QueueEvent(event);
-        auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        // All the time that passed, also after a calm wait, so game time keeps to real time.
+        const auto steps = FramePacer::StepsFor(now - last);
         last = now;
-        Tick(std::min(dt, MaxFrameSeconds));
-        backend.Present(DrawList());
-        // Present may not wait for the display; hold the loop near 60 frames a second.
-        auto spent = Clock::now() - now;
-        if (spent < FrameBudget)
-            std::this_thread::sleep_for(FrameBudget - spent);
+        for (int i = 0; i < steps.count && !quit_; ++i)
+            Tick(steps.step);
+        const bool visible = backend.Visible();
+        if (visible && !quit_) {
+            const auto& commands = DrawList();
+            if (pacer_.ShouldDraw(FramePacer::LookOf(commands), backend.TakeRedraw(), now))
+                backend.Present(commands);
+        }
+        const double wait = pacer_.WaitSeconds(backend.RefreshSeconds(), seconds() - now, visible, calmWhen_ && calmWhen_(), now);
+        // A calm wait ends at the first event; a frame's wait keeps to the display's pace.
+        if (wait >= FramePacer::CalmSeconds / 2)
+            backend.WaitForEvents(wait);
+        else if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
 }
 

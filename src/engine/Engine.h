@@ -3,6 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/BehaviourRegistry.h"
 #include "engine/DrawList.h"
+#include "engine/FramePacer.h"
 #include "engine/GameObject.h"
 #include "engine/TouchDispatcher.h"
 
@@ -49,9 +50,14 @@ public:
     int AddLateStep(std::function<void()> step);
     void RemoveLateStep(int id);
 
-    // The window's loop: events, a frame of the measured time (at most 0.1 s),
-    // Present; until Quit.
+    // The window's loop, until Quit: events, the time that passed played in short
+    // steps, and Present when the look changed, paced by FramePacer.
     void RunWindow(Backend& backend);
+    // Asked by the window's loop: true while the game holds still (a panel that
+    // pauses it), so frames may come a few a second.
+    void SetCalmWhen(std::function<bool()> calm) { calmWhen_ = std::move(calm); }
+    // Frames the window's loop has shown.
+    std::int64_t FramesDrawn() const { return pacer_.FramesDrawn(); }
     // `frames` frames of 1/60 s; the backend (if any) gives events and is shown each frame.
     void RunHeadless(Backend* backend, int frames);
     // Quit arrived (or Application::Quit was called); the loops stop.
@@ -91,6 +97,8 @@ private:
     std::vector<BoxCollider*> colliders_;
     int nextLateStepId_ = 1;
     bool quit_ = false;
+    FramePacer pacer_;
+    std::function<bool()> calmWhen_;
 };
 
 } // namespace engine

@@ -601,6 +601,11 @@ void Build(const Options& options)
     // The game stands on the screen's bottom edge: the menu and the table stay within
     // a thumb's reach, and a tall screen has more sky above the counters.
     Build(options, canvas, DesignFrame(engine.AddRoot("GameScene"), 0));
+    // A panel that pauses the game holds it still: the window need not draw it often.
+    engine.SetCalmWhen([] {
+        auto* panels = PanelsScript::Instance;
+        return panels && panels->PausingPanelOpen();
+    });
 }
 
 void Register(const Options& options)

@@ -84,6 +84,11 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out)
             SDL_GetWindowSize(m_window, &w, &h);
             FollowWindowSize();
         }
+        // What the window showed may be gone: it is drawn again though nothing changed.
+        if (event.type == SDL_WINDOWEVENT
+            && (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED
+                || event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED))
+            m_redraw = true;
         // F11 is the window's own key: full screen and back, as every desktop program does.
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             SetFullscreen(!Fullscreen());
@@ -103,6 +108,33 @@ void SdlWindowBackend::Present(std::span<const DrawCommand> commands)
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     m_painter->Draw(commands, w, h);
     SDL_RenderPresent(m_renderer);
+}
+
+bool SdlWindowBackend::Visible() const
+{
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+bool SdlWindowBackend::TakeRedraw()
+{
+    const bool redraw = m_redraw;
+    m_redraw = false;
+    return redraw;
+}
+
+double SdlWindowBackend::RefreshSeconds() const
+{
+    SDL_DisplayMode mode {};
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    if (SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return 1.0 / 60;
+    return 1.0 / mode.refresh_rate;
+}
+
+void SdlWindowBackend::WaitForEvents(double seconds)
+{
+    // The event stays queued for the next poll.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
 }
 
 bool SdlWindowBackend::SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error)
@@ -127,6 +159,7 @@ void SdlWindowBackend::SetFullscreen(bool on)
     SDL_GetWindowSize(m_window, &width, &height);
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
+    m_redraw = true;
     // The size it goes back to was kept from before, maybe from a larger display.
     if (!on) {
         SDL_GetWindowSize(m_window, &width, &height);

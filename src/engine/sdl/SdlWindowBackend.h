@@ -35,6 +35,10 @@ public:
 
     void PollEvents(std::vector<InputEvent>& out) override;
     void Present(std::span<const DrawCommand> commands) override;
+    bool Visible() const override;
+    bool TakeRedraw() override;
+    double RefreshSeconds() const override;
+    void WaitForEvents(double seconds) override;
     // Renders at full canvas size in software, so a screenshot does not depend on the window.
     bool SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error) override;
 
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<PngRenderer> m_png;
     SdlEventTranslator m_translator;
     bool m_videoStarted = false;
+    bool m_redraw = true;
     int m_pngWidth = 0, m_pngHeight = 0;
 };
 

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The game window's share of one core under SDL's software renderer on a virtual
+# display (Xvfb), in three moments of a session, each with the frames it drew:
+#   playing   the meal tapped 10 times a second
+#   paused    behind the settings panel (Escape opens it)
+#   hidden    the window unmapped, as a minimised one is
+# (The game writes its frame counts ten times a second to MUNCH_SQUAD_FRAME_STATS.)
+# Usage: bash bench/cpu_share.sh [GAME] [SECONDS]   (default build/release/munch-squad, 20)
+# Needs Debian's xvfb and xdotool (tools/install-deps.sh installs them).
+set -euo pipefail
+game="${1:-build/release/munch-squad}"
+seconds="${2:-20}"
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "cpu_share.sh: $tool is not installed (Debian: xvfb, xdotool)" >&2; exit 2; }
+done
+data="$(mktemp -d)"
+n=95
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game_pid=""
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$data"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+export DISPLAY=":$n"
+
+# A player past the first start (consent given, the intro told), so the window
+# opens on the game itself.
+"$game" --headless --seconds 5 --data "$data" --start 2026-01-05T10:00:00 >/dev/null
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy MUNCH_SQUAD_FRAME_STATS="$data/frames" \
+    "$game" --data "$data" </dev/null >/dev/null 2>&1 &
+game_pid=$!
+window="$(xdotool search --sync --onlyvisible --name "Munch Squad" | head -1)"
+sleep 4 # the loading screen and the start-up
+
+ticks_per_second="$(getconf CLK_TCK)"
+cpu() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+drawn() { awk '{ print $2 }' "$data/frames" 2>/dev/null || echo 0; }
+# measure NAME SETUP BODY: SETUP brings the moment about, BODY is timed.
+measure() {
+    local name="$1" setup="$2" body="$3"
+    "$setup"
+    sleep 1.5 # settled
+    local cpu0 drawn0 start cpu1 drawn1 end
+    cpu0="$(cpu)"
+    drawn0="$(drawn)"
+    start="$(date +%s.%N)"
+    "$body"
+    cpu1="$(cpu)"
+    drawn1="$(drawn)"
+    end="$(date +%s.%N)"
+    awk -v name="$name" -v c0="$cpu0" -v c1="$cpu1" -v d0="$drawn0" -v d1="$drawn1" -v s="$start" -v e="$end" -v hz="$ticks_per_second" \
+        'BEGIN { t = e - s; printf "%-10s %6.1f %% of a core   %6.1f frames drawn a second   (%.0f s)\n", name, 100 * (c1 - c0) / hz / t, (d1 - d0) / t, t }'
+}
+
+# The meal lies in the middle of the design, a little above the window's middle.
+read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2} /HEIGHT/{h=$2} END{print w, h}')
+tap_x=$((width / 2))
+tap_y=$((height / 2))
+nothing() { :; }
+play() {
+    for _ in $(seq $((seconds * 10))); do
+        xdotool mousemove --window "$window" "$tap_x" "$tap_y" click 1
+        sleep 0.1
+    done
+}
+wait_out() { sleep "$seconds"; }
+# Keys go to the focused window (SDL takes no keys sent to a window directly).
+key() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$1"
+}
+open_settings() { key Escape; }
+close_and_hide() {
+    key Escape
+    sleep 0.5
+    xdotool windowunmap "$window"
+}
+echo "munch-squad window, software renderer, $(nproc) cores; ${seconds} s each"
+measure playing nothing play
+measure paused open_settings wait_out
+measure hidden close_and_hide wait_out
