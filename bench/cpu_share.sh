@@ -29,9 +29,9 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 export DISPLAY=":$n"
 
-# A player past the first start (consent given, the intro told), so the window
-# opens on the game itself.
-"$game" --headless --seconds 5 --data "$data" --start 2026-01-05T10:00:00 >/dev/null
+# A player some minutes into the game (the first start and its lessons behind),
+# so the window opens on the game itself and the taps bite.
+"$game" --headless --seconds 400 --taps 10 --seed 1 --data "$data" --start 2026-01-05T10:00:00 >/dev/null
 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy MUNCH_SQUAD_FRAME_STATS="$data/frames" \
     "$game" --data "$data" </dev/null >/dev/null 2>&1 &
 game_pid=$!
@@ -54,8 +54,10 @@ measure() {
     cpu1="$(cpu)"
     drawn1="$(drawn)"
     end="$(date +%s.%N)"
-    awk -v name="$name" -v c0="$cpu0" -v c1="$cpu1" -v d0="$drawn0" -v d1="$drawn1" -v s="$start" -v e="$end" -v hz="$ticks_per_second" \
-        'BEGIN { t = e - s; printf "%-10s %6.1f %% of a core   %6.1f frames drawn a second   (%.0f s)\n", name, 100 * (c1 - c0) / hz / t, (d1 - d0) / t, t }'
+    local state
+    state="$(awk '{ print $3 }' "$data/frames")"
+    awk -v name="$name" -v c0="$cpu0" -v c1="$cpu1" -v d0="$drawn0" -v d1="$drawn1" -v s="$start" -v e="$end" -v hz="$ticks_per_second" -v state="$state" \
+        'BEGIN { t = e - s; printf "%-10s %6.1f %% of a core   %6.1f frames drawn a second   (%.0f s, the game %s)\n", name, 100 * (c1 - c0) / hz / t, (d1 - d0) / t, t, state }'
 }
 
 # The meal lies in the middle of the design, a little above the window's middle.
@@ -81,6 +83,14 @@ close_and_hide() {
     sleep 0.5
     xdotool windowunmap "$window"
 }
+# A prompt of the start-up (the rating, say) is put off with Escape; with none,
+# Escape opens the settings, and a second one closes them.
+key Escape
+sleep 1
+if [ "$(awk '{ print $3 }' "$data/frames")" = paused ]; then
+    key Escape
+    sleep 1
+fi
 echo "munch-squad window, software renderer, $(nproc) cores; ${seconds} s each"
 measure playing nothing play
 measure paused open_settings wait_out

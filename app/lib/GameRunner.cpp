@@ -195,7 +195,9 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
                 if (std::chrono::steady_clock::now() < next)
                     return;
                 next += std::chrono::milliseconds(100);
-                std::ofstream(path, std::ios::trunc) << ticks << ' ' << engine.FramesDrawn() << '\n';
+                auto* panels = PanelsScript::Instance;
+                std::ofstream(path, std::ios::trunc) << ticks << ' ' << engine.FramesDrawn() << ' '
+                                                     << (panels && panels->PausingPanelOpen() ? "paused" : "playing") << '\n';
             });
         }
         engine.RunWindow(*backend);
