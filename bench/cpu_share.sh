@@ -38,6 +38,11 @@ game_pid=$!
 window="$(xdotool search --sync --onlyvisible --name "Munch Squad" | head -1)"
 sleep 4 # the loading screen and the start-up
 
+# The meal lies in the middle of the design, a little above the window's middle.
+read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2} /HEIGHT/{h=$2} END{print w, h}')
+tap_x=$((width / 2))
+tap_y=$((height / 2))
+
 ticks_per_second="$(getconf CLK_TCK)"
 cpu() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
 drawn() { awk '{ print $2 }' "$data/frames" 2>/dev/null || echo 0; }
@@ -60,10 +65,6 @@ measure() {
         'BEGIN { t = e - s; printf "%-10s %6.1f %% of a core   %6.1f frames drawn a second   (%.0f s, the game %s)\n", name, 100 * (c1 - c0) / hz / t, (d1 - d0) / t, t, state }'
 }
 
-# The meal lies in the middle of the design, a little above the window's middle.
-read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/{w=$2} /HEIGHT/{h=$2} END{print w, h}')
-tap_x=$((width / 2))
-tap_y=$((height / 2))
 nothing() { :; }
 play() {
     for _ in $(seq $((seconds * 10))); do
@@ -77,20 +78,25 @@ key() {
     xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool key "$1"
 }
-open_settings() { key Escape; }
+# Escape closes what is on top first (a Mega Meal's give-up, a panel), then opens
+# the settings, which pause the game.
+open_settings() {
+    for _ in 1 2 3 4; do
+        key Escape
+        sleep 0.7
+        if [ "$(awk '{ print $3 }' "$data/frames")" = paused ]; then return 0; fi
+    done
+    echo "cpu_share.sh: the settings did not open" >&2
+}
 close_and_hide() {
     key Escape
-    sleep 0.5
+    sleep 0.7
     xdotool windowunmap "$window"
 }
-# A prompt of the start-up (the rating, say) is put off with Escape; with none,
-# Escape opens the settings, and a second one closes them.
-key Escape
+# The rating prompt of the start-up is put off: its LATER lies at (540, 1235) of
+# the 1080 x 1920 design, which fills the window's width.
+xdotool mousemove --window "$window" $((width / 2)) $((width * 1235 / 1080)) click 1
 sleep 1
-if [ "$(awk '{ print $3 }' "$data/frames")" = paused ]; then
-    key Escape
-    sleep 1
-fi
 echo "munch-squad window, software renderer, $(nproc) cores; ${seconds} s each"
 measure playing nothing play
 measure paused open_settings wait_out

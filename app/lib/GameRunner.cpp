@@ -195,9 +195,12 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
                 if (std::chrono::steady_clock::now() < next)
                     return;
                 next += std::chrono::milliseconds(100);
+                // Whole lines only: written aside, then put in place.
                 auto* panels = PanelsScript::Instance;
-                std::ofstream(path, std::ios::trunc) << ticks << ' ' << engine.FramesDrawn() << ' '
-                                                     << (panels && panels->PausingPanelOpen() ? "paused" : "playing") << '\n';
+                std::ofstream(path + ".tmp", std::ios::trunc) << ticks << ' ' << engine.FramesDrawn() << ' '
+                                                              << (panels && panels->PausingPanelOpen() ? "paused" : "playing") << '\n';
+                std::error_code ignored;
+                std::filesystem::rename(path + ".tmp", path, ignored);
             });
         }
         engine.RunWindow(*backend);
