@@ -1,17 +1,8 @@
 #include "platform/DesktopPush.h"
 
-#include <random>
-#include <string>
+#include "engine/Debug.h"
 
-void DesktopPush::Subscribe(TokenReceived tokenReceived, MessageReceived messageReceived)
+void DesktopPush::Subscribe(TokenReceived, MessageReceived)
 {
-    if (!tokenReceived)
-        return;
-    // A made-up token, so the callback path runs as on a phone; it is kept nowhere.
-    std::random_device device;
-    std::string token;
-    constexpr const char* digits = "0123456789abcdef";
-    for (int i = 0; i < 32; ++i)
-        token += digits[device() % 16];
-    tokenReceived(token);
+    engine::Debug::Log(NoServiceLine);
 }
