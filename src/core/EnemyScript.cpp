@@ -15,6 +15,7 @@
 #include "onboarding/TutorialsScript.h"
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
+#include "ui/StatisticsScript.h"
 #include "ui/UIManager.h"
 
 EnemyScript* EnemyScript::Instance = nullptr;
@@ -193,6 +194,8 @@ void EnemyScript::DestroyEnemy()
 
     mealNumb += 1;
     levelsThisSession += 1;
+    if (auto* stats = StatisticsScript::Instance)
+        stats->MealEaten(isBoss);
 
     if (isBoss) {
         player->Pause(true);
@@ -317,6 +320,8 @@ void EnemyScript::BossFailed()
 {
     isBoss = false;
     bossTimer = 30;
+    if (auto* stats = StatisticsScript::Instance)
+        stats->MegaMealFailed();
     uiManager->MegaMealFail();
     anim->SetTrigger("MMFail");
     player->Pause(true);

@@ -17,7 +17,7 @@ class UIManager;
 // The meal on the table: its health, its Koin drop, the meal counter, and the
 // Mega Meal that closes every location with a 30-second timer.
 // Required: a caller that finds it missing warns (engine::Required) instead of skipping in silence.
-// Reaches: AudioManager, InsightManager, PanelsScript, PlayerScript, SaveManager, TutorialsScript, UIManager.
+// Reaches: AudioManager, InsightManager, PanelsScript, PlayerScript, SaveManager, StatisticsScript, TutorialsScript, UIManager.
 class EnemyScript : public engine::Behaviour {
 public:
     static EnemyScript* Instance;

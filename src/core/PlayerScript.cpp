@@ -15,6 +15,7 @@
 #include "services/AudioManager.h"
 #include "services/InsightManager.h"
 #include "services/LocalNotificationsScript.h"
+#include "ui/StatisticsScript.h"
 #include "ui/HitScript.h"
 #include "ui/ObjectPooler.h"
 #include "ui/UIManager.h"
@@ -116,6 +117,8 @@ void PlayerScript::ApplyTap()
 {
     eatAudioTimer = 0;
     tapsNumb += 1;
+    if (auto* stats = StatisticsScript::Instance)
+        stats->Tap();
 
     const float chance = static_cast<float>(std::min(tapLevel, 200) * bigBiteChanceMultiplier) / 2000.0f;
     const bool bigBite = engine::Random::Value() < chance;
@@ -227,6 +230,8 @@ void PlayerScript::CollectReward()
 
 void PlayerScript::AddCoins(float coinsAmount, int coinsAmountDecimals)
 {
+    if (auto* stats = StatisticsScript::Instance)
+        stats->KoinsEarned(coinsAmount, coinsAmountDecimals);
     auto r = numbers.AddOrSubtractNumbers(coins, static_cast<float>(coinsDecimals), coinsAmount,
         static_cast<float>(coinsAmountDecimals), true, true);
     coins = r[0];

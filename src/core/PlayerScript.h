@@ -23,7 +23,7 @@ class UIManager;
 // the frame step, and the road from a touch to a bite on the meal. Its methods
 // live in the files of the subsystems they belong to.
 // Required: a caller that finds it missing warns (engine::Required) instead of skipping in silence.
-// Reaches: AdManager, AudioManager, EnemyScript, GameManager, InsightManager, LocalNotificationsScript, ObjectPooler, PanelsScript, SaveManager, TutorialsScript, UIElementsAnimator, UIManager.
+// Reaches: AdManager, AudioManager, EnemyScript, GameManager, InsightManager, LocalNotificationsScript, ObjectPooler, PanelsScript, SaveManager, StatisticsScript, TutorialsScript, UIElementsAnimator, UIManager.
 class PlayerScript : public engine::Behaviour {
 public:
     static PlayerScript* Instance;
