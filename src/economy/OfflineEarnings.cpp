@@ -68,7 +68,9 @@ void PlayerScript::CalculateOfflineEarnings(bool onStart)
         offlineEarnings = amount[0];
         offlineEarningsDecimals = static_cast<int>(amount[1]);
         if (offlineEarnings > 0 && t > MinimumSecondsAway) {
-            uiManager->OfflineAway(away, t);
+            // The rate paid: a tenth of a meal's drop for each meal's length at the pets' BPS.
+            const auto rate = numbers.MultiplyNumbers(drop[0] * 0.1f, drop[1], perMeal[0], perMeal[1], false, false);
+            uiManager->OfflineAway(away, t, cap, rate[0], static_cast<int>(rate[1]), OfflineCapSeconds(rocky + 1) > cap);
             uiManager->OfflineEarnings(true, offlineEarnings, offlineEarningsDecimals);
             return;
         }

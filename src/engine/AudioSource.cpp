@@ -35,7 +35,7 @@ AudioSource::~AudioSource()
         AudioDevice::Current().Stop(id_);
 }
 
-float AudioSource::EffectiveVolume() const { return mute ? 0.0f : ValidVolume(volume); }
+float AudioSource::EffectiveVolume() const { return mute ? 0.0f : ValidVolume(volume) * ValidVolume(gain); }
 
 void AudioSource::Play()
 {

@@ -21,6 +21,9 @@ public:
 
     std::string clip;
     float volume = 1; // 0 to 1
+    // The player's volume for this source (0 to 1), on top of `volume`, which the
+    // game's fades and switches move.
+    float gain = 1;
     float pitch = 1;  // a speed factor, above 0
     bool loop = false;
     bool mute = false;

@@ -71,6 +71,8 @@ void ParticleSystem::Play()
         Debug::LogWarning("ParticleSystem: burst count " + std::to_string(count) + " is outside 0.." + std::to_string(MaxParticles));
         count = std::clamp(count, 0, MaxParticles);
     }
+    if (burstScale < 1 && count > 0)
+        count = std::max(1, static_cast<int>(static_cast<float>(count) * std::clamp(burstScale, 0.0f, 1.0f)));
     // Old bits make room for the new burst rather than growing past it.
     std::size_t needed = static_cast<std::size_t>(count);
     if (particles_.size() < needed)

@@ -21,6 +21,8 @@ public:
     std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
 
     int burstCount = 20;
+    // Every burst's share of its count (reduced motion asks for fewer bits); at least one bit stays.
+    static inline float burstScale = 1;
     float lifetime = 0.8f;      // seconds
     float speed = 600;          // canvas units per second; each bit gets 50 to 100 % of it
     float gravity = -1500;      // canvas units per second squared; negative falls (y is up)

@@ -15,6 +15,8 @@
 #include "scene/BulkSwitchScene.h"
 #include "scene/FavoriteFigure.h"
 #include "scene/Layout.h"
+#include "scene/OptionsScene.h"
+#include "scene/StatisticsScene.h"
 #include "scene/SceneArt.h"
 #include "services/AnimationEventsScript.h"
 #include "services/AudioManager.h"
@@ -22,6 +24,7 @@
 #include "ui/BulkBuy.h"
 #include "ui/FloatingNumber.h"
 #include "ui/HitScript.h"
+#include "ui/OptionsScript.h"
 #include "ui/ObjectPooler.h"
 #include "ui/ReturnToPool.h"
 #include "ui/UIElementsAnimator.h"
@@ -259,7 +262,7 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
     };
 }
 
-void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
+void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels, const std::string& dataFolder)
 {
     auto& gear = Box(parts.hud, "SettingsButton", { 70, 1700 }, { 100, 100 });
     Panel(gear, { 255, 255, 255, 110 }, 50);
@@ -268,21 +271,23 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
 
     auto& panel = Fill(parts.overlay, "SettingsPanel");
     Backdrop(panel, Dim);
-    auto& card = Box(panel, "Card", { 540, 1000 }, { 860, 1180 });
+    auto& card = Box(panel, "Card", { 540, 980 }, { 860, 1560 });
     Panel(card, Cream, 60);
-    Label(card, "Title", { 430, 1100 }, { 800, 100 }, "SETTINGS", 72, Ink);
+    Label(card, "Title", { 430, 1480 }, { 800, 100 }, "SETTINGS", 72, Ink);
 
+    // The switches on the left, the volumes beside the sound's and the music's.
     const std::array<const char*, 3> names = { "Sound", "Music", "Vibration" };
+    constexpr float FirstSwitch = 1350, SwitchStep = 120;
     for (int i = 0; i < 3; ++i) {
-        const float y = 960.0f - 120.0f * i;
-        Label(card, std::string("Label") + names[static_cast<std::size_t>(i)], { 300, y }, { 400, 80 }, names[static_cast<std::size_t>(i)], 52, Ink);
-        auto& box = Box(card, std::string("Toggle") + names[static_cast<std::size_t>(i)], { 640, y }, { 200, 90 });
+        const float y = FirstSwitch - SwitchStep * static_cast<float>(i);
+        Label(card, std::string("Label") + names[static_cast<std::size_t>(i)], { 170, y }, { 300, 80 }, names[static_cast<std::size_t>(i)], 52, Ink);
+        auto& box = Box(card, std::string("Toggle") + names[static_cast<std::size_t>(i)], { 400, y }, { 160, 90 });
         Panel(box, Green, 45);
-        Label(box, "On", { 100, 45 }, { 180, 80 }, "ON", 44, White);
+        Label(box, "On", { 80, 45 }, { 150, 80 }, "ON", 44, White);
         // The toggle is on while the setting is off: its graphic covers the switch.
         auto& off = Fill(box, "Off");
         off.AddComponent<engine::Image>(Grey, 45).raycastTarget = false;
-        Label(off, "Label", { 100, 45 }, { 180, 80 }, "OFF", 44, White);
+        Label(off, "Label", { 80, 45 }, { 150, 80 }, "OFF", 44, White);
         auto& toggle = box.AddComponent<engine::Toggle>(false);
         toggle.graphic = &off;
         off.SetActive(false);
@@ -298,6 +303,10 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels)
         };
         ui.toggleButtons[static_cast<std::size_t>(i)] = &toggle;
     }
+    auto& options = parts.controllers.AddComponent<OptionsScript>(dataFolder);
+    StatisticsScene::Build(parts.controllers, parts.overlay, card, dataFolder);
+    OptionsScene::Build(card, options,
+        { .sound = FirstSwitch, .music = FirstSwitch - SwitchStep, .motion = 990, .notation = 860, .keys = 720 });
 
     const std::array<std::pair<int, const char*>, 6> links = { {
         { 1, "Terms of Service" }, { 2, "Privacy Policy" }, { 3, "Analytics Opt-out" },
@@ -544,7 +553,7 @@ void Build(const GameScene::Options& options, const Parts& parts)
     BuildSquadSwitch(parts, *player);
     BuildNewPetReveal(parts, *ui);
     BuildBottomMenu(parts, *player, *ui, *panels);
-    BuildSettings(parts, *ui, *panels);
+    BuildSettings(parts, *ui, *panels, options.dataFolder);
     BuildPools(parts, *ui, *flying);
 }
 

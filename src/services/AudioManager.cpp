@@ -182,6 +182,15 @@ engine::Task AudioManager::LowerVolume(bool lower)
     }
 }
 
+void AudioManager::SetVolumes(float music, float sound)
+{
+    if (musicSource)
+        musicSource->gain = music;
+    for (auto* source : { soundsSource, eatSource, eatHelpersSource, evolutionSource })
+        if (source)
+            source->gain = sound;
+}
+
 void AudioManager::MusicOnOff(bool off)
 {
     if (!saveManager)

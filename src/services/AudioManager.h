@@ -66,6 +66,9 @@ public:
     void ChangeToMegaMealMusic();
     void FadeInOutMusic(bool fadeIn);
 
+    // The player's volumes, 0 to 1: music on the music source, sound on every other source.
+    // A switch that is off still silences its sources.
+    void SetVolumes(float music, float sound);
     void MusicOnOff(bool off);
     void SoundOnOff(bool off);
     void SoundOffInstantly();

@@ -91,14 +91,16 @@ void UIManager::AscendOpen()
     p->AscendPanel();
 }
 
-void UIManager::OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds)
+void UIManager::OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds, std::int64_t capSeconds, float rate,
+    int rateDecimals, bool rockyCanGrow)
 {
     auto* p = Panels(panels);
     if (!p || !p->offlineAwayText)
         return;
-    std::string text = "You were away " + Duration(awaySeconds);
-    if (paidSeconds < awaySeconds)
-        text += ";\nyour pets ate for the first " + Duration(paidSeconds);
+    std::string text = "Away " + Duration(awaySeconds) + ", paid for " + Duration(paidSeconds) + " of up to "
+        + Duration(capSeconds) + " at " + FormatRate(rate, rateDecimals) + " Koins/s";
+    if (paidSeconds < awaySeconds && rockyCanGrow)
+        text += "\nUpgrade Rocky to let your squad eat longer while away";
     p->offlineAwayText->SetText(text);
 }
 

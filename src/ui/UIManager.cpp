@@ -86,7 +86,42 @@ void UIManager::PlaceNumbersBackground(int wishes)
 
 std::string UIManager::FormatNumbers(float firstNumb, int decimals)
 {
-    return BigNumberText::Format(builder, firstNumb, decimals);
+    if (notation == Notation::Suffixes) [[likely]]
+        return BigNumberText::Format(builder, firstNumb, decimals);
+    return ScientificText::Format(firstNumb, decimals, notation == Notation::Engineering);
+}
+
+void UIManager::SetNotation(Notation chosen)
+{
+    if (chosen == notation)
+        return;
+    notation = chosen;
+    RefreshNumbers();
+}
+
+void UIManager::RefreshNumbers()
+{
+    auto* player = PlayerScript::Instance;
+    if (!player || !saveManager || !SaveManager::Loaded())
+        return;
+    UpdateCoins(player->coins, player->coinsDecimals);
+    UpdateTapDamage(player->tapDamage, player->tapDamageDecimals);
+    UpdateTotalDPSDamage(player->petsDPSTotal, player->petsDPSTotalDecimals);
+    const auto& record = saveManager->State();
+    UpdateJewls(record.jewls, record.jewls, false);
+    if (auto* enemy = EnemyScript::Instance)
+        UpdateHealth(enemy->health, enemy->healthDecimals, enemy->maxHealth, enemy->maxHealthDecimals, false);
+    // The upgrade rows: each written again as the economy writes it.
+    player->CalculateTapDamage();
+    for (int pet = 0; pet < PlayerScript::PetCount; ++pet)
+        player->CalculateDPSDamage(pet, false);
+}
+
+void UIManager::SetReducedMotion(bool reduced)
+{
+    reducedMotion = reduced;
+    if (reduced && vignette)
+        vignette->SetActive(false);
 }
 
 void UIManager::SetOnStart()
@@ -187,16 +222,20 @@ void UIManager::UpdateTotalDPSDamage(float totalDmg, int totalDmgDecimals)
 
 void UIManager::UpdateKoinsPerSecond(float koins, int koinsDecimals)
 {
-    if (!koinsPerSecondText)
-        return;
+    if (koinsPerSecondText)
+        koinsPerSecondText->SetText(FormatRate(koins, koinsDecimals) + "/s");
+}
+
+std::string UIManager::FormatRate(float koins, int koinsDecimals)
+{
     // The first meals pay a few Koins a second: 0.4 reads as such, not as 0.
     if (koinsDecimals == 0 && koins > 0 && koins < 10) {
         char text[16];
-        std::snprintf(text, sizeof text, "%.1f/s", std::floor(static_cast<double>(koins) * 10) / 10);
-        koinsPerSecondText->SetText(text);
-        return;
+        // To the nearest tenth: a rate is what play pays on average, not a sum to truncate.
+        std::snprintf(text, sizeof text, "%.1f", static_cast<double>(koins));
+        return text;
     }
-    koinsPerSecondText->SetText(FormatNumbers(koins, koinsDecimals) + "/s");
+    return FormatNumbers(koins, koinsDecimals);
 }
 
 void UIManager::UpdateFoodEaten(int foodEaten)
@@ -438,12 +477,16 @@ void UIManager::TapMultiplier(float strenght)
 
 void UIManager::ShakeScreen()
 {
+    if (reducedMotion)
+        return;
     Trigger(gameplayAnim, "Shake");
     Vignette();
 }
 
 void UIManager::Vignette()
 {
+    if (reducedMotion)
+        return;
     if (vignette)
         vignette->SetActive(!vignette->ActiveSelf());
 }

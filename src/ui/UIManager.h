@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Sequence.h"
+#include "core/numbers/ScientificText.h"
 #include "ui/GameSettings.h"
 #include "ui/LocationArt.h"
 
@@ -46,6 +47,13 @@ public:
     static const std::array<const char*, 23>& stringLetters;
     static constexpr const char* coma = ".";
     std::string FormatNumbers(float firstNumb, int decimals);
+    // How FormatNumbers writes amounts; SetNotation writes every amount on screen again.
+    Notation notation = Notation::Suffixes;
+    void SetNotation(Notation chosen);
+    void RefreshNumbers();
+    // No shaking, no flashing frame (the particles' share is the engine's).
+    bool reducedMotion = false;
+    void SetReducedMotion(bool reduced);
 
     // Scene references.
     engine::Text* coinsText = nullptr;
@@ -215,8 +223,13 @@ public:
     void TrainedPet(bool open);
     void PersonalizeAd(bool open);
     void AscendOpen();
-    // The offline panel's time away, and the part of it the pets were paid for.
-    void OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds);
+    // The offline panel's time away, the part of it the pets were paid for, Rocky's cap
+    // on it and the Koins a second paid; when the cap cut the time and Rocky can still
+    // grow, that upgrading him lets the squad eat longer.
+    void OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds, std::int64_t capSeconds, float rate, int rateDecimals,
+        bool rockyCanGrow);
+    // A rate of Koins a second: the amount's text form, or one decimal below 10 (0.4).
+    std::string FormatRate(float koins, int koinsDecimals);
     // "2 d 3 h", "3 h 25 min", "5 min": the two largest units, truncated.
     static std::string Duration(std::int64_t seconds);
     void CloseAllPanels();

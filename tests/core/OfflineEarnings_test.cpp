@@ -38,14 +38,18 @@ TEST_F(Offline, TheOfferCountsTheTimeAwayUpToRockysCap)
     };
     const Case cases[] = {
         { "two minutes exactly", 120, 1, false, 12, "" },
-        { "two minutes and a second", 121, 1, true, 12, "You were away 2 min" },
-        { "three days with Rocky at level 1", 3 * 86400, 1, true, 720, "You were away 3 d;\nyour pets ate for the first 2 h" },
-        { "three days with Rocky at level 2", 3 * 86400, 2, true, 1440, "You were away 3 d;\nyour pets ate for the first 4 h" },
-        { "three days with Rocky at level 5", 3 * 86400, 5, true, 5760, "You were away 3 d;\nyour pets ate for the first 16 h" },
-        { "three days with Rocky at level 6", 3 * 86400, 6, true, 8640, "You were away 3 d;\nyour pets ate for the first 1 d" },
+        { "two minutes and a second", 121, 1, true, 12, "Away 2 min, paid for 2 min of up to 2 h at 0.1 Koins/s" },
+        { "three days with Rocky at level 1", 3 * 86400, 1, true, 720,
+            "Away 3 d, paid for 2 h of up to 2 h at 0.1 Koins/s\nUpgrade Rocky to let your squad eat longer while away" },
+        { "three days with Rocky at level 2", 3 * 86400, 2, true, 1440,
+            "Away 3 d, paid for 4 h of up to 4 h at 0.1 Koins/s\nUpgrade Rocky to let your squad eat longer while away" },
+        { "three days with Rocky at level 5", 3 * 86400, 5, true, 5760,
+            "Away 3 d, paid for 16 h of up to 16 h at 0.1 Koins/s\nUpgrade Rocky to let your squad eat longer while away" },
+        // Rocky at his top level can take no longer: nothing to upgrade.
+        { "three days with Rocky at level 6", 3 * 86400, 6, true, 8640, "Away 3 d, paid for 1 d of up to 1 d at 0.1 Koins/s" },
         { "a day and seven hours with Rocky at level 6", 31 * 3600 + 59, 6, true, 8640,
-            "You were away 1 d 7 h;\nyour pets ate for the first 1 d" },
-        { "ninety-one minutes", 91 * 60 + 30, 1, true, 549, "You were away 1 h 31 min" },
+            "Away 1 d 7 h, paid for 1 d of up to 1 d at 0.1 Koins/s" },
+        { "ninety-one minutes", 91 * 60 + 30, 1, true, 549, "Away 1 h 31 min, paid for 1 h 31 min of up to 2 h at 0.1 Koins/s" },
     };
     for (const auto& c : cases) {
         Pets(10);
@@ -144,7 +148,9 @@ TEST_F(Offline, AStartAfterAnAbsenceWithPetsOpensTheOffer)
     RunStartUp();
     ASSERT_GT(player()->petsDPSTotal, 0) << "pets give BPS at start";
     EXPECT_TRUE(Shown(p()->offlineEarningsPanel));
-    EXPECT_EQ(p()->offlineAwayText->text(), "You were away 1 h");
+    // An hour is within Rocky's two: all of it is paid, at the rate of the offer over it.
+    EXPECT_EQ(p()->offlineAwayText->text(), "Away 1 h, paid for 1 h of up to 2 h at " + ui()->FormatRate(player()->offlineEarnings / 3600, 0) + " Koins/s");
+    EXPECT_NEAR(player()->offlineEarnings / 3600, 0.3, 0.05);
     EXPECT_EQ(flow()->phase, 3);
     EXPECT_FALSE(flow()->StartUpFinished());
     Click(p()->offlineEarningsPanel, "Card/CollectButton");
