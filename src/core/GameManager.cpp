@@ -206,6 +206,11 @@ engine::Task GameManager::AfterMegaMealSequence()
     co_await engine::WaitWhile([this] { return phase == 0; });
 
     if (record.ascendAfterMM == record.mealNumb / MealsPerLocation) {
+        // The first Wish offered comes with its lesson, whose tap opens the Wish panel.
+        if (auto* lessons = TutorialsScript::Instance; lessons && record.ascentionNumb == 0) {
+            lessons->StartTutorial(17);
+            co_return;
+        }
         uiManager->AscendOpen();
         co_return;
     }

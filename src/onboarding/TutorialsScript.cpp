@@ -201,7 +201,6 @@ void TutorialsScript::ExitTutorial(int tutNumb)
         player->CalculateTapDamage();
 
     auto* ui = UIManager::Instance;
-    auto* panels = PanelsScript::Instance;
     switch (tutNumb) {
     case 1:
         if (player)
@@ -262,8 +261,9 @@ void TutorialsScript::ExitTutorial(int tutNumb)
         Chain(16);
         break;
     case 17:
-        if (panels)
-            panels->AscendPanel();
+        // The panel with what the Wish gives written on it, as every offer shows it.
+        if (ui)
+            ui->AscendOpen();
         break;
     case 19:
         ShowBoosts();

@@ -325,11 +325,36 @@ TEST_F(Lessons, NoClosetLessonAfterTheSecondLocationOrWhenTheWishIsDue)
         }
         RunUntil([&] {
             AnswerStartPrompts();
-            return wish ? Shown(p()->ascendPanel) : flow()->phase != 0 && player()->Playing();
+            return wish ? tutorial()->ShownStep() != 0 : flow()->phase != 0 && player()->Playing();
         });
+        // The first Wish offered is the Wish's lesson, not the closet's; its tap opens the Wish panel.
+        if (wish) {
+            ASSERT_NO_FATAL_FAILURE(Leave(17));
+            scene->RunSeconds(0.5f);
+            ASSERT_TRUE(Shown(p()->ascendPanel));
+            EXPECT_NE(p()->ascendRewardText->text().find("Wish bonus 0%"), std::string::npos) << p()->ascendRewardText->text();
+        }
         ASSERT_NO_FATAL_FAILURE(NoStepFor(2));
         ForgetThePlayer();
     }
+}
+
+// A Wish offered after the first one made opens its panel at once: the lesson was had.
+TEST_F(Lessons, ALaterWishOfferHasNoLesson)
+{
+    Open();
+    record().lastStorrySeen = 20;
+    record().ascentionNumb = 1;
+    record().ascensionBonus = 1.2f;
+    PlaceAt(49);
+    record().ascendAfterMM = 1;
+    EatUntilMegaMealWon();
+    RunUntil([&] {
+        AnswerStartPrompts();
+        return Shown(p()->ascendPanel) || tutorial()->ShownStep() != 0;
+    });
+    EXPECT_TRUE(Shown(p()->ascendPanel));
+    EXPECT_EQ(tutorial()->ShownStep(), 0);
 }
 
 TEST_F(Lessons, TheFirstMegaMealFailureExplainsItsWayBackAndLaterOnesPlayOn)
