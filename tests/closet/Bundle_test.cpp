@@ -1,4 +1,5 @@
 #include "closet/ClosetFixture.h"
+#include "closet/SpriteLayer.h"
 
 #include "engine/Text.h"
 
@@ -184,6 +185,37 @@ TEST_F(Bundle, WithNothingLeftToOfferTheTimeIsRenewedAndTheOldBundleStays)
     const std::string shown = Countdown();
     Seconds(3);
     EXPECT_EQ(Countdown(), shown) << "no countdown runs";
+}
+
+// A shirt looks the same in its list, in the day's bundle and in the panel that
+// buys it: the bundle's picture of each shirt is the one its card shows.
+TEST_F(Bundle, EveryShirtLooksTheSameInItsListAndInTheBundle)
+{
+    Play();
+    OpenCloset();
+    constexpr int Shirts = 2;
+    const int count = closet()->ItemCount(Shirts);
+    ASSERT_GT(count, 5);
+    int compared = 0;
+    for (int n = 0; n < count; ++n) {
+        auto* card = closet()->ItemButton(Shirts, n);
+        ASSERT_NE(card, nullptr);
+        auto* picture = card->trans->Find("Picture");
+        ASSERT_NE(picture, nullptr);
+        const std::string grid = picture->GetComponent<SpriteLayer>()->sprite.emoji;
+        if (closet()->categories[Shirts].itemSprites[static_cast<std::size_t>(n)].emoji.empty())
+            continue; // "Nothing", which no bundle offers, has no picture of its own
+        EXPECT_EQ(closet()->shirtsPromoSprites[static_cast<std::size_t>(n)].emoji, grid) << "shirt " << n;
+        ++compared;
+    }
+    EXPECT_GT(compared, 5);
+    // And on the bundle's page, the shirt offered today.
+    Tab(4);
+    const int offered = Selected()[Shirts];
+    const std::string grid = closet()->ItemButton(Shirts, offered)->trans->Find("Picture")->GetComponent<SpriteLayer>()->sprite.emoji;
+    if (!grid.empty()) {
+        EXPECT_EQ(closet()->promoBundleImages[Shirts]->sprite.emoji, grid);
+    }
 }
 
 } // namespace
