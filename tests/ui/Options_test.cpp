@@ -76,7 +76,7 @@ TEST_F(Options, TheNotationChosenReadsEverywhereAndStays)
         const char* segment;
         const char* name;
         const char* koins; // 123,456,000 Koins
-        char mark;         // in the bite row's price of 123,000 Koins... as the notation writes it
+        char mark;         // in the bite row's price of thousands of Koins: the exponent's e, or the suffix K
     };
     const Case cases[] = {
         { "NotationScientific", "scientific", "1.23e8", 'e' },
