@@ -344,6 +344,16 @@ void Engine::RunWindow(Backend& backend)
     }
 }
 
+void Engine::RunFrame(Backend& backend, float dt)
+{
+    m_polled.clear();
+    backend.PollEvents(m_polled);
+    for (const auto& event : m_polled)
+        QueueEvent(event);
+    Tick(std::min(dt, MaxFrameSeconds));
+    backend.Present(DrawList());
+}
+
 void Engine::RunHeadless(Backend* backend, int frames)
 {
     std::vector<InputEvent> polled;

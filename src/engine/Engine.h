@@ -58,6 +58,10 @@ public:
     void SetCalmWhen(std::function<bool()> calm) { calmWhen_ = std::move(calm); }
     // Frames the window's loop has shown.
     std::int64_t FramesDrawn() const { return pacer_.FramesDrawn(); }
+    // One frame for a page, whose frames the browser calls (requestAnimationFrame)
+    // instead of a loop that blocks: events, a frame of `dt` seconds (at most 0.1 s),
+    // Present. The browser paces the frames and stops them while the page is hidden.
+    void RunFrame(Backend& backend, float dt);
     // `frames` frames of 1/60 s; the backend (if any) gives events and is shown each frame.
     void RunHeadless(Backend* backend, int frames);
     // Quit arrived (or Application::Quit was called); the loops stop.
@@ -92,6 +96,7 @@ private:
     TouchDispatcher touches_;
     engine::DrawList drawList_;
     std::vector<InputEvent> events_, handling_, nextFrameEvents_;
+    std::vector<InputEvent> m_polled; // RunFrame's, kept for its capacity
     std::vector<GameObject*> destroyQueue_, destroyBatch_;
     std::vector<LateStep> lateSteps_;
     std::vector<BoxCollider*> colliders_;

@@ -1,16 +1,9 @@
 #include "engine/Platform.h"
 
 #include "engine/Debug.h"
+#include "engine/MachineServices.h"
 
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
-extern char** environ;
 
 namespace engine {
 namespace {
@@ -81,24 +74,7 @@ bool Platform::OpenUrl(std::string_view url)
         return false;
     }
 
-    // No shell: the address is handed to xdg-open as one argument.
-    std::string address(url);
-    std::string program = "xdg-open";
-    char* argv[] = { program.data(), address.data(), nullptr };
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        Debug::LogWarning(std::string("OpenUrl could not start xdg-open: ") + std::strerror(error));
-        return false;
-    }
-    // xdg-open hands the address to the browser and returns at once; it fails when
-    // the desktop has no program for the address.
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        Debug::LogWarning(std::string("OpenUrl: xdg-open could not open ") + std::string(url));
-        return false;
-    }
-    return true;
+    return MachineServices::OpenAddress(std::string(url));
 }
 
 void Platform::Vibrate()
@@ -112,17 +88,7 @@ bool Platform::NetworkReachable()
 {
     if (forcedNetwork)
         return *forcedNetwork;
-    // A default route (destination 00000000) on any interface means a way out.
-    std::ifstream routes("/proc/net/route");
-    std::string line;
-    std::getline(routes, line); // the header
-    while (std::getline(routes, line)) {
-        std::istringstream fields(line);
-        std::string interface, destination;
-        if (fields >> interface >> destination && destination == "00000000")
-            return true;
-    }
-    return false;
+    return MachineServices::NetworkUp();
 }
 
 void Platform::SetRecording(bool on) { recording = on; }

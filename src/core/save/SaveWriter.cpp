@@ -1,9 +1,22 @@
 #include "core/save/SaveWriter.h"
 
+#include "engine/PersistentStorage.h"
+
+namespace {
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: a save is written on the frame that makes it,
+// through the same temporary file and backup steps.
+constexpr bool WritesOnThread = false;
+#else
+constexpr bool WritesOnThread = true;
+#endif
+} // namespace
+
 SaveWriter::SaveWriter(SaveFile& file)
     : m_file(file)
-    , m_thread([this] { Run(); })
 {
+    if constexpr (WritesOnThread)
+        m_thread = std::thread([this] { Run(); });
 }
 
 SaveWriter::~SaveWriter()
@@ -14,11 +27,16 @@ SaveWriter::~SaveWriter()
         m_stop = true;
     }
     m_changed.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void SaveWriter::Submit(std::span<const std::uint8_t> bytes)
 {
+    if constexpr (!WritesOnThread) {
+        Finish(m_file.WriteBytes(bytes));
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         m_pending.assign(bytes.begin(), bytes.end());
@@ -37,13 +55,29 @@ bool SaveWriter::Wait()
 bool SaveWriter::LastSucceeded() const
 {
     std::lock_guard lock(m_mutex);
-    return m_lastSucceeded;
+    return m_lastSucceeded && engine::PersistentStorage::Kept();
 }
 
 std::string SaveWriter::LastError() const
 {
     std::lock_guard lock(m_mutex);
+    if (m_lastError.empty() && !engine::PersistentStorage::Kept())
+        return engine::PersistentStorage::LastError();
     return m_lastError;
+}
+
+void SaveWriter::Finish(bool ok)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_lastSucceeded = ok;
+        if (ok)
+            m_lastError.clear();
+        else
+            m_lastError = m_file.LastError();
+    }
+    if (ok)
+        engine::PersistentStorage::FileWritten();
 }
 
 void SaveWriter::Run()
@@ -58,15 +92,10 @@ void SaveWriter::Run()
         m_busy = true;
         lock.unlock();
 
-        const bool ok = m_file.WriteBytes(m_writing);
+        Finish(m_file.WriteBytes(m_writing));
 
         lock.lock();
         m_busy = false;
-        m_lastSucceeded = ok;
-        if (ok)
-            m_lastError.clear();
-        else
-            m_lastError = m_file.LastError();
         m_changed.notify_all();
     }
 }

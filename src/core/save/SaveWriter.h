@@ -37,6 +37,8 @@ public:
 
 private:
     void Run();
+    // Records a write's result; a complete save is handed on to be kept.
+    void Finish(bool ok);
 
     SaveFile& m_file;
     mutable std::mutex m_mutex;
@@ -48,5 +50,5 @@ private:
     bool m_stop = false;
     bool m_lastSucceeded = true;
     std::string m_lastError;
-    std::thread m_thread; // last: starts once everything above is ready
+    std::thread m_thread; // last: starts once everything above is ready (not in the browser)
 };

@@ -1,0 +1,51 @@
+#pragma once
+
+// What the browser build's C++ library (emscripten's libc++ of the LLVM 14 era)
+// lacks of C++20, filled in here and nowhere else. Only the web build sees this
+// header: its compile line includes it in front of every source, and puts the
+// `compat` folder (a <coroutine> that leads here) on the include path.
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <experimental/coroutine>
+#include <system_error>
+#include <type_traits>
+
+namespace std {
+
+// The C++20 coroutine names, from the experimental header the library does have.
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::noop_coroutine_handle;
+using std::experimental::noop_coroutine_promise;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+
+template <class To, class From>
+    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
+constexpr To bit_cast(const From& from) noexcept
+{
+    return __builtin_bit_cast(To, from);
+}
+
+// The shortest text that reads back as the same float, as the standard's
+// to_chars(first, last, float) gives: the fewest significant digits that round-trip.
+inline to_chars_result to_chars(char* first, char* last, float value) noexcept
+{
+    char text[32];
+    int length = 0;
+    for (int digits = 1; digits <= 9; ++digits) {
+        length = std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value || value != value)
+            break;
+    }
+    if (length <= 0 || length > last - first)
+        return { last, errc::value_too_large };
+    std::memcpy(first, text, static_cast<size_t>(length));
+    return { first + length, errc {} };
+}
+
+} // namespace std

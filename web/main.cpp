@@ -1,0 +1,85 @@
+// The game in a web page: the same scenes and save file as the desktop, on the
+// page's canvas, one frame per requestAnimationFrame.
+
+#include "app/lib/GameRunner.h"
+#include "engine/Application.h"
+#include "engine/AudioDevice.h"
+#include "engine/Clock.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/web/WebAudioDevice.h"
+#include "engine/web/WebBackend.h"
+#include "engine/web/WebStorage.h"
+#include "scene/GameScene.h"
+#include "ui/UIManager.h"
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+
+namespace {
+
+// Where the page puts the design data (the files beside the page, loaded with it).
+constexpr const char* DesignFolder = "/data";
+
+struct Game {
+    engine::Engine engine;
+    engine::WebBackend backend { "game" };
+    engine::WebAudioDevice audio;
+    double lastFrame = 0;
+    bool hidden = false;
+};
+
+std::unique_ptr<Game> g_game;
+
+void Frame()
+{
+    Game& game = *g_game;
+    const double now = emscripten_get_now();
+    const float dt = game.lastFrame > 0 ? static_cast<float>((now - game.lastFrame) / 1000.0) : 1.0f / 60;
+    game.lastFrame = now;
+    game.engine.RunFrame(game.backend, dt);
+}
+
+// Hidden is the phone's background: pause now (which saves), and copy the folder out
+// while the page still runs. Shown again is the return, on the next frame.
+void Visibility(bool hidden)
+{
+    Game& game = *g_game;
+    if (hidden == game.hidden)
+        return;
+    game.hidden = hidden;
+    game.engine.QueueEvent({ hidden ? engine::InputEvent::Type::Pause : engine::InputEvent::Type::Resume });
+    if (hidden) {
+        game.engine.Tick(0);
+        engine::WebStorage::Flush();
+    }
+    // The time spent hidden is not a frame: offline earnings count it.
+    game.lastFrame = 0;
+}
+
+} // namespace
+
+// For tests and tools: the state line the headless run prints.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ms_web_state()
+{
+    static std::string state;
+    state = GameRunner::StateJson();
+    return state.c_str();
+}
+
+int main()
+{
+    engine::Application::SetPersistentDataPath(engine::WebStorage::Folder());
+    engine::WebStorage::Start();
+    g_game = std::make_unique<Game>();
+    engine::AudioDevice::SetCurrent(&g_game->audio);
+    g_game->backend.onVisibility = Visibility;
+    engine::Random::Seed(static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks));
+    UIManager::graphicsDeviceName = "Canvas 2D";
+    GameScene::Register({ engine::WebStorage::Folder(), DesignFolder });
+    engine::SceneManager::LoadScene(GameScene::LoadingSceneIndex);
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
