@@ -1,7 +1,6 @@
 // The game in a web page: the same scenes and save file as the desktop, on the
 // page's canvas, one frame per requestAnimationFrame.
 
-#include "app/lib/GameRunner.h"
 #include "engine/Application.h"
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
@@ -60,14 +59,6 @@ void Visibility(bool hidden)
 }
 
 } // namespace
-
-// For tests and tools: the state line the headless run prints.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* ms_web_state()
-{
-    static std::string state;
-    state = GameRunner::StateJson();
-    return state.c_str();
-}
 
 int main()
 {
