@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, what this machine lacks to build and play the game
-# ("play", the default) or to build and run every test as well ("test").
+# ("play", the default), to build and play it in a browser ("web"), or to build and run
+# every test as well ("test": the browser build's tests too).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -10,9 +11,18 @@ packages=(
   gnuplot-nox # the balance simulator's --plot
   parallel    # tools/sweep.sh: a sweep's shards on many cores or machines
 )
-if [ "${1:-play}" = "test" ]; then
-  # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler.
-  packages+=(mono-devel clang-14 libclang-rt-14-dev)
+mode="${1:-play}"
+if [ "$mode" = "web" ] || [ "$mode" = "test" ]; then
+  # The browser build: emscripten (its optimizer needs acorn), the icons drawn from the
+  # desktop's, and Node for the local server.
+  packages+=(emscripten node-acorn librsvg2-bin)
+  command -v node >/dev/null || packages+=(nodejs)
+fi
+if [ "$mode" = "test" ]; then
+  # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler;
+  # the browser the browser tests drive, and npm for their driver (playwright-core).
+  packages+=(mono-devel clang-14 libclang-rt-14-dev chromium)
+  command -v npm >/dev/null || packages+=(npm)
   # The window played under a virtual display, for the recorded games the tests replay.
   packages+=(xvfb xauth xdotool)
 fi

@@ -6,3 +6,8 @@ bash tools/install-deps.sh test
 cmake --preset release -DMS_PEER_TEST=ON
 cmake --build --preset release
 ctest --preset release
+# The browser build, and its tests in a real Chromium (playwright-core from the lock file).
+cmake --preset web
+cmake --build --preset web
+npm ci --prefix tests/web --no-audit --no-fund
+node --test tests/web/

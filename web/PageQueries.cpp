@@ -54,7 +54,8 @@ EMSCRIPTEN_KEEPALIVE const char* ms_web_state()
 }
 
 // `out` gets x, y, width and height in the canvas element's CSS pixels, then 1 when
-// the object is shown and 1 when a touch at its centre reaches it (nothing covers it).
+// the object is shown and 1 when a touch at its centre reaches it: no other control
+// covers it (the meal's tap area is a collider, under no control at all).
 // False when no object has that path.
 EMSCRIPTEN_KEEPALIVE int ms_web_place(const char* suffix, float* out, float devicePixelRatio)
 {
@@ -79,7 +80,7 @@ EMSCRIPTEN_KEEPALIVE int ms_web_place(const char* suffix, float* out, float devi
     out[3] = page.h / devicePixelRatio;
     out[4] = found->ActiveInHierarchy() ? 1 : 0;
     const auto* hit = engine::TouchDispatcher::HitTest(engine.SceneRoot(), rect.center());
-    out[5] = found->ActiveInHierarchy() && Within(hit, *found) ? 1 : 0;
+    out[5] = found->ActiveInHierarchy() && (!hit || Within(hit, *found)) ? 1 : 0;
     return 1;
 }
 

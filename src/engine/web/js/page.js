@@ -4,7 +4,11 @@
 // through Module.msPage, Module.msStorage and Module.msAudio.
 
 // The data folder lives in IndexedDB: it is read in before the game starts, and
-// copied back after every save (WebStorage.cpp asks for that).
+// copied back after every save (WebStorage.cpp asks for that). A page that is
+// going away gets no more turns of its event loop, and a full FS.syncfs needs
+// several: so each copy first writes every file of the folder straight into
+// IDBFS's own store in one transaction, sent and committed before the call
+// returns; the syncfs that follows only removes what the folder no longer has.
 Module.msStorage = (function () {
   const Folder = '/save';
   let syncing = false;
@@ -15,7 +19,36 @@ Module.msStorage = (function () {
     const name = (error && (error.name || (error.target && error.target.error && error.target.error.name))) || '';
     return name === 'QuotaExceededError' ? 1 : 2;
   }
-  function flush() {
+  function report(ok, error) {
+    if (!ok) console.warn('Munch Squad: the save could not be kept in this browser:', error);
+    if (ok !== lastOk || !ok) Module._ms_web_persisted(ok ? 1 : 0, ok ? 0 : reasonOf(error));
+    lastOk = ok;
+  }
+  // Every file of the folder into IndexedDB, in IDBFS's own layout; false when the
+  // store is not open (the folder then lives in memory only).
+  function writeNow() {
+    const db = IDBFS.dbs[Folder];
+    if (!db) return false;
+    let transaction;
+    try {
+      transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      for (const name of FS.readdir(Folder)) {
+        const path = Folder + '/' + name;
+        const stat = FS.stat(path);
+        if (!FS.isFile(stat.mode)) continue;
+        store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
+      }
+    } catch (error) {
+      report(false, error);
+      return true;
+    }
+    transaction.oncomplete = function () { report(true); };
+    transaction.onabort = function () { report(false, transaction.error); };
+    if (transaction.commit) transaction.commit();
+    return true;
+  }
+  function sync() {
     if (syncing) {
       again = true;
       return;
@@ -23,19 +56,19 @@ Module.msStorage = (function () {
     syncing = true;
     FS.syncfs(false, function (error) {
       syncing = false;
-      const ok = !error;
-      if (!ok) console.warn('Munch Squad: the save could not be kept in this browser:', error);
-      if (ok !== lastOk || !ok) Module._ms_web_persisted(ok ? 1 : 0, ok ? 0 : reasonOf(error));
-      lastOk = ok;
+      if (error) report(false, error);
       if (again) {
         again = false;
-        flush();
+        sync();
       }
     });
   }
   return {
     folder: Folder,
-    flush,
+    flush() {
+      writeNow();
+      sync();
+    },
     busy() { return syncing || again; },
     mount() {
       FS.mkdir(Folder);

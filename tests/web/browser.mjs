@@ -1,0 +1,124 @@
+// What the browser tests share: the built site on a loopback server, Debian's
+// Chromium through playwright-core, and a player's hands: real pointer events at
+// a control's place on the canvas, as the page reports it.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { serve } from '../../web/serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const siteFolder = process.env.MS_WEB_SITE || join(here, '..', '..', 'build', 'web');
+
+// Chromium from a setting, else the one on PATH.
+function chromiumPath() {
+  if (process.env.MS_CHROMIUM) return process.env.MS_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch { /* not this one */ }
+  }
+  throw new Error('no chromium on PATH (set MS_CHROMIUM)');
+}
+
+export async function startSite() {
+  if (!existsSync(join(siteFolder, 'munch-squad.wasm')))
+    throw new Error(`no browser build in ${siteFolder}: cmake --preset web && cmake --build --preset web`);
+  const server = await serve(siteFolder);
+  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export async function launch() {
+  // The machine's closed network refuses Chromium's own connections; these keep it from trying.
+  // Playwright passes --no-sandbox itself.
+  return chromium.launch({
+    executablePath: chromiumPath(),
+    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+      '--disable-quic', '--disable-default-apps'],
+  });
+}
+
+// A page that records what the console says at error level and any uncaught error.
+export async function openGame(context, url) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(url);
+  await page.waitForFunction(() => window.munchSquad && window.munchSquad.firstFrameAt !== null, null, { timeout: 30000 });
+  return page;
+}
+
+export const state = (page) => page.evaluate(() => window.munchSquad.state());
+export const place = (page, path) => page.evaluate((p) => window.munchSquad.place(p), path);
+// A number of the state line ({mantissa, exponent}) as one value.
+export const value = (big) => big.mantissa * Math.pow(10, big.exponent);
+
+// Whether the control is on screen and nothing covers its centre.
+export async function reachable(page, path) {
+  const at = await place(page, path);
+  return at !== null && at.shown && at.reachable;
+}
+
+// A tap where the control is: a real pointer goes down and up on the canvas, a
+// mouse or, on a touch page, a finger.
+export async function tap(page, path, { touch = false } = {}) {
+  // A player waits for a panel that is still sliding away.
+  let at = await place(page, path);
+  for (let waited = 0; at && !(at.shown && at.reachable) && waited < 120; waited += 5) {
+    await frames(page, 5);
+    at = await place(page, path);
+  }
+  if (!at) throw new Error(`no control ${path}`);
+  if (!at.shown) throw new Error(`${path} is hidden`);
+  if (!at.reachable) throw new Error(`${path} is covered at its centre`);
+  const x = at.x + at.width / 2, y = at.y + at.height / 2;
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y);
+  // Down and up each reach the game on its next frame.
+  await frames(page, 3);
+}
+
+export function frames(page, count) {
+  return page.evaluate((n) => new Promise((done) => {
+    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }), count);
+}
+
+// A new player's first minute, answered as a player would: yes to the privacy
+// question, the story skipped, each lesson's control tapped, until the game plays.
+export async function startPlaying(page, { touch = false, timeout = 60000 } = {}) {
+  const until = Date.now() + timeout;
+  while (Date.now() < until) {
+    const now = await state(page);
+    if (now && now.playing && !(await lessonControl(page))) return now;
+    const prompt = (await reachable(page, 'Card/AcceptButton')) ? 'Card/AcceptButton'
+      : (await reachable(page, 'SkipButton')) ? 'SkipButton'
+      : await lessonControl(page);
+    if (prompt) await tap(page, prompt, { touch });
+    else await frames(page, 10);
+  }
+  throw new Error(`the game did not start playing: ${JSON.stringify(await state(page))}`);
+}
+
+// The control the lesson on screen points at, if one does.
+async function lessonControl(page) {
+  for (let step = 1; step <= 12; ++step) {
+    const path = `Controls/Step${step}Control`;
+    if (await reachable(page, path)) return path;
+  }
+  return null;
+}
+
+// Taps the meal until `enough` says the state is enough, or fails after `limit` taps.
+export async function tapMeal(page, enough, { limit = 400, touch = false } = {}) {
+  for (let i = 0; i < limit; ++i) {
+    const now = await state(page);
+    if (enough(now)) return now;
+    if (await lessonControl(page)) await startPlaying(page, { touch });
+    else await tap(page, 'TapArea', { touch });
+  }
+  throw new Error(`not there after ${limit} taps: ${JSON.stringify(await state(page))}`);
+}

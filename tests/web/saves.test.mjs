@@ -1,0 +1,65 @@
+// The save file in the browser: kept in IndexedDB across reloads and when the page
+// is hidden, as the desktop keeps it on disk.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable, frames } from './browser.mjs';
+
+let site, browser;
+before(async () => {
+  site = await startSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+// What a save keeps, from a state line.
+const kept = (s) => ({ meal: s.meal, biteLevel: s.biteLevel, koins: s.koins, jewels: s.jewels });
+
+// A player with a bought bite level that no meal has saved since: only a save at the
+// moment the page goes away can keep it.
+async function playerWithUnsavedLevel(page) {
+  await startPlaying(page);
+  await tapMeal(page, (s) => value(s.koins) >= value(s.nextBitePrice));
+  if (!(await reachable(page, 'Row0/UpgradeButton'))) await tap(page, 'Tabs/Tab0');
+  await tap(page, 'Row0/UpgradeButton');
+  const bought = await state(page);
+  assert.ok(bought.biteLevel > 0);
+  return bought;
+}
+
+test('a reload keeps the progress, read back from IndexedDB', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await openGame(context, site.url);
+  const played = await playerWithUnsavedLevel(page);
+  await page.reload();
+  await page.waitForFunction(() => window.munchSquad.firstFrameAt !== null && window.munchSquad.state()?.playing);
+  const back = await state(page);
+  assert.deepEqual(kept(back), kept(played));
+  assert.equal(await reachable(page, 'Card/AcceptButton'), false, 'a known player is not asked again');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a hidden page has saved before it was hidden: the game is gone at once after, and comes back as it was', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await openGame(context, site.url);
+  const played = await playerWithUnsavedLevel(page);
+  // The browser hides the page (another tab, the phone's home screen) ...
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction(() => !Module.msStorage.busy());
+  // ... and then ends it with no further word: no pagehide, no frame.
+  const session = await context.newCDPSession(page);
+  const crashed = new Promise((done) => page.once('crash', done));
+  session.send('Page.crash').catch(() => { /* the session goes with the page */ });
+  await crashed;
+  const again = await openGame(context, site.url);
+  await again.waitForFunction(() => window.munchSquad.state()?.playing);
+  assert.deepEqual(kept(await state(again)), kept(played));
+  assert.deepEqual(again.errors, []);
+  await context.close();
+});
