@@ -18,7 +18,8 @@ set(sdl_may engine)
 set(headless_dirs src/engine/headless)
 set(headless_may engine sdl)
 set(web_dirs src/engine/web)
-set(web_may engine)
+# The window's canvas fit and text layout are plain C++, shared with the page.
+set(web_may engine sdl)
 set(numbers_dirs src/core/numbers)
 set(numbers_may engine)
 # The platform's own services behind the game's interfaces: files, analytics lines, the

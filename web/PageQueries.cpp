@@ -34,6 +34,12 @@ const engine::GameObject* FindBySuffix(const engine::GameObject& object, std::st
     return nullptr;
 }
 
+std::string& Cover()
+{
+    static std::string name;
+    return name;
+}
+
 bool Within(const engine::GameObject* object, const engine::GameObject& ancestor)
 {
     for (; object; object = object->Parent())
@@ -81,7 +87,11 @@ EMSCRIPTEN_KEEPALIVE int ms_web_place(const char* suffix, float* out, float devi
     out[4] = found->ActiveInHierarchy() ? 1 : 0;
     const auto* hit = engine::TouchDispatcher::HitTest(engine.SceneRoot(), rect.center());
     out[5] = found->ActiveInHierarchy() && (!hit || Within(hit, *found)) ? 1 : 0;
+    Cover() = hit && !Within(hit, *found) ? hit->Name() : std::string();
     return 1;
 }
+
+// What covered the centre of the last object asked for, for a test's message.
+EMSCRIPTEN_KEEPALIVE const char* ms_web_cover() { return Cover().c_str(); }
 
 } // extern "C"

@@ -3,7 +3,7 @@
 // at the next visit; with no network the cached files answer.
 const Cache = 'munch-squad';
 const Files = ['./', 'index.html', 'munch-squad.js', 'munch-squad.wasm', 'munch-squad.data',
-  'manifest.webmanifest', 'munch-squad.svg', 'munch-squad-192.png', 'munch-squad-512.png'];
+  'manifest.webmanifest', 'munch-squad.svg', 'munch-squad-192.png', 'munch-squad-512.png', 'data/privacy.html'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(Cache).then(function (cache) { return cache.addAll(Files); })

@@ -63,21 +63,24 @@ export async function reachable(page, path) {
 
 // A tap where the control is: a real pointer goes down and up on the canvas, a
 // mouse or, on a touch page, a finger.
-export async function tap(page, path, { touch = false } = {}) {
+// With `ifShown`, a control that is not there to tap is no fault: false, and no tap.
+export async function tap(page, path, { touch = false, ifShown = false } = {}) {
   // A player waits for a panel that is still sliding away.
   let at = await place(page, path);
+  if (ifShown && !(at && at.shown && at.reachable)) return false;
   for (let waited = 0; at && !(at.shown && at.reachable) && waited < 120; waited += 5) {
     await frames(page, 5);
     at = await place(page, path);
   }
   if (!at) throw new Error(`no control ${path}`);
   if (!at.shown) throw new Error(`${path} is hidden`);
-  if (!at.reachable) throw new Error(`${path} is covered at its centre`);
+  if (!at.reachable) throw new Error(`${path} is covered at its centre by ${at.coveredBy}`);
   const x = at.x + at.width / 2, y = at.y + at.height / 2;
   if (touch) await page.touchscreen.tap(x, y);
   else await page.mouse.click(x, y);
   // Down and up each reach the game on its next frame.
   await frames(page, 3);
+  return true;
 }
 
 export function frames(page, count) {
@@ -87,18 +90,25 @@ export function frames(page, count) {
   }), count);
 }
 
-// A new player's first minute, answered as a player would: yes to the privacy
-// question, the story skipped, each lesson's control tapped, until the game plays.
+// The prompts a patient player answers, as the headless player does: yes to the
+// privacy question, no stories, every reward taken, later for rating.
+const Prompts = ['Card/AcceptButton', 'SkipButton', 'Card/LaterButton', 'Card/CollectButton', 'Card/ContinueButton'];
+
+// Taps the first prompt or lesson control on screen; false when there is none.
+export async function answerPrompt(page, { touch = false } = {}) {
+  for (const path of Prompts)
+    if (await tap(page, path, { touch, ifShown: true })) return true;
+  const lesson = await lessonControl(page);
+  return lesson !== null && tap(page, lesson, { touch, ifShown: true });
+}
+
+// A new player's first minute, answered as a player would, until the game plays.
 export async function startPlaying(page, { touch = false, timeout = 60000 } = {}) {
   const until = Date.now() + timeout;
   while (Date.now() < until) {
     const now = await state(page);
-    if (now && now.playing && !(await lessonControl(page))) return now;
-    const prompt = (await reachable(page, 'Card/AcceptButton')) ? 'Card/AcceptButton'
-      : (await reachable(page, 'SkipButton')) ? 'SkipButton'
-      : await lessonControl(page);
-    if (prompt) await tap(page, prompt, { touch });
-    else await frames(page, 10);
+    if (now && now.playing && (await reachable(page, 'TapArea'))) return now;
+    if (!(await answerPrompt(page, { touch }))) await frames(page, 10);
   }
   throw new Error(`the game did not start playing: ${JSON.stringify(await state(page))}`);
 }
@@ -112,13 +122,14 @@ async function lessonControl(page) {
   return null;
 }
 
-// Taps the meal until `enough` says the state is enough, or fails after `limit` taps.
+// Taps the meal until `enough` says the state is enough, or fails after `limit` taps;
+// a prompt or lesson that comes up on the way is answered.
 export async function tapMeal(page, enough, { limit = 400, touch = false } = {}) {
   for (let i = 0; i < limit; ++i) {
     const now = await state(page);
     if (enough(now)) return now;
-    if (await lessonControl(page)) await startPlaying(page, { touch });
-    else await tap(page, 'TapArea', { touch });
+    if (!(await tap(page, 'TapArea', { touch, ifShown: true })) && !(await answerPrompt(page, { touch })))
+      await frames(page, 5);
   }
   throw new Error(`not there after ${limit} taps: ${JSON.stringify(await state(page))}`);
 }
