@@ -72,9 +72,13 @@ export async function tap(page, path, { touch = false, ifShown = false } = {}) {
     await frames(page, 5);
     at = await place(page, path);
   }
-  if (!at) throw new Error(`no control ${path}`);
-  if (!at.shown) throw new Error(`${path} is hidden`);
-  if (!at.reachable) throw new Error(`${path} is covered at its centre by ${at.coveredBy}`);
+  if (!at || !at.shown || !at.reachable) {
+    // What the player would have seen, for the one who reads the failure.
+    if (process.env.MS_WEB_SHOTS) await page.screenshot({ path: join(process.env.MS_WEB_SHOTS, `${Date.now()}.png`) });
+    if (!at) throw new Error(`no control ${path}`);
+    if (!at.shown) throw new Error(`${path} is hidden`);
+    throw new Error(`${path} is covered at its centre by ${at.coveredBy}`);
+  }
   const x = at.x + at.width / 2, y = at.y + at.height / 2;
   if (touch) await page.touchscreen.tap(x, y);
   else await page.mouse.click(x, y);
@@ -120,6 +124,17 @@ async function lessonControl(page) {
     if (await reachable(page, path)) return path;
   }
   return null;
+}
+
+// Brings a control up as a player would: answers what comes up first (a lesson
+// may point at the very tab to open), then taps `opener`, until `path` can be tapped.
+export async function bringUp(page, path, opener, { touch = false, tries = 40 } = {}) {
+  for (let i = 0; i < tries; ++i) {
+    if (await reachable(page, path)) return;
+    if (!(await answerPrompt(page, { touch })) && !(await tap(page, opener, { touch, ifShown: true })))
+      await frames(page, 5);
+  }
+  throw new Error(`${path} did not come up through ${opener}`);
 }
 
 // Taps the meal until `enough` says the state is enough, or fails after `limit` taps;

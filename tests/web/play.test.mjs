@@ -2,7 +2,7 @@
 // canvas where the controls are, and what the page's state line says after.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable, frames } from './browser.mjs';
+import { bringUp, launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable } from './browser.mjs';
 
 let site, browser;
 before(async () => {
@@ -37,7 +37,7 @@ test('taps on the meal bite it and the Koins rise; a tap on the bite row buys a 
   // Enough Koins for the next bite level, from meals eaten.
   const rich = await tapMeal(page, (s) => value(s.koins) >= value(s.nextBitePrice));
   assert.ok(value(rich.koins) > value(start.koins), 'eaten meals dropped Koins');
-  if (!(await reachable(page, 'Row0/UpgradeButton'))) await tap(page, 'Tabs/Tab0');
+  await bringUp(page, 'Row0/UpgradeButton', 'Tabs/Tab0');
   await tap(page, 'Row0/UpgradeButton');
   const bought = await state(page);
   assert.equal(bought.biteLevel, rich.biteLevel + 1, 'one bite level bought');

@@ -2,7 +2,7 @@
 // is hidden, as the desktop keeps it on disk.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable, frames } from './browser.mjs';
+import { bringUp, launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable } from './browser.mjs';
 
 let site, browser;
 before(async () => {
@@ -22,7 +22,7 @@ const kept = (s) => ({ meal: s.meal, biteLevel: s.biteLevel, koins: s.koins, jew
 async function playerWithUnsavedLevel(page) {
   await startPlaying(page);
   await tapMeal(page, (s) => value(s.koins) >= value(s.nextBitePrice));
-  if (!(await reachable(page, 'Row0/UpgradeButton'))) await tap(page, 'Tabs/Tab0');
+  await bringUp(page, 'Row0/UpgradeButton', 'Tabs/Tab0');
   await tap(page, 'Row0/UpgradeButton');
   const bought = await state(page);
   assert.ok(bought.biteLevel > 0);
