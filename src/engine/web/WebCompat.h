@@ -3,7 +3,8 @@
 // What the browser build's C++ library (emscripten's libc++ of the LLVM 14 era)
 // lacks of C++20, filled in here and nowhere else. Only the web build sees this
 // header: its compile line includes it in front of every source, and puts the
-// `compat` folder (a <coroutine> that leads here) on the include path.
+// `compat` folder (a <coroutine> and a <source_location> that lead here) on the
+// include path.
 
 #include <charconv>
 #include <cstdio>
@@ -47,5 +48,29 @@ inline to_chars_result to_chars(char* first, char* last, float value) noexcept
     std::memcpy(first, text, static_cast<size_t>(length));
     return { first + length, errc {} };
 }
+
+// Where a call was written, from the compiler's own builtins.
+struct source_location {
+    static constexpr source_location current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+        unsigned line = __builtin_LINE(), unsigned column = __builtin_COLUMN()) noexcept
+    {
+        source_location where;
+        where.m_file = file;
+        where.m_function = function;
+        where.m_line = line;
+        where.m_column = column;
+        return where;
+    }
+    constexpr const char* file_name() const noexcept { return m_file; }
+    constexpr const char* function_name() const noexcept { return m_function; }
+    constexpr unsigned line() const noexcept { return m_line; }
+    constexpr unsigned column() const noexcept { return m_column; }
+
+private:
+    const char* m_file = "";
+    const char* m_function = "";
+    unsigned m_line = 0;
+    unsigned m_column = 0;
+};
 
 } // namespace std
