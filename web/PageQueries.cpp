@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 #include "engine/TouchDispatcher.h"
 #include "engine/sdl/CanvasFit.h"
 
@@ -89,6 +90,25 @@ EMSCRIPTEN_KEEPALIVE int ms_web_place(const char* suffix, float* out, float devi
     out[5] = found->ActiveInHierarchy() && (!hit || Within(hit, *found)) ? 1 : 0;
     Cover() = hit && !Within(hit, *found) ? hit->Name() : std::string();
     return 1;
+}
+
+// The text shown by the object whose path ends with `suffix`; empty when it has none.
+EMSCRIPTEN_KEEPALIVE const char* ms_web_text(const char* suffix)
+{
+    static std::string shown;
+    shown.clear();
+    if (!engine::Engine::HasCurrent())
+        return shown.c_str();
+    const engine::GameObject* hidden = nullptr;
+    for (const auto& root : engine::Engine::Current().SceneRoot().Children()) {
+        const auto* found = FindBySuffix(*root, {}, suffix, hidden);
+        if (!found)
+            continue;
+        if (const auto* text = found->GetComponent<engine::Text>())
+            shown = text->text();
+        break;
+    }
+    return shown.c_str();
 }
 
 // What covered the centre of the last object asked for, for a test's message.

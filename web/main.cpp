@@ -9,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/web/WebAudioDevice.h"
 #include "engine/web/WebBackend.h"
+#include "engine/web/WebFileExchange.h"
 #include "engine/web/WebStorage.h"
 #include "scene/GameScene.h"
 #include "ui/UIManager.h"
@@ -26,6 +27,7 @@ struct Game {
     engine::Engine engine;
     engine::WebBackend backend { "game" };
     engine::WebAudioDevice audio;
+    engine::WebFileExchange files;
     double lastFrame = 0;
     bool hidden = false;
 };
@@ -66,6 +68,7 @@ int main()
     engine::WebStorage::Start();
     g_game = std::make_unique<Game>();
     engine::AudioDevice::SetCurrent(&g_game->audio);
+    engine::FileExchange::SetCurrent(&g_game->files);
     g_game->backend.onVisibility = Visibility;
     engine::Random::Seed(static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks));
     UIManager::graphicsDeviceName = "Canvas 2D";

@@ -14,10 +14,12 @@
 #include "engine/DataFolderLock.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/FileExchange.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "platform/DownloadsFolder.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlWindowBackend.h"
@@ -156,6 +158,12 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
         engine::AudioDevice::SetCurrent(audio.get());
     else
         errors << "munch-squad: playing without sound: " << audioError << '\n';
+    // Export and Import in the settings hand files over through the Downloads folder.
+    DownloadsFolder downloads;
+    engine::FileExchange::SetCurrent(&downloads);
+    struct RestoreExchange {
+        ~RestoreExchange() { engine::FileExchange::SetCurrent(nullptr); }
+    } restoreExchange;
     engine::Engine engine;
     const std::uint64_t seed = options.seedGiven ? options.seed : static_cast<std::uint64_t>(engine::Clock::SystemNow().ticks);
     engine::Random::Seed(seed);

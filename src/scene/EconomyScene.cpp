@@ -27,6 +27,7 @@
 #include "ui/OptionsScript.h"
 #include "ui/ObjectPooler.h"
 #include "ui/ReturnToPool.h"
+#include "ui/SaveExchange.h"
 #include "ui/UIElementsAnimator.h"
 #include "ui/UIManager.h"
 #include "ui/UpgradeButtonScript.h"
@@ -326,6 +327,15 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels, cons
                                    : link.AddComponent<engine::Button>([&ui, number] { ui.OpenLink(number); });
         if (number == 4)
             ui.adPrivacyButton = &button;
+    }
+
+    // Moving the save to another machine: out as a file, or in from one.
+    const std::array<std::pair<const char*, const char*>, 2> exchange = { { { "ExportButton", "Export save" }, { "ImportButton", "Import save" } } };
+    for (std::size_t k = 0; k < exchange.size(); ++k) {
+        auto& button = Box(card, exchange[k].first, { k == 0 ? 225.0f : 635.0f, 198 }, { 380, 84 });
+        Panel(button, { 120, 96, 200, 255 }, 40);
+        Label(button, "Label", { 190, 42 }, { 360, 76 }, exchange[k].second, 38, White);
+        button.AddComponent<engine::Button>(k == 0 ? SaveExchange::ExportSave : SaveExchange::ImportSave);
     }
 
     auto& close = Box(card, "CloseButton", { 430, 90 }, { 380, 110 });

@@ -272,3 +272,48 @@ Module.msPage = (function () {
     },
   };
 })();
+
+// Files handed over: a save downloads as a file, and the file picker brings one in
+// (WebFileExchange.cpp). The picker opens from the tap on Import: browsers open it
+// only while a tap is fresh.
+Module.msFiles = (function () {
+  return {
+    offer(name, bytes) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    },
+    take(id, name, maxBytes) {
+      const input = document.createElement('input');
+      input.type = 'file';
+      input.accept = '.SaveGameFile,application/octet-stream';
+      let answered = false;
+      const answer = function (bytes, failure) {
+        if (answered) return;
+        answered = true;
+        input.remove();
+        let pointer = 0;
+        if (bytes) {
+          pointer = Module._malloc(Math.max(1, bytes.length));
+          HEAPU8.set(bytes, pointer);
+        }
+        Module._ms_web_file_taken(id, pointer, bytes ? bytes.length : 0, failure);
+      };
+      input.addEventListener('cancel', function () { answer(null, 1); });
+      input.addEventListener('change', function () {
+        const file = input.files && input.files[0];
+        if (!file) return answer(null, 1);
+        if (file.size > maxBytes) return answer(null, 2);
+        file.arrayBuffer().then(function (buffer) { answer(new Uint8Array(buffer), 0); },
+          function () { answer(null, 3); });
+      });
+      input.style.display = 'none';
+      document.body.appendChild(input);
+      input.click();
+    },
+  };
+})();

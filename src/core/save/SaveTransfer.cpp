@@ -1,0 +1,96 @@
+#include "core/save/SaveTransfer.h"
+
+#include "core/save/PlayerDataFormat.h"
+#include "core/save/RecordRepair.h"
+#include "engine/Clock.h"
+#include "engine/Debug.h"
+#include "platform/AtomicFile.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, bool& missing)
+{
+    std::ifstream in(path, std::ios::binary);
+    missing = !in;
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad() && bytes.size() <= PlayerDataFormat::MaxFileBytes;
+}
+
+} // namespace
+
+SaveTransfer::SaveTransfer(SaveManager& save)
+    : m_save(save)
+{
+}
+
+bool SaveTransfer::Export(std::vector<std::uint8_t>& bytes, std::string& error)
+{
+    // The file, not the record in memory: it holds the rewards still on their way too.
+    m_save.SaveGame(true);
+    if (!m_save.WaitForSaves()) {
+        error = "the save could not be written (" + m_save.LastSaveError() + ")";
+        return false;
+    }
+    bool missing = false;
+    if (!ReadFile(m_save.path, bytes, missing)) {
+        error = "the save " + m_save.path + " could not be read";
+        return false;
+    }
+    return true;
+}
+
+SaveTransfer::Imported SaveTransfer::Import(std::span<const std::uint8_t> bytes)
+{
+    Imported result;
+    if (bytes.size() > PlayerDataFormat::MaxFileBytes) {
+        result.message = "Import refused: the file is too large to be a save.";
+        return result;
+    }
+    PlayerDataFormat::ReadResult read = PlayerDataFormat::Deserialize(bytes);
+    if (!read.ok) {
+        engine::Debug::LogWarning("Import refused: " + read.error);
+        result.message = "Import refused: the file is not a readable save (" + read.error + "). Your game is as it was.";
+        return result;
+    }
+    const std::vector<std::string> repairs = RecordRepair::Repair(read.record, engine::Clock::Now());
+    for (const std::string& repair : repairs)
+        engine::Debug::LogWarning("Imported save value out of range repaired: " + repair);
+
+    // The save being replaced goes aside first; if it cannot, nothing is replaced.
+    m_save.WaitForSaves();
+    std::vector<std::uint8_t> current;
+    bool missing = false;
+    if (ReadFile(m_save.path, current, missing)) {
+        AtomicFile kept(m_save.path + KeptSuffix);
+        if (!kept.Write(current)) {
+            result.message = "Import refused: the current save could not be kept aside (" + kept.FailureText() + ").";
+            return result;
+        }
+    } else if (!missing) {
+        result.message = "Import refused: the current save could not be read to keep it aside.";
+        return result;
+    }
+
+    PlayerData before = m_save.State();
+    m_save.SetState(std::move(read.record));
+    m_save.SetDefaultValues();
+    m_save.SaveGame(true);
+    if (!m_save.WaitForSaves()) {
+        // The record on disk is still the one before: so is the game.
+        m_save.SetState(std::move(before));
+        result.message = "Import failed: the save could not be written (" + m_save.LastSaveError() + "). Your game is as it was.";
+        return result;
+    }
+    m_save.runFirstTime = false;
+    result.ok = true;
+    result.repairs = static_cast<int>(repairs.size());
+    result.message = "Save imported: playing on from it.";
+    if (result.repairs > 0)
+        result.message += " " + std::to_string(result.repairs) + (result.repairs == 1 ? " value was" : " values were") + " out of range and set right.";
+    return result;
+}
