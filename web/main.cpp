@@ -34,6 +34,11 @@ struct Game {
 
 std::unique_ptr<Game> g_game;
 
+// The last frames' work in milliseconds, for measuring (bench/web/measure.mjs).
+constexpr int MeasuredFrames = 600;
+double g_frameTimes[MeasuredFrames];
+int g_frameCount = 0;
+
 void Frame()
 {
     Game& game = *g_game;
@@ -41,6 +46,7 @@ void Frame()
     const float dt = game.lastFrame > 0 ? static_cast<float>((now - game.lastFrame) / 1000.0) : 1.0f / 60;
     game.lastFrame = now;
     game.engine.RunFrame(game.backend, dt);
+    g_frameTimes[g_frameCount++ % MeasuredFrames] = emscripten_get_now() - now;
 }
 
 // Hidden is the phone's background: pause now (which saves), and copy the folder out
@@ -61,6 +67,12 @@ void Visibility(bool hidden)
 }
 
 } // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void ms_web_frame_times_reset() { g_frameCount = 0; }
+EMSCRIPTEN_KEEPALIVE int ms_web_frame_times_count() { return g_frameCount; }
+EMSCRIPTEN_KEEPALIVE double ms_web_frame_time(int i) { return i >= 0 && i < MeasuredFrames ? g_frameTimes[i] : 0; }
+}
 
 int main()
 {

@@ -1,6 +1,7 @@
 // What the browser tests share: the built site on a loopback server, Debian's
 // Chromium through playwright-core, and a player's hands: real pointer events at
 // a control's place on the canvas, as the page reports it.
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
@@ -37,6 +38,21 @@ export async function launch() {
     args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-quic', '--disable-default-apps'],
   });
+}
+
+// The site and a browser for every test of the file that calls this, started once
+// before them and closed after: `shared.site.url`, `shared.browser`.
+export function withBrowser() {
+  const shared = {};
+  before(async () => {
+    shared.site = await startSite();
+    shared.browser = await launch();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.site?.server.close();
+  });
+  return shared;
 }
 
 // A page that records what the console says at error level and any uncaught error.

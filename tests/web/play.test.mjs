@@ -1,22 +1,14 @@
 // The game in a real browser, played as a player plays it: pointer events on the
 // canvas where the controls are, and what the page's state line says after.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { bringUp, launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable } from './browser.mjs';
+import { bringUp, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
 
-let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const shared = withBrowser();
 
 test('a first visit shows the first frame, and the privacy question and the lessons are answered by taps', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await openGame(context, site.url);
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await openGame(context, shared.site.url);
   await page.waitForFunction(() => window.munchSquad.place('Card/AcceptButton')?.reachable, null, { timeout: 20000 });
   assert.equal((await state(page)).playing, false, 'a new player is asked first');
   const playing = await startPlaying(page);
@@ -26,8 +18,8 @@ test('a first visit shows the first frame, and the privacy question and the less
 });
 
 test('taps on the meal bite it and the Koins rise; a tap on the bite row buys a level', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await openGame(context, site.url);
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await openGame(context, shared.site.url);
   const start = await startPlaying(page);
   const before = value(start.health);
   await tap(page, 'TapArea');

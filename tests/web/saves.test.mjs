@@ -1,18 +1,10 @@
 // The save file in the browser: kept in IndexedDB across reloads and when the page
 // is hidden, as the desktop keeps it on disk.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { bringUp, launch, openGame, startSite, startPlaying, state, tap, tapMeal, value, reachable } from './browser.mjs';
+import { bringUp, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
 
-let site, browser;
-before(async () => {
-  site = await startSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const shared = withBrowser();
 
 // What a save keeps, from a state line.
 const kept = (s) => ({ meal: s.meal, biteLevel: s.biteLevel, koins: s.koins, jewels: s.jewels });
@@ -30,8 +22,8 @@ async function playerWithUnsavedLevel(page) {
 }
 
 test('a reload keeps the progress, read back from IndexedDB', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await openGame(context, site.url);
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await openGame(context, shared.site.url);
   const played = await playerWithUnsavedLevel(page);
   await page.reload();
   await page.waitForFunction(() => window.munchSquad.firstFrameAt !== null && window.munchSquad.state()?.playing);
@@ -43,8 +35,8 @@ test('a reload keeps the progress, read back from IndexedDB', async () => {
 });
 
 test('a hidden page has saved before it was hidden: the game is gone at once after, and comes back as it was', async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await openGame(context, site.url);
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
+  const page = await openGame(context, shared.site.url);
   const played = await playerWithUnsavedLevel(page);
   // The browser hides the page (another tab, the phone's home screen) ...
   await page.evaluate(() => {
@@ -57,7 +49,7 @@ test('a hidden page has saved before it was hidden: the game is gone at once aft
   const crashed = new Promise((done) => page.once('crash', done));
   session.send('Page.crash').catch(() => { /* the session goes with the page */ });
   await crashed;
-  const again = await openGame(context, site.url);
+  const again = await openGame(context, shared.site.url);
   await again.waitForFunction(() => window.munchSquad.state()?.playing);
   assert.deepEqual(kept(await state(again)), kept(played));
   assert.deepEqual(again.errors, []);

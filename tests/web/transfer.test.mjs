@@ -4,25 +4,22 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { bringUp, frames, launch, openGame, startSite, startPlaying, state, tap, tapMeal, value } from './browser.mjs';
+import { bringUp, frames, openGame, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const desktop = process.env.MS_DESKTOP || join(root, 'build', 'release', 'munch-squad');
 
-let site, browser, scratch;
-before(async () => {
+const shared = withBrowser();
+let scratch;
+before(() => {
   if (!existsSync(desktop)) throw new Error(`no desktop build at ${desktop}: cmake --build --preset release`);
-  site = await startSite();
-  browser = await launch();
   scratch = mkdtempSync(join(tmpdir(), 'munch-web-'));
 });
-after(async () => {
-  await browser?.close();
-  site?.server.close();
+after(() => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -47,8 +44,8 @@ async function notice(page) {
 }
 
 async function playingPage() {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, acceptDownloads: true });
-  const page = await openGame(context, site.url);
+  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 }, acceptDownloads: true });
+  const page = await openGame(context, shared.site.url);
   await startPlaying(page);
   return { context, page };
 }

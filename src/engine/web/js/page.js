@@ -147,6 +147,12 @@ Module.msAudio = (function () {
       });
     },
     unlocked() { return context !== null; },
+    // For tests: whether sound runs, and how many looping clips (the music) are audible.
+    status() {
+      let loops = 0;
+      sources.forEach(function (playing) { if (playing.loop && playing.node && playing.volume > 0) ++loops; });
+      return { running: context !== null && context.state === 'running', loops };
+    },
     has(name) { return buffers.has(name) || pending.has(name); },
     add(name, samples, rate) { pending.set(name, { samples: samples.slice(), rate }); },
     play(id, name, volume, pitch, loop) {
@@ -226,6 +232,12 @@ Module.msPage = (function () {
     Module._ms_web_touch(2, finger, x, y);
   }
   function key(event) {
+    // F11 is full screen and back, as in the desktop's window: the page, not the browser's frame.
+    if (event.key === 'F11') {
+      event.preventDefault();
+      Module.msPage.fullscreen();
+      return;
+    }
     const code = event.key === ' ' ? 1 : event.key === 'Escape' ? 2 : 0;
     if (code === 0) return;
     event.preventDefault();
