@@ -1,7 +1,9 @@
 // The game in a web page: the same scenes and save file as the desktop, on the
 // page's canvas, one frame per requestAnimationFrame.
 
+#include "core/PlayerScript.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/AudioDevice.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -69,6 +71,27 @@ void Visibility(bool hidden)
 } // namespace
 
 extern "C" {
+// For measuring beside the native bench_frame: `frames` frames of 1/60 s back to back,
+// the player tapping the meal 10 times a second; `mode` 0 the frame alone, 1 with the
+// draw list, 2 with the list painted on the canvas. The milliseconds they took.
+EMSCRIPTEN_KEEPALIVE double ms_web_bench(int frames, int mode)
+{
+    Game& game = *g_game;
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        if (i % 6 == 0)
+            if (auto* player = PlayerScript::Instance)
+                game.engine.Tap(player->gameObject().Rect().WorldRect().center());
+        game.engine.Tick(1.0f / 60);
+        if (mode >= 1) {
+            const auto& list = game.engine.DrawList();
+            if (mode >= 2)
+                game.backend.Present(list);
+        }
+    }
+    return emscripten_get_now() - start;
+}
+
 EMSCRIPTEN_KEEPALIVE void ms_web_frame_times_reset() { g_frameCount = 0; }
 EMSCRIPTEN_KEEPALIVE int ms_web_frame_times_count() { return g_frameCount; }
 EMSCRIPTEN_KEEPALIVE double ms_web_frame_time(int i) { return i >= 0 && i < MeasuredFrames ? g_frameTimes[i] : 0; }

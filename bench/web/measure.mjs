@@ -56,16 +56,23 @@ const frames = await page.evaluate(() => {
   for (let i = 0; i < 600; ++i) out.push(Module._ms_web_frame_time(i));
   return out;
 });
+// The same frames back to back, as the native bench runs them: a warm-up, then each kind.
+const batch = await page.evaluate(() => {
+  Module._ms_web_bench(3000, 2);
+  const each = (mode) => Module._ms_web_bench(6000, mode) / 6000;
+  return { frame: each(0), list: each(1), painted: each(2) };
+});
 await context.close();
 await browser.close();
 site.server.close();
-console.log(`browser frame (1080 x 1920, its work in the page): median ${quantile(frames, 0.5).toFixed(3)} ms, 99th percentile ${quantile(frames, 0.99).toFixed(3)} ms over 600 frames`);
+console.log(`browser frame in steady play, rAF (work of each frame, 1080 x 1920 canvas, performance.now): median ${quantile(frames, 0.5).toFixed(3)} ms, 99th percentile ${quantile(frames, 0.99).toFixed(3)} ms over 600 frames`);
+console.log(`browser, 6000 frames back to back: the frame ${(batch.frame * 1000).toFixed(1)} us, with the draw list ${(batch.list * 1000).toFixed(1)} us, painted on the canvas ${(batch.painted * 1000).toFixed(1)} us`);
 
 const bench = join(root, 'build', 'release', 'bench', 'bench_frame');
 try {
   const out = execFileSync(bench, ['--benchmark_format=json'], { encoding: 'utf8' });
   for (const b of JSON.parse(out).benchmarks)
-    console.log(`native ${b.name}: ${(b.real_time / (b.time_unit === 'ns' ? 1e6 : b.time_unit === 'us' ? 1e3 : 1)).toFixed(3)} ms`);
+    console.log(`native ${b.name}: ${(b.real_time * (b.time_unit === 'ns' ? 1e-3 : b.time_unit === 'us' ? 1 : 1e3)).toFixed(1)} us`);
 } catch (error) {
   console.log(`native bench_frame not run (${bench}): ${error.message.split('\n')[0]}`);
 }
