@@ -10,4 +10,5 @@ ctest --preset release
 cmake --preset web
 cmake --build --preset web
 npm ci --prefix tests/web --no-audit --no-fund
-node --test tests/web/
+# Two browsers at a time: a machine of two cores keeps each page near its frame rate.
+node --test --test-concurrency=2 tests/web/
