@@ -350,7 +350,10 @@ void Engine::RunFrame(Backend& backend, float dt)
     backend.PollEvents(m_polled);
     for (const auto& event : m_polled)
         QueueEvent(event);
-    Tick(std::min(dt, MaxFrameSeconds));
+    // All the time that passed, in the window's steps, so game time keeps to real time.
+    const auto steps = FramePacer::StepsFor(dt);
+    for (int i = 0; i < steps.count && !quit_; ++i)
+        Tick(steps.step);
     backend.Present(DrawList());
 }
 

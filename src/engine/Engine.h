@@ -59,8 +59,8 @@ public:
     // Frames the window's loop has shown.
     std::int64_t FramesDrawn() const { return pacer_.FramesDrawn(); }
     // One frame for a page, whose frames the browser calls (requestAnimationFrame)
-    // instead of a loop that blocks: events, a frame of `dt` seconds (at most 0.1 s),
-    // Present. The browser paces the frames and stops them while the page is hidden.
+    // instead of a loop that blocks: events, `dt` seconds of frames in the window's
+    // steps, Present. The browser paces the frames and stops them while the page is hidden.
     void RunFrame(Backend& backend, float dt);
     // `frames` frames of 1/60 s; the backend (if any) gives events and is shown each frame.
     void RunHeadless(Backend* backend, int frames);
