@@ -15,6 +15,7 @@
 #include "core/save/RecordRepair.h"
 
 #include <algorithm>
+#include <array>
 
 UIElementsAnimator* UIElementsAnimator::Instance = nullptr;
 
@@ -270,26 +271,36 @@ engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::
     };
     // How near the new number comes to one still bright, over the time both are, in
     // number sizes (so one beside another counts as far as one above it): a young
-    // number rises faster than an older one and may catch it up.
+    // number rises faster than an older one and may catch it up. The bright numbers'
+    // paths and the new one's rise are sampled once; each place tried only shifts the rise.
     const float brightFor = NumberSeconds * (NumberFadeFrom + (1 - NumberFadeFrom) / 2);
+    struct Sample {
+        engine::Vector2 other, rise;
+    };
+    std::array<Sample, (MaxNumbersApart + 1) * 12> samples;
+    std::size_t sampled = 0;
+    int bright = 0;
+    DamageNumber fresh;
+    fresh.middlePoint = engine::Vector2 { 0, NumberRise * 0.9f };
+    fresh.finalDestination = engine::Vector2 { 0, NumberRise };
+    fresh.time = NumberSeconds;
+    fresh.timeMultiplier = 1 / NumberSeconds;
+    for (const auto& other : damageNumbers) {
+        if (other.phaze != 0 || other.timeInAir > brightFor)
+            continue;
+        ++bright;
+        DamageNumber later = other;
+        for (float ahead = 0; later.timeInAir <= brightFor && sampled < samples.size(); ahead += 0.1f, later.timeInAir += 0.1f) {
+            fresh.timeInAir = ahead;
+            samples[sampled++] = { Bezier(later), Bezier(fresh) };
+        }
+    }
     auto room = [&](engine::Vector2 p) {
-        DamageNumber fresh;
-        fresh.start = p;
-        fresh.middlePoint = p + engine::Vector2 { 0, NumberRise * 0.9f };
-        fresh.finalDestination = p + engine::Vector2 { 0, NumberRise };
-        fresh.time = NumberSeconds;
-        fresh.timeMultiplier = 1 / NumberSeconds;
         float nearest = 1e9f;
-        for (const auto& other : damageNumbers) {
-            if (other.phaze != 0 || other.timeInAir > brightFor)
-                continue;
-            DamageNumber later = other;
-            for (float ahead = 0; later.timeInAir <= brightFor; ahead += 0.1f, later.timeInAir += 0.1f) {
-                fresh.timeInAir = ahead;
-                const engine::Vector2 at = Bezier(later), mine = Bezier(fresh);
-                const float dx = (at.x - mine.x) / std::max(1.0f, size.x), dy = (at.y - mine.y) / std::max(1.0f, size.y);
-                nearest = std::min(nearest, dx * dx + dy * dy);
-            }
+        for (std::size_t i = 0; i < sampled; ++i) {
+            const engine::Vector2 mine = p + samples[i].rise;
+            const float dx = (samples[i].other.x - mine.x) / std::max(1.0f, size.x), dy = (samples[i].other.y - mine.y) / std::max(1.0f, size.y);
+            nearest = std::min(nearest, dx * dx + dy * dy);
         }
         return nearest;
     };
@@ -314,9 +325,6 @@ engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::
     engine::Vector2 best = inside(wanted);
     // Bites dealt faster than a hand can (many in one frame) leave no clear place to
     // find: those numbers take the bite's place, and the search stays cheap.
-    int bright = 0;
-    for (const auto& other : damageNumbers)
-        bright += other.phaze == 0 && other.timeInAir <= brightFor;
     if (bright > MaxNumbersApart)
         return best;
     float bestRoom = score(best);
