@@ -41,13 +41,13 @@ bool Press(engine::GameObject* panel, const char* path)
 void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
 {
     // Every frame counts, whatever the player does in it, so the times it reports are game time.
-    seconds_ += 1.0 / 60;
-    tapCredit_ += tapsPerSecond_ / 60.0;
+    m_seconds += 1.0 / 60;
+    m_tapCredit += m_tapsPerSecond / 60.0;
     // Every frame, paused or not: a Mega Meal's time is when it was eaten, not when play resumed.
     ReportProgress();
     // A tap is down for one frame and up the next, so taps come at most every other frame.
-    if (fingerDown_) {
-        fingerDown_ = false;
+    if (m_fingerDown) {
+        m_fingerDown = false;
         return;
     }
     if (auto* panels = PanelsScript::Instance) {
@@ -69,7 +69,7 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
         const auto name = "Controls/Step" + std::to_string(lessons->ShownStep()) + "Control";
         if (auto* control = lessons->gameObject().Find(name); control && control->ActiveInHierarchy()) {
             engine.Tap(control->Rect().WorldRect().center());
-            fingerDown_ = true;
+            m_fingerDown = true;
         }
         return;
     }
@@ -77,26 +77,26 @@ void HeadlessPlayer::BeforeFrame(engine::Engine& engine)
     if (auto* ui = UIManager::Instance; ui && Press(ui->customizeCanvas, "TopBar/CloseButton"))
         return;
     auto* player = PlayerScript::Instance;
-    if (boosts_ && player && StartBoosts(engine, *player))
+    if (m_boosts && player && StartBoosts(engine, *player))
         return;
     if (player && player->Playing()) {
         Shop(*player);
         // After a lost Mega Meal, try again once the pets and the bite have grown a while.
         if (auto* ui = UIManager::Instance; ui && ui->megaMealButton && ui->megaMealButton->ActiveInHierarchy()) {
-            if (retryAt_ < 0)
-                retryAt_ = seconds_ + 45;
-            if (seconds_ >= retryAt_) {
-                retryAt_ = -1;
+            if (m_retryAt < 0)
+                m_retryAt = m_seconds + 45;
+            if (m_seconds >= m_retryAt) {
+                m_retryAt = -1;
                 if (auto* button = ui->megaMealButton->GetComponent<engine::Button>())
                     button->Click();
                 return;
             }
         }
     }
-    if (tapCredit_ >= 1.0 && player && player->coll) {
-        tapCredit_ -= 1.0;
+    if (m_tapCredit >= 1.0 && player && player->coll) {
+        m_tapCredit -= 1.0;
         engine.Tap(player->gameObject().Rect().WorldRect().center());
-        fingerDown_ = true;
+        m_fingerDown = true;
     }
 }
 
@@ -127,9 +127,9 @@ std::optional<HeadlessPlayer::Strategy> HeadlessPlayer::StrategyNamed(const std:
 void HeadlessPlayer::Shop(PlayerScript& player)
 {
     // Twice a second, as much as it can pay, one upgrade at a time.
-    if (seconds_ < nextShopping_)
+    if (m_seconds < m_nextShopping)
         return;
-    nextShopping_ = seconds_ + 0.5;
+    m_nextShopping = m_seconds + 0.5;
     for (int bought = 0; bought < 20; ++bought) {
         const int choice = Choose(player);
         if (choice < 0)
@@ -146,8 +146,8 @@ int HeadlessPlayer::Choose(PlayerScript& player) const
     auto log10Of = [](float mantissa, int exponent) {
         return mantissa > 0 ? std::log10(static_cast<double>(mantissa)) + exponent : -1e300;
     };
-    const bool bite = strategy_ != Strategy::PetsOnly;
-    const bool pets = strategy_ != Strategy::BiteOnly;
+    const bool bite = m_strategy != Strategy::PetsOnly;
+    const bool pets = m_strategy != Strategy::BiteOnly;
     int best = -1; // -1 none, 0 the bite, i + 1 pet i
     double bestScore = 0;
     // Cheapest: the lowest price wins. Best BPS: the highest gain per Koin, each level
@@ -156,15 +156,15 @@ int HeadlessPlayer::Choose(PlayerScript& player) const
     auto consider = [&](int choice, float costM, int costE, double gainLog) {
         if (!IsAtLeast(player.coins, player.coinsDecimals, costM, costE))
             return;
-        const double score = strategy_ == Strategy::BestBps ? gainLog - log10Of(costM, costE) : -log10Of(costM, costE);
+        const double score = m_strategy == Strategy::BestBps ? gainLog - log10Of(costM, costE) : -log10Of(costM, costE);
         if (best < 0 || score > bestScore) {
             best = choice;
             bestScore = score;
         }
     };
-    if (bite && (strategy_ != Strategy::BestBps || tapsPerSecond_ > 0)) {
+    if (bite && (m_strategy != Strategy::BestBps || m_tapsPerSecond > 0)) {
         const double gain = log10Of(player.tapDamage, player.tapDamageDecimals) - std::log10(std::max(player.tapLevel, 1))
-            + std::log10(std::max(tapsPerSecond_, 1e-9));
+            + std::log10(std::max(m_tapsPerSecond, 1e-9));
         consider(0, player.tapLevelUpCost, player.tapLevelUpCostDecimals, gain);
     }
     if (pets) {
@@ -194,22 +194,22 @@ bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
     if (!panels || !save)
         return false;
     if (Press(panels->noInternetPanel, "Card/OkButton")) {
-        videoRefused_ = true;
+        m_videoRefused = true;
         return true;
     }
     // A video still loading is waited for, though not for ever.
     if (panels->noAdsPanel && panels->noAdsPanel->ActiveInHierarchy()) {
-        if (videoWaitUntil_ < 0)
-            videoWaitUntil_ = seconds_ + 10;
-        if (seconds_ >= videoWaitUntil_ && Press(panels->noAdsPanel, "Card/ExitButton"))
-            videoRefused_ = true;
+        if (m_videoWaitUntil < 0)
+            m_videoWaitUntil = m_seconds + 10;
+        if (m_seconds >= m_videoWaitUntil && Press(panels->noAdsPanel, "Card/ExitButton"))
+            m_videoRefused = true;
         return true;
     }
-    videoWaitUntil_ = -1;
+    m_videoWaitUntil = -1;
     auto& record = save->State();
     const int slot = player.boostPanelOpen;
     if (panels->boostPanel && panels->boostPanel->ActiveInHierarchy()) {
-        if (!videoRefused_ && Press(panels->boostPanel, "Card/VideoButton"))
+        if (!m_videoRefused && Press(panels->boostPanel, "Card/VideoButton"))
             return true;
         const bool affordable = slot >= 0 && static_cast<std::size_t>(slot) < record.boostCosts.size()
             && record.jewls >= record.boostCosts[static_cast<std::size_t>(slot)];
@@ -218,9 +218,9 @@ bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
         return true;
     }
     // Once a second, the first resting boost that a video or the Jewels can start.
-    if (!player.Playing() || seconds_ < nextBoostLook_)
+    if (!player.Playing() || m_seconds < m_nextBoostLook)
         return false;
-    nextBoostLook_ = seconds_ + 1;
+    m_nextBoostLook = m_seconds + 1;
     const auto now = engine::Clock::Now();
     for (int n = 0; n < PlayerDataShape::BoostCount; ++n) {
         auto* button = player.boostButtonsScripts[static_cast<std::size_t>(n)];
@@ -233,11 +233,11 @@ bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
         const int price = video ? 25 : record.boostCosts[i];
         if (!video && record.jewls < price)
             continue;
-        videoRefused_ = false;
+        m_videoRefused = false;
         button->btn->Click();
-        if (reportProgress_) {
+        if (m_reportProgress) {
             char line[96];
-            std::snprintf(line, sizeof line, "Headless: boost %d asked for after %.0f s", n, seconds_);
+            std::snprintf(line, sizeof line, "Headless: boost %d asked for after %.0f s", n, m_seconds);
             engine::Debug::Log(line);
         }
         return true;
@@ -247,7 +247,7 @@ bool HeadlessPlayer::StartBoosts(engine::Engine& engine, PlayerScript& player)
 
 void HeadlessPlayer::ReportProgress()
 {
-    if (!reportProgress_)
+    if (!m_reportProgress)
         return;
     auto* save = SaveManager::Instance;
     if (!save || !save->isLoaded)
@@ -255,23 +255,23 @@ void HeadlessPlayer::ReportProgress()
     const auto& record = save->State();
     // What a save brought with it was done by earlier runs: only this run's own
     // Mega Meals and Wishes are reported, from where the save left off.
-    if (reportedWishes_ < 0) {
-        reportedWishes_ = record.ascentionNumb;
-        reportedLocation_ = std::max(0, record.farthesLocation - 1);
+    if (m_reportedWishes < 0) {
+        m_reportedWishes = record.ascentionNumb;
+        m_reportedLocation = std::max(0, record.farthesLocation - 1);
     }
     // The farthest location, counted across Wishes: every Wish has passed location 8.
     // A Wish starts the locations again; the farthest stays where it was until passed.
-    while (reportedWishes_ < record.ascentionNumb) {
-        reportedWishes_ += 1;
+    while (m_reportedWishes < record.ascentionNumb) {
+        m_reportedWishes += 1;
         char line[96];
-        std::snprintf(line, sizeof line, "Headless: Wish %d made after %.1f s", reportedWishes_, seconds_);
+        std::snprintf(line, sizeof line, "Headless: Wish %d made after %.1f s", m_reportedWishes, m_seconds);
         engine::Debug::Log(line);
     }
     const int reached = record.farthesLocation;
-    while (reportedLocation_ < reached - 1) {
-        reportedLocation_ += 1;
+    while (m_reportedLocation < reached - 1) {
+        m_reportedLocation += 1;
         char line[96];
-        std::snprintf(line, sizeof line, "Headless: Mega Meal of location %d eaten after %.1f s", reportedLocation_, seconds_);
+        std::snprintf(line, sizeof line, "Headless: Mega Meal of location %d eaten after %.1f s", m_reportedLocation, m_seconds);
         engine::Debug::Log(line);
     }
 }

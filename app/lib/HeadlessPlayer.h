@@ -34,7 +34,7 @@ public:
     // `boosts`: starts each boost when it can, with a video when one is offered, else with Jewels.
     explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true, bool boosts = false,
         Strategy strategy = Strategy::Cheapest)
-        : tapsPerSecond_(tapsPerSecond), reportProgress_(reportProgress), boosts_(boosts), strategy_(strategy) { }
+        : m_tapsPerSecond(tapsPerSecond), m_reportProgress(reportProgress), m_boosts(boosts), m_strategy(strategy) { }
 
     // Before each frame.
     void BeforeFrame(engine::Engine& engine);
@@ -47,18 +47,18 @@ private:
     bool StartBoosts(engine::Engine& engine, PlayerScript& player);
     void ReportProgress();
 
-    double seconds_ = 0;
-    double nextShopping_ = 0;
-    double retryAt_ = -1;
-    int reportedLocation_ = 0;
-    int reportedWishes_ = -1;
-    double tapsPerSecond_;
-    double tapCredit_ = 0;
-    bool fingerDown_ = false;
-    bool reportProgress_ = true;
-    bool boosts_ = false;
-    Strategy strategy_ = Strategy::Cheapest;
-    bool videoRefused_ = false; // the open boost panel's video could not be had
-    double nextBoostLook_ = 0;
-    double videoWaitUntil_ = -1;
+    double m_seconds = 0;
+    double m_nextShopping = 0;
+    double m_retryAt = -1;
+    int m_reportedLocation = 0;
+    int m_reportedWishes = -1;
+    double m_tapsPerSecond;
+    double m_tapCredit = 0;
+    bool m_fingerDown = false;
+    bool m_reportProgress = true;
+    bool m_boosts = false;
+    Strategy m_strategy = Strategy::Cheapest;
+    bool m_videoRefused = false; // the open boost panel's video could not be had
+    double m_nextBoostLook = 0;
+    double m_videoWaitUntil = -1;
 };

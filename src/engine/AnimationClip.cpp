@@ -22,10 +22,10 @@ AnimationClip& AnimationClip::Key(AnimatedProperty property, float time, float v
 {
     if (!ValidTime(time, name, "a key"))
         return *this;
-    auto track = std::find_if(tracks_.begin(), tracks_.end(), [&](const Track& t) { return t.property == property; });
-    if (track == tracks_.end()) {
-        tracks_.push_back({ property, {} });
-        track = tracks_.end() - 1;
+    auto track = std::find_if(m_tracks.begin(), m_tracks.end(), [&](const Track& t) { return t.property == property; });
+    if (track == m_tracks.end()) {
+        m_tracks.push_back({ property, {} });
+        track = m_tracks.end() - 1;
     }
     auto& keys = track->keys;
     // After any key at the same time, so a jump can be written as two keys at one time.
@@ -70,15 +70,15 @@ AnimationClip& AnimationClip::AddEvent(float time, std::string eventName, std::f
 {
     if (!ValidTime(time, name, ("event '" + eventName + "'").c_str()))
         return *this;
-    auto at = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const Event& e) { return t < e.time; });
-    events_.insert(at, { time, std::move(eventName), std::move(callback) });
+    auto at = std::upper_bound(m_events.begin(), m_events.end(), time, [](float t, const Event& e) { return t < e.time; });
+    m_events.insert(at, { time, std::move(eventName), std::move(callback) });
     duration = std::max(duration, time);
     return *this;
 }
 
 const AnimationClip::Track* AnimationClip::FindTrack(AnimatedProperty property) const
 {
-    for (const auto& track : tracks_)
+    for (const auto& track : m_tracks)
         if (track.property == property)
             return &track;
     return nullptr;

@@ -63,8 +63,8 @@ public:
     AnimationClip& SetActive(float time, bool active);
     AnimationClip& AddEvent(float time, std::string eventName, std::function<void()> callback = {});
 
-    const std::vector<Track>& Tracks() const { return tracks_; }
-    const std::vector<Event>& Events() const { return events_; } // sorted by time
+    const std::vector<Track>& Tracks() const { return m_tracks; }
+    const std::vector<Event>& Events() const { return m_events; } // sorted by time
     const Track* FindTrack(AnimatedProperty property) const;
     // The track's value at `time` (clamped to its first and last keys).
     static float Sample(const Track& track, float time);
@@ -104,8 +104,8 @@ private:
         return t;
     }
 
-    std::vector<Track> tracks_;
-    std::vector<Event> events_;
+    std::vector<Track> m_tracks;
+    std::vector<Event> m_events;
 };
 
 } // namespace engine

@@ -76,52 +76,52 @@ Animator::Transition& Animator::Transition::AtExitTime(float normalizedTime)
 Animator::Animator()
 {
     AddLayer("Base Layer");
-    registryIndex_ = Register(this);
+    m_registryIndex = Register(this);
 }
 
 Animator::Animator(const Animator& other)
     : Component(other)
     , updateUnscaled(other.updateUnscaled)
-    , layers_(other.layers_)
-    , transitions_(other.transitions_)
-    , parameters_(other.parameters_)
-    , bindings_(other.bindings_)
-    , animated_(other.animated_)
-    , transitionListsStale_(other.transitionListsStale_)
+    , m_layers(other.m_layers)
+    , m_transitions(other.m_transitions)
+    , m_parameters(other.m_parameters)
+    , m_bindings(other.m_bindings)
+    , m_animated(other.m_animated)
+    , m_transitionListsStale(other.m_transitionListsStale)
 {
     // A copy starts afresh in each layer's first state.
-    for (auto& layer : layers_)
+    for (auto& layer : m_layers)
         if (!layer.states.empty())
             Enter(layer, 0);
-    registryIndex_ = Register(this);
+    m_registryIndex = Register(this);
 }
 
 Animator::~Animator()
 {
-    g_animators[static_cast<std::size_t>(registryIndex_)] = nullptr;
-    g_freeIndices.push_back(registryIndex_);
+    g_animators[static_cast<std::size_t>(m_registryIndex)] = nullptr;
+    g_freeIndices.push_back(m_registryIndex);
     ++g_registryChanges;
 }
 
 int Animator::AddLayer(std::string name, float weight)
 {
-    Layer& layer = layers_.emplace_back();
-    ++changes_;
+    Layer& layer = m_layers.emplace_back();
+    ++m_changes;
     layer.name = std::move(name);
     layer.weight = std::clamp(weight, 0.0f, 1.0f);
-    return static_cast<int>(layers_.size()) - 1;
+    return static_cast<int>(m_layers.size()) - 1;
 }
 
 void Animator::AddState(std::string name, AnimationClip clip, int layer)
 {
-    assert(layer >= 0 && layer < static_cast<int>(layers_.size()) && "no such animator layer");
+    assert(layer >= 0 && layer < static_cast<int>(m_layers.size()) && "no such animator layer");
     for (const auto& track : clip.Tracks())
-        animated_[static_cast<std::size_t>(track.property)] = true;
-    Layer& target = layers_[static_cast<std::size_t>(layer)];
+        m_animated[static_cast<std::size_t>(track.property)] = true;
+    Layer& target = m_layers[static_cast<std::size_t>(layer)];
     target.keyHints.resize(std::max(target.keyHints.size(), clip.Tracks().size()));
     target.states.push_back({ std::move(name), std::move(clip) });
-    transitionListsStale_ = true;
-    ++changes_;
+    m_transitionListsStale = true;
+    ++m_changes;
     target.sampledState = -1;
     if (target.current < 0)
         Enter(target, 0);
@@ -131,9 +131,9 @@ Animator::Transition& Animator::AddTransition(std::string_view to, int layer)
 {
     int target = StateIndex(layer, to);
     assert(target >= 0 && "transition to a state the animator does not have");
-    Transition& transition = transitions_.emplace_back();
-    transitionListsStale_ = true;
-    ++changes_;
+    Transition& transition = m_transitions.emplace_back();
+    m_transitionListsStale = true;
+    ++m_changes;
     transition.owner = this;
     transition.layer = layer;
     transition.to = target;
@@ -151,31 +151,31 @@ Animator::Transition& Animator::AddTransition(std::string_view from, std::string
 
 void Animator::BindEvent(std::string name, std::function<void()> callback)
 {
-    for (auto& binding : bindings_)
+    for (auto& binding : m_bindings)
         if (binding.first == name) {
             binding.second = std::move(callback);
             return;
         }
-    bindings_.emplace_back(std::move(name), std::move(callback));
+    m_bindings.emplace_back(std::move(name), std::move(callback));
 }
 
 Animator::Parameter& Animator::FindOrAddParameter(std::string_view name, bool trigger)
 {
-    for (auto& parameter : parameters_)
+    for (auto& parameter : m_parameters)
         if (parameter.name == name)
             return parameter;
-    return parameters_.emplace_back(Parameter { std::string(name), false, trigger });
+    return m_parameters.emplace_back(Parameter { std::string(name), false, trigger });
 }
 
 int Animator::ParameterIndex(std::string_view name, bool trigger)
 {
     const Parameter& parameter = FindOrAddParameter(name, trigger);
-    return static_cast<int>(&parameter - parameters_.data());
+    return static_cast<int>(&parameter - m_parameters.data());
 }
 
 const Animator::Parameter* Animator::FindParameter(std::string_view name) const
 {
-    for (const auto& parameter : parameters_)
+    for (const auto& parameter : m_parameters)
         if (parameter.name == name)
             return &parameter;
     return nullptr;
@@ -184,8 +184,8 @@ const Animator::Parameter* Animator::FindParameter(std::string_view name) const
 void Animator::SetTrigger(std::string_view name)
 {
     SetParameter(FindOrAddParameter(name, true), true);
-    triggerLog_[triggerLogCount_ % TriggerLogSize].assign(name);
-    ++triggerLogCount_;
+    m_triggerLog[m_triggerLogCount % TriggerLogSize].assign(name);
+    ++m_triggerLogCount;
 }
 
 void Animator::ResetTrigger(std::string_view name) { SetParameter(FindOrAddParameter(name, true), false); }
@@ -195,7 +195,7 @@ void Animator::SetParameter(Parameter& parameter, bool value)
     // Scripts set the same value frame after frame; only a change can wake a settled animator.
     if (parameter.value != value) {
         parameter.value = value;
-        ++changes_;
+        ++m_changes;
     }
 }
 
@@ -215,50 +215,50 @@ bool Animator::GetBool(std::string_view name) const
 
 void Animator::SetLayerWeight(int layer, float weight)
 {
-    if (layer < 0 || layer >= static_cast<int>(layers_.size())) {
+    if (layer < 0 || layer >= static_cast<int>(m_layers.size())) {
         Debug::LogWarning("Animator: no layer " + std::to_string(layer));
         return;
     }
-    layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+    m_layers[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
 float Animator::GetLayerWeight(int layer) const
 {
-    if (layer < 0 || layer >= static_cast<int>(layers_.size()))
+    if (layer < 0 || layer >= static_cast<int>(m_layers.size()))
         return 0;
-    return layers_[static_cast<std::size_t>(layer)].weight;
+    return m_layers[static_cast<std::size_t>(layer)].weight;
 }
 
 void Animator::Play(std::string_view state, int layer)
 {
-    int index = layer >= 0 && layer < static_cast<int>(layers_.size()) ? StateIndex(layer, state) : -1;
+    int index = layer >= 0 && layer < static_cast<int>(m_layers.size()) ? StateIndex(layer, state) : -1;
     if (index < 0) {
         Debug::LogWarning("Animator: no state '" + std::string(state) + "' in layer " + std::to_string(layer));
         return;
     }
-    Enter(layers_[static_cast<std::size_t>(layer)], index);
+    Enter(m_layers[static_cast<std::size_t>(layer)], index);
 }
 
 std::string_view Animator::CurrentStateName(int layer) const
 {
-    if (layer < 0 || layer >= static_cast<int>(layers_.size()))
+    if (layer < 0 || layer >= static_cast<int>(m_layers.size()))
         return {};
-    const Layer& l = layers_[static_cast<std::size_t>(layer)];
+    const Layer& l = m_layers[static_cast<std::size_t>(layer)];
     return l.current < 0 ? std::string_view() : std::string_view(l.states[static_cast<std::size_t>(l.current)].name);
 }
 
 float Animator::CurrentStateTime(int layer) const
 {
-    if (layer < 0 || layer >= static_cast<int>(layers_.size()))
+    if (layer < 0 || layer >= static_cast<int>(m_layers.size()))
         return 0;
-    return layers_[static_cast<std::size_t>(layer)].time;
+    return m_layers[static_cast<std::size_t>(layer)].time;
 }
 
 bool Animator::WasTriggered(std::string_view name) const
 {
-    std::size_t kept = std::min(triggerLogCount_, TriggerLogSize);
+    std::size_t kept = std::min(m_triggerLogCount, TriggerLogSize);
     for (std::size_t i = 0; i < kept; ++i)
-        if (triggerLog_[i] == name)
+        if (m_triggerLog[i] == name)
             return true;
     return false;
 }
@@ -266,17 +266,17 @@ bool Animator::WasTriggered(std::string_view name) const
 std::vector<std::string> Animator::RecentTriggers() const
 {
     std::vector<std::string> out;
-    std::size_t kept = std::min(triggerLogCount_, TriggerLogSize);
-    for (std::size_t i = triggerLogCount_ - kept; i < triggerLogCount_; ++i)
-        out.push_back(triggerLog_[i % TriggerLogSize]);
+    std::size_t kept = std::min(m_triggerLogCount, TriggerLogSize);
+    for (std::size_t i = m_triggerLogCount - kept; i < m_triggerLogCount; ++i)
+        out.push_back(m_triggerLog[i % TriggerLogSize]);
     return out;
 }
 
-void Animator::ClearRecentTriggers() { triggerLogCount_ = 0; }
+void Animator::ClearRecentTriggers() { m_triggerLogCount = 0; }
 
 int Animator::StateIndex(int layer, std::string_view name) const
 {
-    const auto& states = layers_[static_cast<std::size_t>(layer)].states;
+    const auto& states = m_layers[static_cast<std::size_t>(layer)].states;
     for (std::size_t i = 0; i < states.size(); ++i)
         if (states[i].name == name)
             return static_cast<int>(i);
@@ -285,7 +285,7 @@ int Animator::StateIndex(int layer, std::string_view name) const
 
 void Animator::Enter(Layer& layer, int state)
 {
-    ++changes_;
+    ++m_changes;
     layer.current = state;
     layer.time = 0;
     layer.passes = 0;
@@ -299,15 +299,15 @@ bool Animator::Conditions(const Transition& transition, const Layer& layer) cons
         return false; // nothing to wait for: never taken
     if (!transition.trigger.empty()) {
         const bool set = transition.triggerParameter >= 0
-            ? parameters_[static_cast<std::size_t>(transition.triggerParameter)].trigger
-                && parameters_[static_cast<std::size_t>(transition.triggerParameter)].value
+            ? m_parameters[static_cast<std::size_t>(transition.triggerParameter)].trigger
+                && m_parameters[static_cast<std::size_t>(transition.triggerParameter)].value
             : GetTrigger(transition.trigger);
         if (!set)
             return false;
     }
     for (std::size_t i = 0; i < transition.bools.size(); ++i) {
         const bool known = i < transition.boolParameters.size();
-        const Parameter* parameter = known ? &parameters_[static_cast<std::size_t>(transition.boolParameters[i])] : nullptr;
+        const Parameter* parameter = known ? &m_parameters[static_cast<std::size_t>(transition.boolParameters[i])] : nullptr;
         const bool value = known ? !parameter->trigger && parameter->value : GetBool(transition.bools[i].first);
         if (value != transition.bools[i].second)
             return false;
@@ -323,20 +323,20 @@ bool Animator::Conditions(const Transition& transition, const Layer& layer) cons
 
 void Animator::BuildTransitionLists()
 {
-    for (auto& layer : layers_) {
+    for (auto& layer : m_layers) {
         layer.fromAny.clear();
         layer.fromState.assign(layer.states.size(), {});
         layer.timedFromAny.clear();
         layer.timedFromState.assign(layer.states.size(), {});
         layer.searchedAt = ~0ull;
     }
-    for (std::size_t i = 0; i < transitions_.size(); ++i) {
-        const Transition& transition = transitions_[i];
-        if (transition.layer < 0 || transition.layer >= static_cast<int>(layers_.size()))
+    for (std::size_t i = 0; i < m_transitions.size(); ++i) {
+        const Transition& transition = m_transitions[i];
+        if (transition.layer < 0 || transition.layer >= static_cast<int>(m_layers.size()))
             continue;
         if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
             continue; // nothing to wait for: never taken
-        Layer& layer = layers_[static_cast<std::size_t>(transition.layer)];
+        Layer& layer = m_layers[static_cast<std::size_t>(transition.layer)];
         if (transition.from == AnyState) {
             layer.fromAny.push_back(static_cast<int>(i));
             if (transition.hasExitTime)
@@ -348,14 +348,14 @@ void Animator::BuildTransitionLists()
         }
     }
     auto waitsForTime = [&](const std::vector<int>& list) {
-        return std::any_of(list.begin(), list.end(), [&](int i) { return transitions_[static_cast<std::size_t>(i)].hasExitTime; });
+        return std::any_of(list.begin(), list.end(), [&](int i) { return m_transitions[static_cast<std::size_t>(i)].hasExitTime; });
     };
     auto holdsOneValue = [](const AnimationClip::Track& track) {
         return track.keys.empty()
             || (track.keys.front().time <= 0
                 && std::all_of(track.keys.begin(), track.keys.end(), [&](const AnimationClip::Keyframe& k) { return k.value == track.keys.front().value; }));
     };
-    for (auto& layer : layers_)
+    for (auto& layer : m_layers)
         for (std::size_t s = 0; s < layer.states.size(); ++s) {
             State& state = layer.states[s];
             const AnimationClip& clip = state.clip;
@@ -369,46 +369,46 @@ void Animator::BuildTransitionLists()
                     state.firstExit = transition.exitTime;
             };
             for (int i : layer.timedFromAny) {
-                const Transition& transition = transitions_[static_cast<std::size_t>(i)];
+                const Transition& transition = m_transitions[static_cast<std::size_t>(i)];
                 if (!(transition.to == static_cast<int>(s) && transition.trigger.empty())) // never restarts its own state
                     earlier(transition);
             }
             for (int i : layer.timedFromState[s])
-                earlier(transitions_[static_cast<std::size_t>(i)]);
+                earlier(m_transitions[static_cast<std::size_t>(i)]);
         }
-    transitionListsStale_ = false;
+    m_transitionListsStale = false;
 }
 
 bool Animator::TakeTransition(int layerIndex, int transitionIndex)
 {
-    const Transition& transition = transitions_[static_cast<std::size_t>(transitionIndex)];
-    const Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
+    const Transition& transition = m_transitions[static_cast<std::size_t>(transitionIndex)];
+    const Layer& layer = m_layers[static_cast<std::size_t>(layerIndex)];
     if (transition.from == AnyState && transition.to == layer.current && transition.trigger.empty())
         return false;
     if (!Conditions(transition, layer))
         return false;
     if (transition.triggerParameter >= 0)
-        parameters_[static_cast<std::size_t>(transition.triggerParameter)].value = false;
+        m_parameters[static_cast<std::size_t>(transition.triggerParameter)].value = false;
     else if (!transition.trigger.empty())
         FindOrAddParameter(transition.trigger, true).value = false;
     if (transition.hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
         return true; // an event's callback changed the state itself
-    Enter(layers_[static_cast<std::size_t>(layerIndex)], transition.to);
+    Enter(m_layers[static_cast<std::size_t>(layerIndex)], transition.to);
     return true;
 }
 
 bool Animator::TryTransition(int layerIndex)
 {
-    if (transitionListsStale_)
+    if (m_transitionListsStale)
         BuildTransitionLists();
-    const Layer& layer = layers_[static_cast<std::size_t>(layerIndex)];
+    const Layer& layer = m_layers[static_cast<std::size_t>(layerIndex)];
     if (layer.current < 0)
         return false;
     // Transitions from any state go first, then the current state's, each in the order added.
     // Taking one ends the search, so the lists are not read after a callback. A
     // transition that waits only on parameters and the state stays untaken until one
-    // of them changes (every change counts in changes_).
-    const bool unchanged = layer.searchedAt == changes_;
+    // of them changes (every change counts in m_changes).
+    const bool unchanged = layer.searchedAt == m_changes;
     const auto current = static_cast<std::size_t>(layer.current);
     if (unchanged) {
         // Only the exit times can have come; not before the first of them. (The same
@@ -425,7 +425,7 @@ bool Animator::TryTransition(int layerIndex)
     for (int index : unchanged ? layer.timedFromState[current] : layer.fromState[current])
         if (TakeTransition(layerIndex, index))
             return true;
-    layers_[static_cast<std::size_t>(layerIndex)].searchedAt = changes_;
+    m_layers[static_cast<std::size_t>(layerIndex)].searchedAt = m_changes;
     return false;
 }
 
@@ -433,7 +433,7 @@ bool Animator::FireEventsBeforeExit(int layerIndex, const Transition& transition
 {
     // The exit may come a frame's rounding before the clip's last instant (the time
     // sums 1/60 s steps); the events up to the exit still belong to this state.
-    auto layerAt = [&]() -> Layer& { return layers_[static_cast<std::size_t>(layerIndex)]; };
+    auto layerAt = [&]() -> Layer& { return m_layers[static_cast<std::size_t>(layerIndex)]; };
     const std::uint32_t serial = layerAt().serial;
     const AnimationClip& clip = layerAt().states[static_cast<std::size_t>(layerAt().current)].clip;
     const float until = (transition.exitTime - static_cast<float>(layerAt().passes)) * clip.duration + 1e-4f;
@@ -452,7 +452,7 @@ void Animator::Fire(const AnimationClip::Event& event)
         event.callback();
         return;
     }
-    for (const auto& [name, callback] : bindings_)
+    for (const auto& [name, callback] : m_bindings)
         if (name == event.name && callback) {
             callback();
             return;
@@ -483,7 +483,7 @@ inline void Animator::CountOn(Layer& layer, const AnimationClip& clip, float dt)
 
 void Animator::Advance(int layerIndex, float dt)
 {
-    auto layerAt = [&]() -> Layer& { return layers_[static_cast<std::size_t>(layerIndex)]; };
+    auto layerAt = [&]() -> Layer& { return m_layers[static_cast<std::size_t>(layerIndex)]; };
     if (layerAt().current < 0)
         return;
     const std::uint32_t serial = layerAt().serial;
@@ -532,8 +532,8 @@ void Animator::Sample()
 {
     std::array<float, AnimatedPropertyCount> values = { 0, 0, 1, 1, 0, 1, 1 };
     int active = -1;
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        Layer& layer = layers_[i];
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        Layer& layer = m_layers[i];
         // The base layer always counts in full, as in the engine we model.
         float weight = i == 0 ? 1.0f : layer.weight;
         layer.sampledState = layer.current;
@@ -560,17 +560,17 @@ void Animator::Sample()
             }
         }
     }
-    sampled_ = values;
-    sampledActive_ = active;
+    m_sampled = values;
+    m_sampledActive = active;
 }
 
 inline void Animator::Write()
 {
-    const auto& values = sampled_;
-    const int active = sampledActive_;
+    const auto& values = m_sampled;
+    const int active = m_sampledActive;
     GameObject& object = gameObject();
     auto& offset = object.Rect().animation;
-    auto animated = [&](AnimatedProperty p) { return animated_[static_cast<std::size_t>(p)]; };
+    auto animated = [&](AnimatedProperty p) { return m_animated[static_cast<std::size_t>(p)]; };
     auto value = [&](AnimatedProperty p) { return values[static_cast<std::size_t>(p)]; };
     if (animated(AnimatedProperty::PositionX))
         offset.position.x = value(AnimatedProperty::PositionX);
@@ -593,12 +593,12 @@ void Animator::Apply()
     // Layers that stand still (a clip that has ended, a state held, one whose tracks
     // hold one value) give what they gave.
     bool still = true;
-    for (std::size_t i = 0; i < layers_.size(); ++i) {
-        const Layer& layer = layers_[i];
+    for (std::size_t i = 0; i < m_layers.size(); ++i) {
+        const Layer& layer = m_layers[i];
         const float weight = i == 0 ? 1.0f : layer.weight;
         if (layer.sampledState != layer.current || layer.sampledSerial != layer.serial || layer.sampledWeight != weight
             || (layer.sampledTime != layer.time
-                && (transitionListsStale_ || layer.current < 0 || !layer.states[static_cast<std::size_t>(layer.current)].valuesHold))) {
+                && (m_transitionListsStale || layer.current < 0 || !layer.states[static_cast<std::size_t>(layer.current)].valuesHold))) {
             still = false;
             break;
         }
@@ -612,8 +612,8 @@ void Animator::ApplySettled()
 {
     // Since the Apply of the step that settled it, no state, graph or (in a clip whose
     // values follow its time) time has changed: only a layer's weight can have.
-    for (std::size_t i = 1; i < layers_.size(); ++i)
-        if (layers_[i].sampledWeight != layers_[i].weight) {
+    for (std::size_t i = 1; i < m_layers.size(); ++i)
+        if (m_layers[i].sampledWeight != m_layers[i].weight) {
             Sample();
             break;
         }
@@ -632,9 +632,9 @@ bool Animator::Ended(const Layer& layer)
 // Each layer's clip has ended, or its state does not depend on time.
 bool Animator::AllLayersStill() const
 {
-    if (transitionListsStale_)
+    if (m_transitionListsStale)
         return false;
-    for (const Layer& layer : layers_) {
+    for (const Layer& layer : m_layers) {
         if (layer.current < 0)
             continue;
         if (!Ended(layer) && !layer.states[static_cast<std::size_t>(layer.current)].timeless)
@@ -650,7 +650,7 @@ void Animator::Step(float dt)
     // still written, over anything the game set meanwhile. Most animators on screen
     // are settled: their step is kept apart from the long one, which saves and
     // restores more registers.
-    if (settled_ && settledAt_ == changes_)
+    if (m_settled && m_settledAt == m_changes)
         StepSettled(dt);
     else
         StepChanging(dt);
@@ -661,7 +661,7 @@ inline void Animator::StepSettled(float dt)
     // A clip that has ended stays at its end with no event left: only held loops count
     // on, in timeless states, whose clips have no events. (One that ends while settled
     // stays where Advance leaves it.)
-    for (Layer& layer : layers_)
+    for (Layer& layer : m_layers)
         if (layer.advancesWhileSettled)
             CountOn(layer, layer.states[static_cast<std::size_t>(layer.current)].clip, dt);
     ApplySettled();
@@ -671,17 +671,17 @@ void Animator::StepChanging(float dt)
 {
     // Still before the step too: the transitions then looked at what they will see
     // again (an exit time may be reached only now).
-    const std::uint64_t before = changes_;
+    const std::uint64_t before = m_changes;
     const bool stillBefore = AllLayersStill();
-    for (int i = 0; i < static_cast<int>(layers_.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(m_layers.size()); ++i) {
         TryTransition(i);
         Advance(i, dt);
     }
     Apply();
-    settled_ = stillBefore && changes_ == before && AllLayersStill();
-    settledAt_ = changes_;
-    if (settled_)
-        for (Layer& layer : layers_)
+    m_settled = stillBefore && m_changes == before && AllLayersStill();
+    m_settledAt = m_changes;
+    if (m_settled)
+        for (Layer& layer : m_layers)
             layer.advancesWhileSettled = !Ended(layer);
 }
 
@@ -691,7 +691,7 @@ void Animator::Mend(const GameObject& object)
 {
     for (const auto& component : object.Components())
         if (const auto* animator = dynamic_cast<const Animator*>(component.get()))
-            MendOnActive(g_onActive, animator->registryIndex_, object.ActiveInHierarchy());
+            MendOnActive(g_onActive, animator->m_registryIndex, object.ActiveInHierarchy());
 }
 
 void Animator::UpdateAll()

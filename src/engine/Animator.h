@@ -132,7 +132,7 @@ private:
         // nothing has changed since a search found nothing, only those can be taken.
         std::vector<int> timedFromAny;
         std::vector<std::vector<int>> timedFromState;
-        std::uint64_t searchedAt = ~0ull; // changes_ at the last search that took nothing
+        std::uint64_t searchedAt = ~0ull; // m_changes at the last search that took nothing
         // What the last Apply sampled, so a layer that stands still is not sampled again.
         int sampledState = -1;
         std::uint32_t sampledSerial = 0;
@@ -173,33 +173,33 @@ private:
     // A transition's conditions changed while it is built.
     void GraphChanged()
     {
-        transitionListsStale_ = true;
-        ++changes_;
+        m_transitionListsStale = true;
+        ++m_changes;
     }
     bool TakeTransition(int layerIndex, int transitionIndex);
     static void Mend(const GameObject& object);
     void StepSettled(float dt);
     [[gnu::noinline]] void StepChanging(float dt);
 
-    std::vector<Layer> layers_;
-    std::deque<Transition> transitions_; // a deque so that builders' references stay valid
-    std::vector<Parameter> parameters_;
-    std::vector<std::pair<std::string, std::function<void()>>> bindings_;
-    std::array<bool, AnimatedPropertyCount> animated_ {};
+    std::vector<Layer> m_layers;
+    std::deque<Transition> m_transitions; // a deque so that builders' references stay valid
+    std::vector<Parameter> m_parameters;
+    std::vector<std::pair<std::string, std::function<void()>>> m_bindings;
+    std::array<bool, AnimatedPropertyCount> m_animated {};
 
     static constexpr std::size_t TriggerLogSize = 16;
-    std::array<std::string, TriggerLogSize> triggerLog_;
-    std::size_t triggerLogCount_ = 0; // all received; the ring holds the last TriggerLogSize
+    std::array<std::string, TriggerLogSize> m_triggerLog;
+    std::size_t m_triggerLogCount = 0; // all received; the ring holds the last TriggerLogSize
 
-    int registryIndex_ = -1;
-    bool transitionListsStale_ = true;
+    int m_registryIndex = -1;
+    bool m_transitionListsStale = true;
     // Bumped by every change of parameters, states or the graph. An animator whose
     // clips have all ended and that took no transition stays as it is until then.
-    std::uint64_t changes_ = 0, settledAt_ = 0;
-    bool settled_ = false;
+    std::uint64_t m_changes = 0, m_settledAt = 0;
+    bool m_settled = false;
     // The last sampled values and active flag (-1: none), for layers that stand still.
-    std::array<float, AnimatedPropertyCount> sampled_ { 0, 0, 1, 1, 0, 1, 1 };
-    int sampledActive_ = -1;
+    std::array<float, AnimatedPropertyCount> m_sampled { 0, 0, 1, 1, 0, 1, 1 };
+    int m_sampledActive = -1;
 };
 
 } // namespace engine

@@ -9,14 +9,14 @@ class AsyncOperation {
 public:
     bool allowSceneActivation = true;
 
-    bool isDone() const { return done_; }
-    float progress() const { return progress_; }
+    bool isDone() const { return m_done; }
+    float progress() const { return m_progress; }
 
 private:
     friend class SceneManager;
-    int sceneIndex_ = 0;
-    float progress_ = 0;
-    bool done_ = false;
+    int m_sceneIndex = 0;
+    float m_progress = 0;
+    bool m_done = false;
 };
 
 } // namespace engine

@@ -19,20 +19,20 @@ void SilentAudioDevice::PlayClip(int sourceId, std::string_view, float, float, b
 {
     if (sourceId < 0)
         return;
-    if (static_cast<std::size_t>(sourceId) >= looping_.size())
-        looping_.resize(static_cast<std::size_t>(sourceId) + 1, false);
-    looping_[static_cast<std::size_t>(sourceId)] = loop;
+    if (static_cast<std::size_t>(sourceId) >= m_looping.size())
+        m_looping.resize(static_cast<std::size_t>(sourceId) + 1, false);
+    m_looping[static_cast<std::size_t>(sourceId)] = loop;
 }
 
 void SilentAudioDevice::Stop(int sourceId)
 {
-    if (sourceId >= 0 && static_cast<std::size_t>(sourceId) < looping_.size())
-        looping_[static_cast<std::size_t>(sourceId)] = false;
+    if (sourceId >= 0 && static_cast<std::size_t>(sourceId) < m_looping.size())
+        m_looping[static_cast<std::size_t>(sourceId)] = false;
 }
 
 bool SilentAudioDevice::IsPlaying(int sourceId) const
 {
-    return sourceId >= 0 && static_cast<std::size_t>(sourceId) < looping_.size() && looping_[static_cast<std::size_t>(sourceId)];
+    return sourceId >= 0 && static_cast<std::size_t>(sourceId) < m_looping.size() && m_looping[static_cast<std::size_t>(sourceId)];
 }
 
 RecordingAudioDevice& RecordingAudioDevice::Default()
@@ -43,17 +43,17 @@ RecordingAudioDevice& RecordingAudioDevice::Default()
 
 void RecordingAudioDevice::Record(Call call)
 {
-    if (calls_.size() >= MaxRecordedCalls)
-        calls_.erase(calls_.begin(), calls_.begin() + MaxRecordedCalls / 2);
-    calls_.push_back(std::move(call));
+    if (m_calls.size() >= MaxRecordedCalls)
+        m_calls.erase(m_calls.begin(), m_calls.begin() + MaxRecordedCalls / 2);
+    m_calls.push_back(std::move(call));
 }
 
 void RecordingAudioDevice::PlayClip(int sourceId, std::string_view clip, float volume, float pitch, bool loop)
 {
     Record({ Kind::Play, sourceId, std::string(clip), volume, pitch, loop });
-    auto length = lengths_.find(std::string(clip));
-    float seconds = length == lengths_.end() ? 0 : length->second / (pitch > 0 ? pitch : 1);
-    playing_[sourceId] = { std::string(clip), loop, Time::unscaledTimeAsDouble() + seconds };
+    auto length = m_lengths.find(std::string(clip));
+    float seconds = length == m_lengths.end() ? 0 : length->second / (pitch > 0 ? pitch : 1);
+    m_playing[sourceId] = { std::string(clip), loop, Time::unscaledTimeAsDouble() + seconds };
 }
 
 void RecordingAudioDevice::PlayOneShot(int sourceId, std::string_view clip, float volume, float pitch)
@@ -64,7 +64,7 @@ void RecordingAudioDevice::PlayOneShot(int sourceId, std::string_view clip, floa
 void RecordingAudioDevice::Stop(int sourceId)
 {
     Record({ Kind::Stop, sourceId, {}, 0, 1, false });
-    playing_.erase(sourceId);
+    m_playing.erase(sourceId);
 }
 
 void RecordingAudioDevice::SetVolume(int sourceId, float volume) { Record({ Kind::Volume, sourceId, {}, volume, 1, false }); }
@@ -76,18 +76,18 @@ void RecordingAudioDevice::SetPitch(int sourceId, float pitch)
 
 bool RecordingAudioDevice::IsPlaying(int sourceId) const
 {
-    auto it = playing_.find(sourceId);
-    if (it == playing_.end())
+    auto it = m_playing.find(sourceId);
+    if (it == m_playing.end())
         return false;
     return it->second.loop || Time::unscaledTimeAsDouble() < it->second.endsAt;
 }
 
-void RecordingAudioDevice::SetClipLength(std::string clip, float seconds) { lengths_[std::move(clip)] = seconds; }
+void RecordingAudioDevice::SetClipLength(std::string clip, float seconds) { m_lengths[std::move(clip)] = seconds; }
 
 std::vector<std::string> RecordingAudioDevice::PlayedClips() const
 {
     std::vector<std::string> out;
-    for (const auto& call : calls_)
+    for (const auto& call : m_calls)
         if (call.kind == Kind::Play || call.kind == Kind::OneShot)
             out.push_back(call.clip);
     return out;
@@ -96,7 +96,7 @@ std::vector<std::string> RecordingAudioDevice::PlayedClips() const
 int RecordingAudioDevice::PlayCount(std::string_view clip) const
 {
     int count = 0;
-    for (const auto& call : calls_)
+    for (const auto& call : m_calls)
         if ((call.kind == Kind::Play || call.kind == Kind::OneShot) && call.clip == clip)
             ++count;
     return count;
@@ -104,8 +104,8 @@ int RecordingAudioDevice::PlayCount(std::string_view clip) const
 
 void RecordingAudioDevice::Clear()
 {
-    calls_.clear();
-    playing_.clear();
+    m_calls.clear();
+    m_playing.clear();
 }
 
 } // namespace engine

@@ -41,7 +41,7 @@ public:
     bool IsPlaying(int sourceId) const override;
 
 private:
-    std::vector<bool> looping_; // by source id
+    std::vector<bool> m_looping; // by source id
 };
 
 class RecordingAudioDevice : public AudioDevice {
@@ -66,7 +66,7 @@ public:
     // How long a clip sounds, in unscaled seconds; a clip with no length ends at once.
     void SetClipLength(std::string clip, float seconds);
 
-    const std::vector<Call>& Calls() const { return calls_; }
+    const std::vector<Call>& Calls() const { return m_calls; }
     // The clips started (Play and OneShot), oldest first.
     std::vector<std::string> PlayedClips() const;
     int PlayCount(std::string_view clip) const;
@@ -82,9 +82,9 @@ private:
         bool loop = false;
         double endsAt = 0; // unscaled time
     };
-    std::vector<Call> calls_;
-    std::unordered_map<int, Playing> playing_;
-    std::unordered_map<std::string, float> lengths_;
+    std::vector<Call> m_calls;
+    std::unordered_map<int, Playing> m_playing;
+    std::unordered_map<std::string, float> m_lengths;
 };
 
 } // namespace engine

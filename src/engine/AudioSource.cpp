@@ -16,7 +16,7 @@ float ValidPitch(float pitch) { return std::isfinite(pitch) && pitch > 0 ? pitch
 
 } // namespace
 
-AudioSource::AudioSource() : id_(g_nextId++) { }
+AudioSource::AudioSource() : m_id(g_nextId++) { }
 
 AudioSource::AudioSource(const AudioSource& other)
     : Behaviour(other)
@@ -25,14 +25,14 @@ AudioSource::AudioSource(const AudioSource& other)
     , pitch(other.pitch)
     , loop(other.loop)
     , mute(other.mute)
-    , id_(g_nextId++)
+    , m_id(g_nextId++)
 {
 }
 
 AudioSource::~AudioSource()
 {
-    if (started_)
-        AudioDevice::Current().Stop(id_);
+    if (m_started)
+        AudioDevice::Current().Stop(m_id);
 }
 
 float AudioSource::EffectiveVolume() const { return mute ? 0.0f : ValidVolume(volume) * ValidVolume(gain); }
@@ -43,21 +43,21 @@ void AudioSource::Play()
         Debug::LogWarning("AudioSource: Play with no clip");
         return;
     }
-    sentVolume_ = EffectiveVolume();
-    sentPitch_ = ValidPitch(pitch);
-    AudioDevice::Current().PlayClip(id_, clip, sentVolume_, sentPitch_, loop);
-    started_ = true;
+    m_sentVolume = EffectiveVolume();
+    m_sentPitch = ValidPitch(pitch);
+    AudioDevice::Current().PlayClip(m_id, clip, m_sentVolume, m_sentPitch, loop);
+    m_started = true;
 }
 
 void AudioSource::Stop()
 {
-    if (!started_)
+    if (!m_started)
         return;
-    started_ = false;
-    AudioDevice::Current().Stop(id_);
+    m_started = false;
+    AudioDevice::Current().Stop(m_id);
 }
 
-bool AudioSource::isPlaying() const { return started_ && AudioDevice::Current().IsPlaying(id_); }
+bool AudioSource::isPlaying() const { return m_started && AudioDevice::Current().IsPlaying(m_id); }
 
 void AudioSource::PlayOneShot(std::string_view oneShotClip, float volumeScale)
 {
@@ -67,22 +67,22 @@ void AudioSource::PlayOneShot(std::string_view oneShotClip, float volumeScale)
     }
     if (mute)
         return;
-    AudioDevice::Current().PlayOneShot(id_, oneShotClip, EffectiveVolume() * ValidVolume(volumeScale), ValidPitch(pitch));
+    AudioDevice::Current().PlayOneShot(m_id, oneShotClip, EffectiveVolume() * ValidVolume(volumeScale), ValidPitch(pitch));
 }
 
 void AudioSource::Update()
 {
-    if (!started_)
+    if (!m_started)
         return;
     float v = EffectiveVolume();
-    if (v != sentVolume_) {
-        sentVolume_ = v;
-        AudioDevice::Current().SetVolume(id_, v);
+    if (v != m_sentVolume) {
+        m_sentVolume = v;
+        AudioDevice::Current().SetVolume(m_id, v);
     }
     float p = ValidPitch(pitch);
-    if (p != sentPitch_) {
-        sentPitch_ = p;
-        AudioDevice::Current().SetPitch(id_, p);
+    if (p != m_sentPitch) {
+        m_sentPitch = p;
+        AudioDevice::Current().SetPitch(m_id, p);
     }
 }
 

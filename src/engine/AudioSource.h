@@ -33,17 +33,17 @@ public:
     bool isPlaying() const;
     void PlayOneShot(std::string_view oneShotClip, float volumeScale = 1);
 
-    int sourceId() const { return id_; }
+    int sourceId() const { return m_id; }
 
     void Update() override;
 
 private:
     float EffectiveVolume() const;
 
-    int id_;
-    bool started_ = false; // Play was called and Stop was not
-    float sentVolume_ = 0;
-    float sentPitch_ = 1;
+    int m_id;
+    bool m_started = false; // Play was called and Stop was not
+    float m_sentVolume = 0;
+    float m_sentPitch = 1;
 };
 
 } // namespace engine

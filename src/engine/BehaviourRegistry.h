@@ -20,7 +20,7 @@ public:
 
     void Add(Behaviour& behaviour);
     void Remove(Behaviour& behaviour);
-    void OrderChanged() { dirty_ = true; }
+    void OrderChanged() { m_dirty = true; }
 
     // Start for the ones that have not started, then Update, in update order.
     void StartAndUpdate();
@@ -32,23 +32,23 @@ private:
     void RebuildStartList();
     void RebuildUpdateList();
 
-    std::vector<Behaviour*> list_;
-    std::vector<Behaviour*> pending_;
-    std::vector<Behaviour*> toStart_, toUpdate_;
-    bool updateHoles_ = false; // toUpdate_ lost members that turned out to update nothing
-    // Bumped whenever toStart_ or toUpdate_ is made again.
-    std::uint64_t startGeneration_ = 0, updateGeneration_ = 0;
-    // Where in toUpdate_ the ones on active objects are, as of the generation and the
+    std::vector<Behaviour*> m_list;
+    std::vector<Behaviour*> m_pending;
+    std::vector<Behaviour*> m_toStart, m_toUpdate;
+    bool m_updateHoles = false; // m_toUpdate lost members that turned out to update nothing
+    // Bumped whenever m_toStart or m_toUpdate is made again.
+    std::uint64_t m_startGeneration = 0, m_updateGeneration = 0;
+    // Where in m_toUpdate the ones on active objects are, as of the generation and the
     // count of activity changes (GameObject::ActivityChanges) they were listed at.
-    std::vector<int> onActive_;
-    std::uint64_t onActiveGeneration_ = ~0ull, onActiveActivity_ = ~0ull;
-    // The last pass over toStart_ started nothing and found none held back only by
+    std::vector<int> m_onActive;
+    std::uint64_t m_onActiveGeneration = ~0ull, m_onActiveActivity = ~0ull;
+    // The last pass over m_toStart started nothing and found none held back only by
     // being disabled: until an object holding unstarted ones becomes active or the
     // list changes, none can start.
-    bool startPassQuiet_ = false;
-    std::uint64_t quietGeneration_ = 0, quietWakeups_ = 0;
-    std::uint64_t nextSerial_ = 1;
-    bool dirty_ = false;
+    bool m_startPassQuiet = false;
+    std::uint64_t m_quietGeneration = 0, m_quietWakeups = 0;
+    std::uint64_t m_nextSerial = 1;
+    bool m_dirty = false;
 };
 
 } // namespace engine

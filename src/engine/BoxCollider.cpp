@@ -7,13 +7,13 @@ namespace engine {
 
 BoxCollider::~BoxCollider()
 {
-    if (slot_ >= 0 && Engine::HasCurrent())
+    if (m_slot >= 0 && Engine::HasCurrent())
         Engine::Current().RemoveCollider(*this);
 }
 
 void BoxCollider::Attached()
 {
-    if (slot_ < 0 && Engine::HasCurrent())
+    if (m_slot < 0 && Engine::HasCurrent())
         Engine::Current().AddCollider(*this);
 }
 

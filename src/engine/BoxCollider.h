@@ -29,7 +29,7 @@ protected:
 
 private:
     friend class Engine;
-    int slot_ = -1; // in the engine's list; -1 when not listed
+    int m_slot = -1; // in the engine's list; -1 when not listed
 };
 
 } // namespace engine

@@ -15,7 +15,7 @@ void Button::Click()
 
 void Button::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
 {
-    if (pressed_ && pressedTint.a > 0)
+    if (m_pressed && pressedTint.a > 0)
         list.Add(DrawCommand::Kind::Rect, rect, WithAlpha(pressedTint, alpha));
 }
 

@@ -19,7 +19,7 @@ public:
     explicit Button(std::function<void()> click) : onClick(std::move(click)) { }
     Button(const Button& other) : Component(other), onClick(other.onClick), interactable(other.interactable), pressedTint(other.pressedTint) { }
 
-    bool pressed() const { return pressed_; }
+    bool pressed() const { return m_pressed; }
     // As a tap would, for code that clicks on the player's behalf.
     void Click();
 
@@ -27,12 +27,12 @@ public:
     void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const override;
     bool BlocksTouches() const override { return true; }
     bool WantsPress() const override { return interactable; }
-    void OnPress(Vector2) override { pressed_ = true; }
-    void OnRelease(Vector2) override { pressed_ = false; }
+    void OnPress(Vector2) override { m_pressed = true; }
+    void OnRelease(Vector2) override { m_pressed = false; }
     void OnClick() override { Click(); }
 
 private:
-    bool pressed_ = false;
+    bool m_pressed = false;
 };
 
 } // namespace engine

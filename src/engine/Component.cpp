@@ -5,20 +5,20 @@
 
 namespace engine {
 
-RectTransform& Component::rectTransform() const { return owner_->Rect(); }
+RectTransform& Component::rectTransform() const { return m_owner->Rect(); }
 
 Behaviour::~Behaviour()
 {
-    if (slot_ != -1 && Engine::HasCurrent())
+    if (m_slot != -1 && Engine::HasCurrent())
         Engine::Current().Behaviours().Remove(*this);
 }
 
 void Behaviour::SetUpdateOrder(int order)
 {
-    if (order == updateOrder_)
+    if (order == m_updateOrder)
         return;
-    updateOrder_ = order;
-    if (slot_ >= 0 && Engine::HasCurrent())
+    m_updateOrder = order;
+    if (m_slot >= 0 && Engine::HasCurrent())
         Engine::Current().Behaviours().OrderChanged();
 }
 

@@ -31,14 +31,14 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& gameObject() const { return *m_owner; }
     RectTransform& rectTransform() const;
 
     bool enabled = true;
 
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     // A component that draws nothing keeps this one (an override does not call it).
-    virtual void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const { drawsNothing_ = true; }
+    virtual void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const { m_drawsNothing = true; }
 
     // Touches on the interface (buttons, toggles, scroll views). A touch goes to
     // the topmost object under it that blocks touches, then up its parents to
@@ -46,7 +46,7 @@ public:
     // true comes from a TouchFlag, or the hit test may go on passing its object by.
     virtual bool BlocksTouches() const
     {
-        blocksNever_ = true;
+        m_blocksNever = true;
         return false;
     }
     // True to take the press: it gets OnPress, OnRelease and maybe OnClick.
@@ -64,7 +64,7 @@ public:
     // Children are cut to this object's rectangle (scroll views, masks).
     virtual bool ClipsChildren() const
     {
-        clipsNever_ = true;
+        m_clipsNever = true;
         return false;
     }
 
@@ -79,16 +79,16 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class TouchDispatcher;
-    GameObject* owner_ = nullptr;
+    GameObject* m_owner = nullptr;
     // Learned the first time the engine asks: a type that keeps Component's own
     // answer gives it for good, so the tree walks stop asking (most components are
     // controllers that neither draw, block touches nor clip).
-    mutable bool drawsNothing_ = false;
-    mutable bool blocksNever_ = false;
-    mutable bool clipsNever_ = false;
+    mutable bool m_drawsNothing = false;
+    mutable bool m_blocksNever = false;
+    mutable bool m_clipsNever = false;
     // A Behaviour: objects waking, enabling and tearing down their components ask
     // without a dynamic_cast.
-    bool isBehaviour_ = false;
+    bool m_isBehaviour = false;
 
     friend class Behaviour;
 };
@@ -97,8 +97,8 @@ private:
 // frame and every frame. Controllers of the game derive from it.
 class Behaviour : public Component {
 public:
-    Behaviour() { isBehaviour_ = true; }
-    Behaviour(const Behaviour& other) : Component(other), updateOrder_(other.updateOrder_) { isBehaviour_ = true; }
+    Behaviour() { m_isBehaviour = true; }
+    Behaviour(const Behaviour& other) : Component(other), m_updateOrder(other.m_updateOrder) { m_isBehaviour = true; }
     ~Behaviour() override;
 
     // As soon as it is added to an active object (or when its object first
@@ -111,7 +111,7 @@ public:
     virtual void Start() { }
     // Every frame while enabled and active, in update order. One that keeps this
     // empty Update (an override does not call it) is not called again.
-    virtual void Update() { updatesNothing_ = true; }
+    virtual void Update() { m_updatesNothing = true; }
     // true when the application goes to the background or closes, false when it comes back.
     virtual void OnApplicationPause(bool paused) { }
     // When its object is destroyed (only if it was woken).
@@ -119,23 +119,23 @@ public:
 
     // Lower first; ties keep the order in which the behaviours were added.
     void SetUpdateOrder(int order);
-    int updateOrder() const { return updateOrder_; }
+    int updateOrder() const { return m_updateOrder; }
 
-    bool awake() const { return awake_; }
-    bool started() const { return started_; }
+    bool awake() const { return m_awake; }
+    bool started() const { return m_started; }
 
 private:
     friend class GameObject;
     friend class BehaviourRegistry;
-    int updateOrder_ = 0;
-    std::uint64_t serial_ = 0;
-    int slot_ = -1;
+    int m_updateOrder = 0;
+    std::uint64_t m_serial = 0;
+    int m_slot = -1;
     // In the registry's short lists: the ones not started yet, and the ones it updates.
-    int startSlot_ = -1, updateSlot_ = -1;
-    bool awake_ = false;
-    bool started_ = false;
-    bool updatesNothing_ = false;
-    bool destroyed_ = false;
+    int m_startSlot = -1, m_updateSlot = -1;
+    bool m_awake = false;
+    bool m_started = false;
+    bool m_updatesNothing = false;
+    bool m_destroyed = false;
 };
 
 } // namespace engine

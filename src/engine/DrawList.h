@@ -67,54 +67,54 @@ public:
     // starts from Prepared, for the caller to tell apart. Valid until the next Add.
     std::span<DrawCommand> AddCopies(const DrawCommand& command, std::size_t count)
     {
-        const std::size_t first = commands_.size();
-        commands_.insert(commands_.end(), count, command);
-        return { commands_.data() + first, count };
+        const std::size_t first = m_commands.size();
+        m_commands.insert(m_commands.end(), count, command);
+        return { m_commands.data() + first, count };
     }
     // What Add would make, not yet in the list.
     DrawCommand Prepared(DrawCommand::Kind kind, const ScreenRect& rect, Color color) const
     {
-        DrawCommand command = next_;
+        DrawCommand command = m_next;
         command.kind = kind;
         command.rect = rect;
         command.color = color;
         return command;
     }
-    const std::vector<DrawCommand>& Commands() const { return commands_; }
+    const std::vector<DrawCommand>& Commands() const { return m_commands; }
 
     // The object being drawn: clockwise degrees on screen, mirroring.
-    float rotation() const { return next_.rotationDegrees; }
-    bool flipX() const { return next_.flipX; }
-    bool flipY() const { return next_.flipY; }
+    float rotation() const { return m_next.rotationDegrees; }
+    bool flipX() const { return m_next.flipX; }
+    bool flipY() const { return m_next.flipY; }
 
     // For the tree walk.
     void SetObject(float rotationClockwise, bool flipX, bool flipY)
     {
-        next_.rotationDegrees = rotationClockwise;
-        next_.flipX = flipX;
-        next_.flipY = flipY;
+        m_next.rotationDegrees = rotationClockwise;
+        m_next.flipX = flipX;
+        m_next.flipY = flipY;
     }
     void PushClip(const ScreenRect& rect); // intersects with the enclosing clip
     void PopClip();
 
 private:
-    // A copy of next_ at the end. Growing is out of the way: the list keeps its room
+    // A copy of m_next at the end. Growing is out of the way: the list keeps its room
     // from frame to frame, and with no call on the common path the components that
     // add commands save and restore fewer registers.
     DrawCommand& Append()
     {
-        if (commands_.size() == commands_.capacity()) [[unlikely]]
+        if (m_commands.size() == m_commands.capacity()) [[unlikely]]
             Grow();
-        if (commands_.size() == commands_.capacity())
+        if (m_commands.size() == m_commands.capacity())
             __builtin_unreachable(); // Grow made room
-        return commands_.emplace_back(next_);
+        return m_commands.emplace_back(m_next);
     }
     [[gnu::noinline, gnu::cold]] void Grow();
 
-    std::vector<DrawCommand> commands_;
-    std::vector<ScreenRect> clips_;
+    std::vector<DrawCommand> m_commands;
+    std::vector<ScreenRect> m_clips;
     // What the next command starts from.
-    DrawCommand next_;
+    DrawCommand m_next;
 };
 
 } // namespace engine

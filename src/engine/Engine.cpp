@@ -29,19 +29,19 @@ Engine::Engine()
 {
     assert(!g_current && "one engine at a time");
     g_current = this;
-    sceneRoot_ = std::make_unique<GameObject>("(scene)");
-    sceneRoot_->isSceneRoot_ = true;
+    m_sceneRoot = std::make_unique<GameObject>("(scene)");
+    m_sceneRoot->m_isSceneRoot = true;
     // The scene root's own space is the canvas: origin bottom-left, canvas-sized.
-    RectTransform& canvas = sceneRoot_->Rect();
+    RectTransform& canvas = m_sceneRoot->Rect();
     canvas.anchorMin = { 0, 0 };
     canvas.anchorMax = { 1, 1 };
     canvas.sizeDelta = { 0, 0 };
     canvas.pivot = { 0, 0 };
-    events_.reserve(64);
-    handling_.reserve(64);
-    nextFrameEvents_.reserve(16);
-    destroyQueue_.reserve(64);
-    destroyBatch_.reserve(64);
+    m_events.reserve(64);
+    m_handling.reserve(64);
+    m_nextFrameEvents.reserve(16);
+    m_destroyQueue.reserve(64);
+    m_destroyBatch.reserve(64);
     Time::Reset();
     Input::Reset();
     SceneManager::Reset();
@@ -51,12 +51,12 @@ Engine::Engine()
 Engine::~Engine()
 {
     // Behaviours leave the registry as they go, so the tree goes first.
-    sceneRoot_->TearDown();
-    sceneRoot_.reset();
+    m_sceneRoot->TearDown();
+    m_sceneRoot.reset();
     // Colliders of objects outside the tree outlive the engine: they leave a list that is gone.
-    for (BoxCollider* collider : colliders_)
-        collider->slot_ = -1;
-    colliders_.clear();
+    for (BoxCollider* collider : m_colliders)
+        collider->m_slot = -1;
+    m_colliders.clear();
     Sequences::StopEverything();
     SceneManager::Reset();
     Input::Reset();
@@ -71,32 +71,32 @@ Engine& Engine::Current()
 
 bool Engine::HasCurrent() { return g_current != nullptr; }
 
-GameObject& Engine::AddRoot(std::string name) { return sceneRoot_->AddChild(std::move(name)); }
+GameObject& Engine::AddRoot(std::string name) { return m_sceneRoot->AddChild(std::move(name)); }
 
-const std::vector<std::unique_ptr<GameObject>>& Engine::Roots() const { return sceneRoot_->Children(); }
+const std::vector<std::unique_ptr<GameObject>>& Engine::Roots() const { return m_sceneRoot->Children(); }
 
-GameObject* Engine::Find(std::string_view path) const { return sceneRoot_->Find(path); }
+GameObject* Engine::Find(std::string_view path) const { return m_sceneRoot->Find(path); }
 
-void Engine::QueueEvent(const InputEvent& event) { events_.push_back(event); }
+void Engine::QueueEvent(const InputEvent& event) { m_events.push_back(event); }
 
 void Engine::Tap(Vector2 canvasPoint, int fingerId)
 {
     Vector2 screen = Input::ToScreen(canvasPoint);
-    events_.push_back({ InputEvent::Type::TouchBegan, fingerId, screen.x, screen.y });
-    nextFrameEvents_.push_back({ InputEvent::Type::TouchEnded, fingerId, screen.x, screen.y });
+    m_events.push_back({ InputEvent::Type::TouchBegan, fingerId, screen.x, screen.y });
+    m_nextFrameEvents.push_back({ InputEvent::Type::TouchEnded, fingerId, screen.x, screen.y });
 }
 
 int Engine::AddLateStep(std::function<void()> step)
 {
-    int id = nextLateStepId_++;
-    lateSteps_.push_back({ id, std::move(step) });
+    int id = m_nextLateStepId++;
+    m_lateSteps.push_back({ id, std::move(step) });
     return id;
 }
 
 void Engine::RemoveLateStep(int id)
 {
     // Blank, not erase: this may run from inside a late step.
-    for (auto& late : lateSteps_)
+    for (auto& late : m_lateSteps)
         if (late.id == id)
             late.step = nullptr;
 }
@@ -108,14 +108,14 @@ void Engine::HandleEvent(const InputEvent& event)
     case InputEvent::Type::TouchMoved:
     case InputEvent::Type::TouchEnded:
         Input::Apply(event);
-        if (touches_.Handle(event, *sceneRoot_) && event.type == InputEvent::Type::TouchBegan)
+        if (m_touches.Handle(event, *m_sceneRoot) && event.type == InputEvent::Type::TouchBegan)
             Input::MarkPressedControl(event.fingerId);
         break;
     case InputEvent::Type::KeyDown:
         Input::Apply(event);
         break;
     case InputEvent::Type::Wheel:
-        touches_.Wheel(event, *sceneRoot_);
+        m_touches.Wheel(event, *m_sceneRoot);
         break;
     case InputEvent::Type::Pause:
     case InputEvent::Type::Resume: {
@@ -123,16 +123,16 @@ void Engine::HandleEvent(const InputEvent& event)
         if (paused == Application::isPaused())
             break;
         Application::SetPaused(paused);
-        behaviours_.BroadcastPause(paused);
+        m_behaviours.BroadcastPause(paused);
         break;
     }
     case InputEvent::Type::Quit:
         // Closing saves like going to the background does.
         if (!Application::isPaused()) {
             Application::SetPaused(true);
-            behaviours_.BroadcastPause(true);
+            m_behaviours.BroadcastPause(true);
         }
-        quit_ = true;
+        m_quit = true;
         break;
     }
 }
@@ -143,17 +143,17 @@ void Engine::Tick(float dt)
     Time::Advance(dt);
 
     // 1. Input: this frame's events in arrival order; a test tap's end waits for the next frame.
-    handling_.swap(events_);
-    events_.clear();
-    events_.insert(events_.end(), nextFrameEvents_.begin(), nextFrameEvents_.end());
-    nextFrameEvents_.clear();
+    m_handling.swap(m_events);
+    m_events.clear();
+    m_events.insert(m_events.end(), m_nextFrameEvents.begin(), m_nextFrameEvents.end());
+    m_nextFrameEvents.clear();
     Input::BeginFrame();
-    for (const InputEvent& event : handling_)
+    for (const InputEvent& event : m_handling)
         HandleEvent(event);
-    handling_.clear();
+    m_handling.clear();
 
     // 2. Controllers: Start for the new ones, then Update in update order.
-    behaviours_.StartAndUpdate();
+    m_behaviours.StartAndUpdate();
 
     // 3. Sequences.
     Sequences::RunFrame();
@@ -163,11 +163,11 @@ void Engine::Tick(float dt)
     ParticleSystem::UpdateAll();
 
     // 5. Late steps (flying rewards and the like); ones added now run from the next frame.
-    std::size_t lateCount = lateSteps_.size();
+    std::size_t lateCount = m_lateSteps.size();
     for (std::size_t i = 0; i < lateCount; ++i)
-        if (lateSteps_[i].step)
-            lateSteps_[i].step();
-    std::erase_if(lateSteps_, [](const LateStep& late) { return !late.step; });
+        if (m_lateSteps[i].step)
+            m_lateSteps[i].step();
+    std::erase_if(m_lateSteps, [](const LateStep& late) { return !late.step; });
 
     // 6. The destroy queue.
     FlushDestroyQueue();
@@ -176,97 +176,97 @@ void Engine::Tick(float dt)
     SceneManager::RunPendingLoad();
 
     if (Application::quitRequested())
-        quit_ = true;
+        m_quit = true;
 }
 
 void Engine::AddCollider(BoxCollider& collider)
 {
-    collider.slot_ = static_cast<int>(colliders_.size());
-    colliders_.push_back(&collider);
+    collider.m_slot = static_cast<int>(m_colliders.size());
+    m_colliders.push_back(&collider);
 }
 
 void Engine::RemoveCollider(BoxCollider& collider)
 {
-    const auto slot = static_cast<std::size_t>(collider.slot_);
-    assert(slot < colliders_.size() && colliders_[slot] == &collider);
-    colliders_[slot] = colliders_.back();
-    colliders_[slot]->slot_ = static_cast<int>(slot);
-    colliders_.pop_back();
-    collider.slot_ = -1;
+    const auto slot = static_cast<std::size_t>(collider.m_slot);
+    assert(slot < m_colliders.size() && m_colliders[slot] == &collider);
+    m_colliders[slot] = m_colliders.back();
+    m_colliders[slot]->m_slot = static_cast<int>(slot);
+    m_colliders.pop_back();
+    collider.m_slot = -1;
 }
 
-void Engine::QueueDestroy(GameObject& object) { destroyQueue_.push_back(&object); }
+void Engine::QueueDestroy(GameObject& object) { m_destroyQueue.push_back(&object); }
 
 void Engine::FlushDestroyQueue()
 {
     // OnDestroy may queue more; go round until nothing is left.
-    while (!destroyQueue_.empty()) {
-        destroyBatch_.swap(destroyQueue_);
-        destroyQueue_.clear();
+    while (!m_destroyQueue.empty()) {
+        m_destroyBatch.swap(m_destroyQueue);
+        m_destroyQueue.clear();
         // An object whose ancestor is also queued goes with the ancestor.
-        std::erase_if(destroyBatch_, [](const GameObject* object) {
-            for (const GameObject* p = object->parent_; p; p = p->parent_)
-                if (p->destroyQueued_)
+        std::erase_if(m_destroyBatch, [](const GameObject* object) {
+            for (const GameObject* p = object->m_parent; p; p = p->m_parent)
+                if (p->m_destroyQueued)
                     return true;
             return false;
         });
-        for (GameObject* object : destroyBatch_)
+        for (GameObject* object : m_destroyBatch)
             object->TearDown();
         DropDyingFromQueue();
-        for (GameObject* object : destroyBatch_) {
-            auto& siblings = object->parent_->children_;
+        for (GameObject* object : m_destroyBatch) {
+            auto& siblings = object->m_parent->m_children;
             auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });
             assert(it != siblings.end());
             siblings.erase(it);
         }
-        destroyBatch_.clear();
+        m_destroyBatch.clear();
     }
 }
 
 // An OnDestroy may queue an object that is going anyway, under one being torn down.
 void Engine::DropDyingFromQueue()
 {
-    std::erase_if(destroyQueue_, [](const GameObject* object) { return object->dying_; });
+    std::erase_if(m_destroyQueue, [](const GameObject* object) { return object->m_dying; });
 }
 
 void Engine::DestroySceneRoots()
 {
-    auto& roots = sceneRoot_->children_;
+    auto& roots = m_sceneRoot->m_children;
     for (auto& root : roots)
-        if (!root->keepOnLoad_ && !root->dying_)
+        if (!root->m_keepOnLoad && !root->m_dying)
             root->TearDown();
     DropDyingFromQueue();
-    std::erase_if(roots, [](const auto& root) { return root->dying_; });
+    std::erase_if(roots, [](const auto& root) { return root->m_dying; });
 }
 
 // An active object's own commands, without its children's. False when nothing under it
 // is drawn either; otherwise `alpha` is what its children inherit and `clips` whether it cuts them.
 [[gnu::always_inline]] inline bool Engine::DrawOwn(const GameObject& object, const RectTransform* parent, float parentAlpha, float& alpha, bool& clips)
 {
-    alpha = parentAlpha * object.alpha_;
+    alpha = parentAlpha * object.m_alpha;
     if (alpha <= 0)
         return false;
     // Parents are drawn first, so the parent's rectangle is already worked out.
-    const auto& placed = object.rect_.ResolvedBelowFresh(parent);
+    const auto& placed = object.m_rect.ResolvedBelowFresh(parent);
     if (placed.determinant == 0)
         return false; // scaled to nothing, with everything under it
 
-    object.rect_.PlaceOnScreen(placed);
+    object.m_rect.PlaceOnScreen(placed);
     clips = false;
-    if (!object.drawsNothing_) {
-        drawList_.SetObject(placed.clockwise, placed.mirrored, false);
+    if (!object.m_drawsNothing) {
+        m_drawList.SetObject(placed.clockwise, placed.mirrored, false);
         bool nothing = true;
-        for (const auto& component : object.components_) {
+        for (const auto& component : object.m_components) {
             const Component& c = *component;
             if (c.enabled) {
-                if (!c.drawsNothing_)
-                    c.AppendDrawCommands(drawList_, placed.screen, alpha);
-                if (!c.clipsNever_ && !clips)
+                if (!c.m_drawsNothing)
+                    c.AppendDrawCommands(m_drawList, placed.screen, alpha);
+                if (!c.m_clipsNever && !clips)
                     clips = c.ClipsChildren();
             }
-            nothing &= c.drawsNothing_ & c.clipsNever_; // no branches: both flags are plain bytes
+            nothing &= c.m_drawsNothing & c.m_clipsNever; // no branches: both flags are plain bytes
         }
-        object.drawsNothing_ = nothing;
+        object.m_drawsNothing = nothing;
     }
     return true;
 }
@@ -278,32 +278,32 @@ void Engine::DrawObject(const GameObject& object, const RectTransform* parent, f
     if (!DrawOwn(object, parent, parentAlpha, alpha, clips))
         return;
     if (clips)
-        drawList_.PushClip(object.rect_.derived_.screen);
-    for (const auto& child : object.children_) {
+        m_drawList.PushClip(object.m_rect.m_derived.screen);
+    for (const auto& child : object.m_children) {
         const GameObject& c = *child;
-        if (!c.active_)
+        if (!c.m_active)
             continue;
         // Most objects are leaves: drawn here, without a call of their own. A leaf's
         // clip would cut nothing.
-        if (c.children_.empty()) {
+        if (c.m_children.empty()) {
             float leafAlpha;
             bool leafClips;
-            DrawOwn(c, &object.rect_, alpha, leafAlpha, leafClips);
+            DrawOwn(c, &object.m_rect, alpha, leafAlpha, leafClips);
         } else {
-            DrawObject(c, &object.rect_, alpha);
+            DrawObject(c, &object.m_rect, alpha);
         }
     }
     if (clips)
-        drawList_.PopClip();
+        m_drawList.PopClip();
 }
 
 const std::vector<DrawCommand>& Engine::DrawList()
 {
-    drawList_.Clear();
-    for (const auto& root : sceneRoot_->children_)
-        if (root->active_)
+    m_drawList.Clear();
+    for (const auto& root : m_sceneRoot->m_children)
+        if (root->m_active)
             DrawObject(*root, nullptr, 1.0f);
-    return drawList_.Commands();
+    return m_drawList.Commands();
 }
 
 void Backend::WaitForEvents(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
@@ -316,26 +316,26 @@ void Engine::RunWindow(Backend& backend)
     const auto start = Clock::now();
     auto seconds = [start] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     double last = seconds();
-    while (!quit_) {
+    while (!m_quit) {
         polled.clear();
         backend.PollEvents(polled);
         const double now = seconds();
         if (!polled.empty())
-            pacer_.Input(now);
+            m_pacer.Input(now);
         for (const auto& event : polled)
             QueueEvent(event);
         // All the time that passed, also after a calm wait, so game time keeps to real time.
         const auto steps = FramePacer::StepsFor(now - last);
         last = now;
-        for (int i = 0; i < steps.count && !quit_; ++i)
+        for (int i = 0; i < steps.count && !m_quit; ++i)
             Tick(steps.step);
         const bool visible = backend.Visible();
-        if (visible && !quit_) {
+        if (visible && !m_quit) {
             const auto& commands = DrawList();
-            if (pacer_.ShouldDraw(FramePacer::LookOf(commands), backend.TakeRedraw(), now))
+            if (m_pacer.ShouldDraw(FramePacer::LookOf(commands), backend.TakeRedraw(), now))
                 backend.Present(commands);
         }
-        const double wait = pacer_.WaitSeconds(backend.RefreshSeconds(), seconds() - now, visible, calmWhen_ && calmWhen_(), now);
+        const double wait = m_pacer.WaitSeconds(backend.RefreshSeconds(), seconds() - now, visible, m_calmWhen && m_calmWhen(), now);
         // A calm wait ends at the first event; a frame's wait keeps to the display's pace.
         if (wait >= FramePacer::CalmSeconds / 2)
             backend.WaitForEvents(wait);
@@ -352,7 +352,7 @@ void Engine::RunFrame(Backend& backend, float dt)
         QueueEvent(event);
     // All the time that passed, in the window's steps, so game time keeps to real time.
     const auto steps = FramePacer::StepsFor(dt);
-    for (int i = 0; i < steps.count && !quit_; ++i)
+    for (int i = 0; i < steps.count && !m_quit; ++i)
         Tick(steps.step);
     backend.Present(DrawList());
 }
@@ -361,7 +361,7 @@ void Engine::RunHeadless(Backend* backend, int frames)
 {
     std::vector<InputEvent> polled;
     polled.reserve(64);
-    for (int i = 0; i < frames && !quit_; ++i) {
+    for (int i = 0; i < frames && !m_quit; ++i) {
         if (backend) {
             polled.clear();
             backend->PollEvents(polled);

@@ -55,9 +55,9 @@ public:
     void RunWindow(Backend& backend);
     // Asked by the window's loop: true while the game holds still (a panel that
     // pauses it), so frames may come a few a second.
-    void SetCalmWhen(std::function<bool()> calm) { calmWhen_ = std::move(calm); }
+    void SetCalmWhen(std::function<bool()> calm) { m_calmWhen = std::move(calm); }
     // Frames the window's loop has shown.
-    std::int64_t FramesDrawn() const { return pacer_.FramesDrawn(); }
+    std::int64_t FramesDrawn() const { return m_pacer.FramesDrawn(); }
     // One frame for a page, whose frames the browser calls (requestAnimationFrame)
     // instead of a loop that blocks: events, `dt` seconds of frames in the window's
     // steps, Present. The browser paces the frames and stops them while the page is hidden.
@@ -65,16 +65,16 @@ public:
     // `frames` frames of 1/60 s; the backend (if any) gives events and is shown each frame.
     void RunHeadless(Backend* backend, int frames);
     // Quit arrived (or Application::Quit was called); the loops stop.
-    bool quitRequested() const { return quit_; }
+    bool quitRequested() const { return m_quit; }
 
     // The engine's own parts.
-    BehaviourRegistry& Behaviours() { return behaviours_; }
+    BehaviourRegistry& Behaviours() { return m_behaviours; }
     void QueueDestroy(GameObject& object);
     void FlushDestroyQueue();
-    void ForgetTouches(const GameObject& object) { touches_.Forget(object); }
-    GameObject& SceneRoot() { return *sceneRoot_; }
+    void ForgetTouches(const GameObject& object) { m_touches.Forget(object); }
+    GameObject& SceneRoot() { return *m_sceneRoot; }
     // Every collider of a live component, in no particular order (Physics sorts out which is on top).
-    const std::vector<BoxCollider*>& Colliders() const { return colliders_; }
+    const std::vector<BoxCollider*>& Colliders() const { return m_colliders; }
     void AddCollider(BoxCollider& collider);
     void RemoveCollider(BoxCollider& collider);
     // Destroys every root that is not kept on load, at once.
@@ -91,19 +91,19 @@ private:
         std::function<void()> step;
     };
 
-    std::unique_ptr<GameObject> sceneRoot_;
-    BehaviourRegistry behaviours_;
-    TouchDispatcher touches_;
-    engine::DrawList drawList_;
-    std::vector<InputEvent> events_, handling_, nextFrameEvents_;
+    std::unique_ptr<GameObject> m_sceneRoot;
+    BehaviourRegistry m_behaviours;
+    TouchDispatcher m_touches;
+    engine::DrawList m_drawList;
+    std::vector<InputEvent> m_events, m_handling, m_nextFrameEvents;
     std::vector<InputEvent> m_polled; // RunFrame's, kept for its capacity
-    std::vector<GameObject*> destroyQueue_, destroyBatch_;
-    std::vector<LateStep> lateSteps_;
-    std::vector<BoxCollider*> colliders_;
-    int nextLateStepId_ = 1;
-    bool quit_ = false;
-    FramePacer pacer_;
-    std::function<bool()> calmWhen_;
+    std::vector<GameObject*> m_destroyQueue, m_destroyBatch;
+    std::vector<LateStep> m_lateSteps;
+    std::vector<BoxCollider*> m_colliders;
+    int m_nextLateStepId = 1;
+    bool m_quit = false;
+    FramePacer m_pacer;
+    std::function<bool()> m_calmWhen;
 };
 
 } // namespace engine

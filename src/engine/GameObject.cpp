@@ -10,48 +10,48 @@
 
 namespace engine {
 
-Behaviour* GameObject::AsBehaviour(Component* component) { return component->isBehaviour_ ? static_cast<Behaviour*>(component) : nullptr; }
+Behaviour* GameObject::AsBehaviour(Component* component) { return component->m_isBehaviour ? static_cast<Behaviour*>(component) : nullptr; }
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) { }
+GameObject::GameObject(std::string name) : m_name(std::move(name)) { }
 
 GameObject::~GameObject()
 {
-    if (!dying_)
+    if (!m_dying)
         TearDown();
-    if (activityCounted_)
-        for (auto& switched : switchLog_)
+    if (m_activityCounted)
+        for (auto& switched : m_switchLog)
             if (switched == this)
                 switched = nullptr;
 }
 
 void GameObject::RefreshActiveInHierarchy()
 {
-    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
-    if (now == activeInHierarchy_)
+    const bool now = m_active && (!m_parent || m_parent->m_activeInHierarchy);
+    if (now == m_activeInHierarchy)
         return;
-    activeInHierarchy_ = now;
-    if (activityCounted_)
-        switchLog_[activityChanges_++ % SwitchLogSize] = this;
-    if (now && holdsUnstarted_)
-        ++unstartedWakeups_;
-    for (const auto& child : children_)
+    m_activeInHierarchy = now;
+    if (m_activityCounted)
+        m_switchLog[m_activityChanges++ % SwitchLogSize] = this;
+    if (now && m_holdsUnstarted)
+        ++m_unstartedWakeups;
+    for (const auto& child : m_children)
         child->RefreshActiveInHierarchy();
 }
 
 void GameObject::NoteStarted()
 {
-    for (const auto& component : components_)
-        if (const Behaviour* behaviour = AsBehaviour(component.get()); behaviour && !behaviour->started_)
+    for (const auto& component : m_components)
+        if (const Behaviour* behaviour = AsBehaviour(component.get()); behaviour && !behaviour->m_started)
             return;
-    holdsUnstarted_ = false;
+    m_holdsUnstarted = false;
 }
 
 void GameObject::SetActive(bool active)
 {
-    if (active == active_)
+    if (active == m_active)
         return;
     bool wasActive = ActiveInHierarchy();
-    active_ = active;
+    m_active = active;
     RefreshActiveInHierarchy();
     if (wasActive && !active)
         StopSequencesInSubtree();
@@ -62,10 +62,10 @@ void GameObject::SetActive(bool active)
 GameObject& GameObject::AddChild(std::string name)
 {
     auto child = std::make_unique<GameObject>(std::move(name));
-    child->parent_ = this;
-    child->activeInHierarchy_ = activeInHierarchy_;
-    children_.push_back(std::move(child));
-    return *children_.back();
+    child->m_parent = this;
+    child->m_activeInHierarchy = m_activeInHierarchy;
+    m_children.push_back(std::move(child));
+    return *m_children.back();
 }
 
 GameObject* GameObject::Find(std::string_view path) const
@@ -78,8 +78,8 @@ GameObject* GameObject::Find(std::string_view path) const
         if (name.empty())
             continue;
         const GameObject* next = nullptr;
-        for (const auto& child : at->children_)
-            if (child->name_ == name && !child->destroyQueued_) {
+        for (const auto& child : at->m_children)
+            if (child->m_name == name && !child->m_destroyQueued) {
                 next = child.get();
                 break;
             }
@@ -92,18 +92,18 @@ GameObject* GameObject::Find(std::string_view path) const
 
 void GameObject::SetParent(GameObject& parent)
 {
-    assert(parent_ && "the scene root cannot move");
-    if (&parent == parent_)
+    assert(m_parent && "the scene root cannot move");
+    if (&parent == m_parent)
         return;
-    for (const GameObject* p = &parent; p; p = p->parent_)
+    for (const GameObject* p = &parent; p; p = p->m_parent)
         assert(p != this && "an object cannot go under its own subtree");
     bool wasActive = ActiveInHierarchy();
-    auto& siblings = parent_->children_;
+    auto& siblings = m_parent->m_children;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);
     siblings.erase(it);
-    parent_ = &parent;
-    parent.children_.push_back(std::move(self));
+    m_parent = &parent;
+    parent.m_children.push_back(std::move(self));
     TouchShape::Changed();
     RefreshActiveInHierarchy();
     bool isActive = ActiveInHierarchy();
@@ -116,10 +116,10 @@ void GameObject::SetParent(GameObject& parent)
 bool GameObject::InLiveScene() const
 {
     const GameObject* o = this;
-    for (; o->parent_; o = o->parent_)
-        if (o->destroyQueued_)
+    for (; o->m_parent; o = o->m_parent)
+        if (o->m_destroyQueued)
             return false;
-    return o->isSceneRoot_ && Engine::HasCurrent() && o == &Engine::Current().SceneRoot();
+    return o->m_isSceneRoot && Engine::HasCurrent() && o == &Engine::Current().SceneRoot();
 }
 
 namespace {
@@ -141,21 +141,21 @@ bool GameObject::DrawnAfter(const GameObject& other) const
     const GameObject* b = &other;
     int da = Depth(a), db = Depth(b);
     for (; da > db; --da)
-        if (a->parent_ == b)
+        if (a->m_parent == b)
             return true;
         else
-            a = a->parent_;
+            a = a->m_parent;
     for (; db > da; --db)
-        if (b->parent_ == a)
+        if (b->m_parent == a)
             return false;
         else
-            b = b->parent_;
+            b = b->m_parent;
     if (a == b)
         return false;
     // Then to the children of the common parent, whose sibling order decides.
-    while (a->parent_ != b->parent_) {
-        a = a->parent_;
-        b = b->parent_;
+    while (a->m_parent != b->m_parent) {
+        a = a->m_parent;
+        b = b->m_parent;
         if (!a || !b)
             return false;
     }
@@ -164,9 +164,9 @@ bool GameObject::DrawnAfter(const GameObject& other) const
 
 int GameObject::GetSiblingIndex() const
 {
-    if (!parent_)
+    if (!m_parent)
         return 0;
-    const auto& siblings = parent_->children_;
+    const auto& siblings = m_parent->m_children;
     for (std::size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i].get() == this)
             return static_cast<int>(i);
@@ -175,9 +175,9 @@ int GameObject::GetSiblingIndex() const
 
 void GameObject::SetSiblingIndex(int index)
 {
-    if (!parent_)
+    if (!m_parent)
         return;
-    auto& siblings = parent_->children_;
+    auto& siblings = m_parent->m_children;
     int from = GetSiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
     if (from < to)
@@ -186,24 +186,24 @@ void GameObject::SetSiblingIndex(int index)
         std::rotate(siblings.begin() + to, siblings.begin() + from, siblings.begin() + from + 1);
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(parent_ ? static_cast<int>(parent_->children_.size()) - 1 : 0); }
+void GameObject::SetAsLastSibling() { SetSiblingIndex(m_parent ? static_cast<int>(m_parent->m_children.size()) - 1 : 0); }
 void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 void GameObject::Attach(std::unique_ptr<Component> component)
 {
-    component->owner_ = this;
+    component->m_owner = this;
     Component& added = *component;
-    components_.push_back(std::move(component));
-    drawsNothing_ = touchesNothing_ = false;
+    m_components.push_back(std::move(component));
+    m_drawsNothing = m_touchesNothing = false;
     TouchShape::Changed();
     added.Attached();
     if (auto* behaviour = AsBehaviour(&added)) {
-        activityCounted_ = true; // the frame's list of behaviours to update follows it
-        holdsUnstarted_ = true;
+        m_activityCounted = true; // the frame's list of behaviours to update follows it
+        m_holdsUnstarted = true;
         if (Engine::HasCurrent())
             Engine::Current().Behaviours().Add(*behaviour);
-        if (!copying_ && ActiveInHierarchy()) {
-            behaviour->awake_ = true;
+        if (!m_copying && ActiveInHierarchy()) {
+            behaviour->m_awake = true;
             behaviour->Awake();
             if (behaviour->enabled && ActiveInHierarchy())
                 behaviour->OnEnable();
@@ -213,26 +213,26 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 
 void GameObject::WakeSubtree()
 {
-    if (!active_ || dying_)
+    if (!m_active || m_dying)
         return;
     // Indices: an Awake may add components or children.
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* behaviour = AsBehaviour(components_[i].get())) {
-            if (!behaviour->awake_) {
-                behaviour->awake_ = true;
+    for (std::size_t i = 0; i < m_components.size(); ++i)
+        if (auto* behaviour = AsBehaviour(m_components[i].get())) {
+            if (!behaviour->m_awake) {
+                behaviour->m_awake = true;
                 behaviour->Awake();
             }
-            if (behaviour->enabled && active_ && !dying_)
+            if (behaviour->enabled && m_active && !m_dying)
                 behaviour->OnEnable();
         }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        children_[i]->WakeSubtree();
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        m_children[i]->WakeSubtree();
 }
 
 SequenceHandle GameObject::StartSequence(Task task)
 {
-    if (!ActiveInHierarchy() || dying_) {
-        Debug::LogWarning("StartSequence: " + name_ + " is inactive, the sequence does not start");
+    if (!ActiveInHierarchy() || m_dying) {
+        Debug::LogWarning("StartSequence: " + m_name + " is inactive, the sequence does not start");
         return {};
     }
     return Sequences::Start(std::move(task), this);
@@ -243,73 +243,73 @@ void GameObject::StopAllSequences() { Sequences::StopAll(this); }
 void GameObject::StopSequencesInSubtree()
 {
     Sequences::StopAll(this);
-    for (const auto& child : children_)
+    for (const auto& child : m_children)
         child->StopSequencesInSubtree();
 }
 
 void GameObject::Destroy(GameObject* object)
 {
-    if (!object || object->destroyQueued_ || object->dying_)
+    if (!object || object->m_destroyQueued || object->m_dying)
         return;
-    assert(!object->isSceneRoot_);
+    assert(!object->m_isSceneRoot);
     assert(Engine::HasCurrent() && "Destroy needs a running engine; a standalone object goes with its owner");
-    object->destroyQueued_ = true;
+    object->m_destroyQueued = true;
     Engine::Current().QueueDestroy(*object);
 }
 
 void GameObject::DontDestroyOnLoad()
 {
     GameObject* root = this;
-    while (root->parent_ && !root->parent_->isSceneRoot_)
-        root = root->parent_;
+    while (root->m_parent && !root->m_parent->m_isSceneRoot)
+        root = root->m_parent;
     if (root != this)
-        Debug::LogWarning("DontDestroyOnLoad: " + name_ + " is not a root object; its root " + root->name_ + " is kept");
-    root->keepOnLoad_ = true;
+        Debug::LogWarning("DontDestroyOnLoad: " + m_name + " is not a root object; its root " + root->m_name + " is kept");
+    root->m_keepOnLoad = true;
 }
 
 void GameObject::TearDown()
 {
-    dying_ = true;
+    m_dying = true;
     Sequences::StopAll(this);
-    for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* behaviour = AsBehaviour(components_[i].get()); behaviour && behaviour->awake_ && !behaviour->destroyed_) {
-            behaviour->destroyed_ = true;
+    for (std::size_t i = 0; i < m_components.size(); ++i)
+        if (auto* behaviour = AsBehaviour(m_components[i].get()); behaviour && behaviour->m_awake && !behaviour->m_destroyed) {
+            behaviour->m_destroyed = true;
             behaviour->OnDestroy();
         }
-    for (std::size_t i = 0; i < children_.size(); ++i)
-        if (!children_[i]->dying_)
-            children_[i]->TearDown();
+    for (std::size_t i = 0; i < m_children.size(); ++i)
+        if (!m_children[i]->m_dying)
+            m_children[i]->TearDown();
     if (Engine::HasCurrent())
         Engine::Current().ForgetTouches(*this);
 }
 
 std::unique_ptr<GameObject> GameObject::CopyTree(const GameObject& templ, GameObject& parent)
 {
-    auto copy = std::make_unique<GameObject>(templ.name_);
-    copy->parent_ = &parent;
-    copy->active_ = templ.active_;
-    copy->activeInHierarchy_ = templ.active_ && parent.activeInHierarchy_;
-    copy->alpha_ = templ.alpha_;
-    copy->rect_.CopyLayoutFrom(templ.rect_);
-    copy->rect_.animation = templ.rect_.animation;
-    copy->copying_ = true;
-    for (const auto& component : templ.components_) {
+    auto copy = std::make_unique<GameObject>(templ.m_name);
+    copy->m_parent = &parent;
+    copy->m_active = templ.m_active;
+    copy->m_activeInHierarchy = templ.m_active && parent.m_activeInHierarchy;
+    copy->m_alpha = templ.m_alpha;
+    copy->m_rect.CopyLayoutFrom(templ.m_rect);
+    copy->m_rect.animation = templ.m_rect.animation;
+    copy->m_copying = true;
+    for (const auto& component : templ.m_components) {
         if (auto clone = component->Clone())
             copy->Attach(std::move(clone));
         else
-            Debug::LogWarning("Instantiate: a component of " + templ.name_ + " cannot be copied and is left out");
+            Debug::LogWarning("Instantiate: a component of " + templ.m_name + " cannot be copied and is left out");
     }
-    copy->copying_ = false;
-    for (const auto& child : templ.children_)
-        if (!child->destroyQueued_)
-            copy->children_.push_back(CopyTree(*child, *copy));
+    copy->m_copying = false;
+    for (const auto& child : templ.m_children)
+        if (!child->m_destroyQueued)
+            copy->m_children.push_back(CopyTree(*child, *copy));
     return copy;
 }
 
 GameObject& GameObject::Instantiate(const GameObject& templ, GameObject& parent)
 {
-    parent.children_.push_back(CopyTree(templ, parent));
-    GameObject& copy = *parent.children_.back();
+    parent.m_children.push_back(CopyTree(templ, parent));
+    GameObject& copy = *parent.m_children.back();
     if (copy.ActiveInHierarchy())
         copy.WakeSubtree();
     return copy;

@@ -25,40 +25,40 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    const std::string& Name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& Name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
 
-    bool ActiveSelf() const { return active_; }
+    bool ActiveSelf() const { return m_active; }
     // Its own flag and every parent's; kept up to date as flags and parents change.
-    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    bool ActiveInHierarchy() const { return m_activeInHierarchy; }
     // Deactivating stops the sequences of this object and of everything under it.
     void SetActive(bool active);
     // Counts every change of ActiveInHierarchy on the objects that asked for it, so that
     // a list of what is active among them can tell it is still right.
-    static std::uint64_t ActivityChanges() { return activityChanges_; }
-    void CountActivityChanges() { activityCounted_ = true; }
+    static std::uint64_t ActivityChanges() { return m_activityChanges; }
+    void CountActivityChanges() { m_activityCounted = true; }
     // The counted objects of the last SwitchLogSize changes, by the count before each
     // (null once destroyed): a list that fell behind by no more than that many can be
     // mended from the objects that changed instead of made again.
     static constexpr std::uint64_t SwitchLogSize = 16;
-    static const GameObject* Switched(std::uint64_t change) { return switchLog_[change % SwitchLogSize]; }
+    static const GameObject* Switched(std::uint64_t change) { return m_switchLog[change % SwitchLogSize]; }
     // Counts the objects holding behaviours not started yet that became active: until
     // one does, a frame that started none has none to start (pooled copies that come
     // and go started theirs long ago).
-    static std::uint64_t UnstartedWakeups() { return unstartedWakeups_; }
+    static std::uint64_t UnstartedWakeups() { return m_unstartedWakeups; }
 
     // Multiplied down the tree when drawing; the Animator fades through it.
-    float alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = alpha; }
+    float alpha() const { return m_alpha; }
+    void SetAlpha(float alpha) { m_alpha = alpha; }
 
-    RectTransform& Rect() { return rect_; }
-    const RectTransform& Rect() const { return rect_; }
+    RectTransform& Rect() { return m_rect; }
+    const RectTransform& Rect() const { return m_rect; }
 
-    GameObject* Parent() const { return parent_ && !parent_->isSceneRoot_ ? parent_ : nullptr; }
+    GameObject* Parent() const { return m_parent && !m_parent->m_isSceneRoot ? m_parent : nullptr; }
     GameObject& AddChild(std::string name);
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
-    int ChildCount() const { return static_cast<int>(children_.size()); }
-    GameObject& Child(int index) const { return *children_[static_cast<std::size_t>(index)]; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return m_children; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    GameObject& Child(int index) const { return *m_children[static_cast<std::size_t>(index)]; }
     // A path of child names below this object, "A/B/C"; inactive objects count too. Null when absent.
     GameObject* Find(std::string_view path) const;
     // Moves this object under another parent, keeping its layout values.
@@ -88,7 +88,7 @@ public:
     template <class T>
     T* GetComponent() const
     {
-        for (const auto& c : components_)
+        for (const auto& c : m_components)
             if (auto* found = dynamic_cast<T*>(c.get()))
                 return found;
         return nullptr;
@@ -101,7 +101,7 @@ public:
             return nullptr;
         return FindInSubtree<T>(*this);
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return m_components; }
 
     // Runs the task at once up to its first wait; it then belongs to this object
     // and stops when the object is destroyed or deactivated. An inactive object
@@ -111,10 +111,10 @@ public:
 
     // Queued: the object and its subtree go at the end of the frame. Null is ignored.
     static void Destroy(GameObject* object);
-    bool IsDestroyQueued() const { return destroyQueued_; }
+    bool IsDestroyQueued() const { return m_destroyQueued; }
     // The root this object belongs to survives scene loads.
     void DontDestroyOnLoad();
-    bool KeptOnLoad() const { return keepOnLoad_; }
+    bool KeptOnLoad() const { return m_keepOnLoad; }
 
     // A deep copy of `templ` (name, flags, layout, alpha, components, children)
     // as the last child of `parent`. Its behaviours wake once it is all in place.
@@ -123,7 +123,7 @@ public:
 private:
     friend class Engine;
     friend class TouchDispatcher;
-    friend class RectTransform; // reads parent_ on every layout check
+    friend class RectTransform; // reads m_parent on every layout check
     friend class BehaviourRegistry;
 
     void Attach(std::unique_ptr<Component> component);
@@ -133,7 +133,7 @@ private:
     void StopSequencesInSubtree();
     static std::unique_ptr<GameObject> CopyTree(const GameObject& templ, GameObject& parent);
     void TearDown();
-    // Works out activeInHierarchy_ again for this object and, where it changed, below.
+    // Works out m_activeInHierarchy again for this object and, where it changed, below.
     void RefreshActiveInHierarchy();
     // One of its behaviours has started: forgets that it holds unstarted ones once none is left.
     void NoteStarted();
@@ -143,39 +143,39 @@ private:
     {
         if (auto* found = object.GetComponent<T>())
             return found;
-        for (const auto& child : object.children_)
-            if (child->active_)
+        for (const auto& child : object.m_children)
+            if (child->m_active)
                 if (auto* found = FindInSubtree<T>(*child))
                     return found;
         return nullptr;
     }
 
-    std::string name_;
-    GameObject* parent_ = nullptr;
-    RectTransform rect_ { *this };
-    std::vector<std::unique_ptr<Component>> components_;
-    std::vector<std::unique_ptr<GameObject>> children_;
-    float alpha_ = 1;
-    bool active_ = true;
-    bool activeInHierarchy_ = true;
-    bool isSceneRoot_ = false;
-    bool destroyQueued_ = false;
-    bool dying_ = false;
-    bool copying_ = false; // wakes nothing while Instantiate fills it
-    bool keepOnLoad_ = false;
-    bool activityCounted_ = false;
-    bool holdsUnstarted_ = false;
-    static inline std::uint64_t activityChanges_ = 0;
-    static inline const GameObject* switchLog_[SwitchLogSize] {};
-    static inline std::uint64_t unstartedWakeups_ = 0;
+    std::string m_name;
+    GameObject* m_parent = nullptr;
+    RectTransform m_rect { *this };
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    float m_alpha = 1;
+    bool m_active = true;
+    bool m_activeInHierarchy = true;
+    bool m_isSceneRoot = false;
+    bool m_destroyQueued = false;
+    bool m_dying = false;
+    bool m_copying = false; // wakes nothing while Instantiate fills it
+    bool m_keepOnLoad = false;
+    bool m_activityCounted = false;
+    bool m_holdsUnstarted = false;
+    static inline std::uint64_t m_activityChanges = 0;
+    static inline const GameObject* m_switchLog[SwitchLogSize] {};
+    static inline std::uint64_t m_unstartedWakeups = 0;
     // Every component has shown it never draws or clips (never blocks a touch or
     // clips): the walks skip its components. Forgotten when a component is added.
-    mutable bool drawsNothing_ = false;
-    mutable bool touchesNothing_ = false;
+    mutable bool m_drawsNothing = false;
+    mutable bool m_touchesNothing = false;
     // Nothing in the subtree, switched on or off, can block or clip a touch: the hit
-    // test does not go in. Known while TouchShape::Changes() is still touchKnownAt_.
-    mutable bool touchQuiet_ = false;
-    mutable std::uint64_t touchKnownAt_ = 0;
+    // test does not go in. Known while TouchShape::Changes() is still m_touchKnownAt.
+    mutable bool m_touchQuiet = false;
+    mutable std::uint64_t m_touchKnownAt = 0;
 };
 
 } // namespace engine

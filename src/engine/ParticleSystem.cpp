@@ -37,7 +37,7 @@ constexpr std::size_t DefaultCapacity = 64;
 ParticleSystem::ParticleSystem()
 {
     // Room for the usual bursts from the start, so the first burst in play does not allocate.
-    particles_.reserve(DefaultCapacity);
+    m_particles.reserve(DefaultCapacity);
     Register();
 }
 
@@ -53,14 +53,14 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
     , startColor(other.startColor)
     , updateUnscaled(other.updateUnscaled)
 {
-    particles_.reserve(other.particles_.capacity());
+    m_particles.reserve(other.m_particles.capacity());
     Register();
 }
 
 ParticleSystem::~ParticleSystem()
 {
     --g_systemCount;
-    if (flying_)
+    if (m_flying)
         std::erase(g_flying, this);
 }
 
@@ -75,39 +75,39 @@ void ParticleSystem::Play()
         count = std::max(1, static_cast<int>(static_cast<float>(count) * std::clamp(burstScale, 0.0f, 1.0f)));
     // Old bits make room for the new burst rather than growing past it.
     std::size_t needed = static_cast<std::size_t>(count);
-    if (particles_.size() < needed)
-        particles_.resize(needed);
-    if (alive_ + count > static_cast<int>(particles_.size()))
-        alive_ = static_cast<int>(particles_.size()) - count;
+    if (m_particles.size() < needed)
+        m_particles.resize(needed);
+    if (m_alive + count > static_cast<int>(m_particles.size()))
+        m_alive = static_cast<int>(m_particles.size()) - count;
     constexpr float DegToRad = std::numbers::pi_v<float> / 180;
     for (int i = 0; i < count; ++i) {
         float angle = (directionDegrees + Random::Range(-0.5f, 0.5f) * spreadDegrees) * DegToRad;
         float v = speed * Random::Range(0.5f, 1.0f);
-        Particle& p = particles_[static_cast<std::size_t>(alive_++)];
+        Particle& p = m_particles[static_cast<std::size_t>(m_alive++)];
         p.position = {};
         p.velocity = { std::cos(angle) * v, std::sin(angle) * v };
         p.age = 0;
     }
-    if (alive_ > 0 && !flying_) {
-        flying_ = true;
+    if (m_alive > 0 && !m_flying) {
+        m_flying = true;
         g_flying.push_back(this);
     }
 }
 
-void ParticleSystem::Stop() { alive_ = 0; }
+void ParticleSystem::Stop() { m_alive = 0; }
 
 void ParticleSystem::Step(float dt)
 {
     // In locals: the compiler cannot tell the bits from the settings, and would read them for every bit.
     const float life = lifetime;
     const float fall = gravity * dt;
-    Particle* bits = particles_.data();
-    for (int i = 0; i < alive_;) {
+    Particle* bits = m_particles.data();
+    for (int i = 0; i < m_alive;) {
         Particle& p = bits[i];
         p.age += dt;
         if (p.age >= life) {
             // The last live bit takes the dead one's place; order does not matter.
-            p = bits[--alive_];
+            p = bits[--m_alive];
             continue;
         }
         p.velocity.y += fall;
@@ -121,20 +121,20 @@ void ParticleSystem::UpdateAll()
     const float scaled = Time::deltaTime();
     const float unscaled = Time::unscaledDeltaTime();
     for (ParticleSystem* system : g_flying)
-        if (system->alive_ > 0 && system->enabled && system->gameObject().ActiveInHierarchy())
+        if (system->m_alive > 0 && system->enabled && system->gameObject().ActiveInHierarchy())
             system->Step(system->updateUnscaled ? unscaled : scaled);
     // Landed or stopped ones leave the list until their next burst.
     std::erase_if(g_flying, [](ParticleSystem* system) {
-        if (system->alive_ > 0)
+        if (system->m_alive > 0)
             return false;
-        system->flying_ = false;
+        system->m_flying = false;
         return true;
     });
 }
 
 void ParticleSystem::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
 {
-    if (alive_ == 0)
+    if (m_alive == 0)
         return;
     const Vector2 pivot = gameObject().Rect().pivot;
     // The pivot on screen; the screen is y down.
@@ -144,8 +144,8 @@ void ParticleSystem::AppendDrawCommands(DrawList& list, const ScreenRect& rect, 
     // Every bit is the same rounded square of the same colour; only its place and fading differ.
     DrawCommand bit = list.Prepared(DrawCommand::Kind::Rect, { 0, 0, size, size }, startColor);
     bit.cornerRadius = size * 0.3f;
-    const std::span<DrawCommand> out = list.AddCopies(bit, static_cast<std::size_t>(alive_));
-    const Particle* bits = particles_.data();
+    const std::span<DrawCommand> out = list.AddCopies(bit, static_cast<std::size_t>(m_alive));
+    const Particle* bits = m_particles.data();
     const float lasts = lifetime;
     const std::uint8_t startAlpha = startColor.a;
     for (std::size_t i = 0; i < out.size(); ++i) {

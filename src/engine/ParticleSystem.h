@@ -36,8 +36,8 @@ public:
     void Play();
     // Removes every bit at once.
     void Stop();
-    bool isPlaying() const { return alive_ > 0; }
-    int particleCount() const { return alive_; }
+    bool isPlaying() const { return m_alive > 0; }
+    int particleCount() const { return m_alive; }
 
     struct Particle {
         Vector2 position; // from the pivot, canvas units, y up
@@ -45,7 +45,7 @@ public:
         float age = 0;
     };
     // The live bits, for tests.
-    const Particle* particles() const { return particles_.data(); }
+    const Particle* particles() const { return m_particles.data(); }
 
     void Step(float dt);
     static void UpdateAll();
@@ -53,9 +53,9 @@ public:
     void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const override;
 
 private:
-    std::vector<Particle> particles_; // the first alive_ are live
-    int alive_ = 0;
-    bool flying_ = false; // in the list of systems with bits in flight
+    std::vector<Particle> m_particles; // the first m_alive are live
+    int m_alive = 0;
+    bool m_flying = false; // in the list of systems with bits in flight
 };
 
 } // namespace engine

@@ -22,8 +22,8 @@ CanvasRect CanvasSpace() { return { 0, 0, Screen::canvasWidth(), Screen::canvasH
 
 const RectTransform* RectTransform::ParentTransform() const
 {
-    const GameObject* parent = owner_->parent_;
-    return parent && !parent->isSceneRoot_ ? &parent->rect_ : nullptr;
+    const GameObject* parent = m_owner->m_parent;
+    return parent && !parent->m_isSceneRoot ? &parent->m_rect : nullptr;
 }
 
 unsigned long long RectTransform::ScreenGeneration() { return Screen::generation(); }
@@ -35,7 +35,7 @@ const RectTransform::Derived& RectTransform::Resolved() const
         parent->Resolved();
     if (!Fresh(parent))
         Recompute(parent);
-    return derived_;
+    return m_derived;
 }
 
 RectTransform::Placement RectTransform::PlaceIn(const CanvasRect& p) const
@@ -53,23 +53,23 @@ RectTransform::Placement RectTransform::PlaceIn(const CanvasRect& p) const
 
 void RectTransform::Recompute(const RectTransform* parent, bool sameLayout) const
 {
-    Derived& d = derived_;
-    const bool onlyParentMoved = sameLayout && parent && d.parentShapeStamp == parent->derived_.shapeStamp;
-    d.parentStamp = parent ? parent->derived_.stamp : Screen::generation();
+    Derived& d = m_derived;
+    const bool onlyParentMoved = sameLayout && parent && d.parentShapeStamp == parent->m_derived.shapeStamp;
+    d.parentStamp = parent ? parent->m_derived.stamp : Screen::generation();
     d.stamp = ++nextStamp;
     d.hasWorldRect = d.hasWorldToLocal = d.hasScreen = false;
     if (onlyParentMoved) {
         // The same place in a parent of the same shape: only the map to the canvas changes.
-        d.localToWorld = parent->derived_.localToWorld * d.localToParent;
+        d.localToWorld = parent->m_derived.localToWorld * d.localToParent;
         d.determinant = d.localToWorld.Determinant();
         return;
     }
     d.layout = *this;
     d.parent = parent;
-    d.parentShapeStamp = parent ? parent->derived_.shapeStamp : 0;
+    d.parentShapeStamp = parent ? parent->m_derived.shapeStamp : 0;
 
     // The space the anchors refer to: the parent's own rectangle, or the canvas.
-    const Placement at = PlaceIn(parent ? parent->derived_.localRect : CanvasSpace());
+    const Placement at = PlaceIn(parent ? parent->m_derived.localRect : CanvasSpace());
     const CanvasRect localRect { -pivot.x * at.size.x, -pivot.y * at.size.y, at.size.x, at.size.y };
     if (d.shapeStamp == 0 || std::memcmp(&localRect, &d.localRect, sizeof localRect) != 0)
         d.shapeStamp = d.stamp;
@@ -77,15 +77,15 @@ void RectTransform::Recompute(const RectTransform* parent, bool sameLayout) cons
     d.localRect = localRect;
     d.localRectInParent = at.inParent;
     d.localToParent = Affine::TranslateRotateScale(at.pivotInParent + animation.position, rotation + animation.rotation, localScale * animation.scale);
-    d.localToWorld = parent ? parent->derived_.localToWorld * d.localToParent : d.localToParent;
+    d.localToWorld = parent ? parent->m_derived.localToWorld * d.localToParent : d.localToParent;
     d.determinant = d.localToWorld.Determinant();
 }
 
 const Affine& RectTransform::WorldToLocalOf(const Derived& d) const
 {
     if (!d.hasWorldToLocal) {
-        derived_.worldToLocal = d.localToWorld.Inverse();
-        derived_.hasWorldToLocal = true;
+        m_derived.worldToLocal = d.localToWorld.Inverse();
+        m_derived.hasWorldToLocal = true;
     }
     return d.worldToLocal;
 }
@@ -98,9 +98,9 @@ void RectTransform::WorkOutScreen(const Derived& d) const
     const CanvasRect& local = d.localRect;
     const Derived::ScreenShape shape { toWorld.a, toWorld.b, toWorld.c, toWorld.d, local.width, local.height };
     if (!d.hasScreenShape || std::memcmp(&shape, &d.screenShape, sizeof shape) != 0) {
-        derived_.screen.w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
-        derived_.screen.h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
-        derived_.mirrored = d.determinant < 0;
+        m_derived.screen.w = std::abs(local.width) * toWorld.ScaleX().Magnitude();
+        m_derived.screen.h = std::abs(local.height) * toWorld.ScaleY().Magnitude();
+        m_derived.mirrored = d.determinant < 0;
         const float x = d.mirrored ? -toWorld.a : toWorld.a;
         const float y = d.mirrored ? -toWorld.b : toWorld.b;
         // Most objects are upright: no arc tangent for them.
@@ -108,15 +108,15 @@ void RectTransform::WorkOutScreen(const Derived& d) const
         float clockwise = -ccw * 180.0f / 3.14159265358979f;
         if (std::abs(clockwise) < 1e-4f)
             clockwise = 0;
-        derived_.clockwise = clockwise;
-        derived_.screenShape = shape;
-        derived_.hasScreenShape = true;
+        m_derived.clockwise = clockwise;
+        m_derived.screenShape = shape;
+        m_derived.hasScreenShape = true;
     }
     const Vector2 center = toWorld.Apply(local.center());
     const float w = d.screen.w, h = d.screen.h;
-    derived_.screen.x = center.x - w / 2;
-    derived_.screen.y = canvasHeight - center.y - h / 2;
-    derived_.hasScreen = true;
+    m_derived.screen.x = center.x - w / 2;
+    m_derived.screen.y = canvasHeight - center.y - h / 2;
+    m_derived.hasScreen = true;
 }
 
 CanvasRect RectTransform::WorldRect() const
@@ -131,8 +131,8 @@ CanvasRect RectTransform::WorldRect() const
             lo = { std::min(lo.x, c.x), std::min(lo.y, c.y) };
             hi = { std::max(hi.x, c.x), std::max(hi.y, c.y) };
         }
-        derived_.worldRect = { lo.x, lo.y, hi.x - lo.x, hi.y - lo.y };
-        derived_.hasWorldRect = true;
+        m_derived.worldRect = { lo.x, lo.y, hi.x - lo.x, hi.y - lo.y };
+        m_derived.hasWorldRect = true;
     }
     return d.worldRect;
 }
@@ -167,7 +167,7 @@ void RectTransform::SetPosition(Vector2 canvasPoint)
         const Derived& above = parent->Resolved();
         if (above.determinant == 0)
             return; // a parent scaled to nothing has no point to move to
-        SetPosition(canvasPoint, parent->WorldToLocalOf(above), parent->derived_.localRect);
+        SetPosition(canvasPoint, parent->WorldToLocalOf(above), parent->m_derived.localRect);
         return;
     }
     const Vector2 at = PlaceIn(CanvasSpace()).pivotInParent + animation.position;

@@ -54,11 +54,11 @@ struct RectLayout {
 // layout of something above it, or its parent has changed since.
 class RectTransform : public RectLayout {
 public:
-    explicit RectTransform(GameObject& owner) : owner_(&owner) { }
+    explicit RectTransform(GameObject& owner) : m_owner(&owner) { }
     RectTransform(const RectTransform&) = delete;
     RectTransform& operator=(const RectTransform&) = delete;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& gameObject() const { return *m_owner; }
 
     // The unscaled size, from the anchors, sizeDelta and the parent's size.
     Vector2 Size() const { return Resolved().size; }
@@ -138,9 +138,9 @@ private:
     {
         // Fresh, with the layout compared once: a stale object's Recompute is told the answer.
         const bool sameLayout = SameLayoutUnder(parent);
-        if (!sameLayout || (parent ? parent->derived_.stamp : ScreenGeneration()) != derived_.parentStamp)
+        if (!sameLayout || (parent ? parent->m_derived.stamp : ScreenGeneration()) != m_derived.parentStamp)
             Recompute(parent, sameLayout);
-        return derived_;
+        return m_derived;
     }
     const Affine& WorldToLocalOf(const Derived& resolved) const;
     // Inline: the draw walk asks for every object it draws, and most are placed already.
@@ -155,8 +155,8 @@ private:
     {
         // A root is laid out on the canvas: it stands for its parent, and its stamp is
         // the screen's generation, so a new screen size works everything out again.
-        return derived_.stamp != 0 && derived_.parent == parent && (parent ? parent->derived_.stamp : ScreenGeneration()) == derived_.parentStamp
-            && SameLayout(derived_.layout, *this);
+        return m_derived.stamp != 0 && m_derived.parent == parent && (parent ? parent->m_derived.stamp : ScreenGeneration()) == m_derived.parentStamp
+            && SameLayout(m_derived.layout, *this);
     }
     static unsigned long long ScreenGeneration();
     // Bit for bit: a NaN that stays put counts as unchanged; -0 and 0 only cost a recompute.
@@ -184,14 +184,14 @@ private:
     // Worked out under this parent before, from a layout that has not changed since.
     bool SameLayoutUnder(const RectTransform* parent) const
     {
-        return derived_.stamp != 0 && derived_.parent == parent && SameLayout(derived_.layout, *this);
+        return m_derived.stamp != 0 && m_derived.parent == parent && SameLayout(m_derived.layout, *this);
     }
     void Recompute(const RectTransform* parent) const { Recompute(parent, SameLayoutUnder(parent)); }
     void Recompute(const RectTransform* parent, bool sameLayout) const;
     Placement PlaceIn(const CanvasRect& parentSpace) const;
 
-    GameObject* owner_;
-    mutable Derived derived_;
+    GameObject* m_owner;
+    mutable Derived m_derived;
 };
 
 } // namespace engine

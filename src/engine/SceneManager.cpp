@@ -51,9 +51,9 @@ AsyncOperation& SceneManager::LoadSceneAsync(int index)
 {
     auto& s = S();
     auto& op = *s.operations.emplace_back(std::make_unique<AsyncOperation>());
-    op.sceneIndex_ = index;
+    op.m_sceneIndex = index;
     if (!Known(index, "LoadSceneAsync")) {
-        op.done_ = true; // nothing to wait for; the current scene stays
+        op.m_done = true; // nothing to wait for; the current scene stays
         return op;
     }
     s.pending = true;
@@ -70,7 +70,7 @@ void SceneManager::RunPendingLoad()
     if (!s.pending)
         return;
     if (AsyncOperation* op = s.pendingOperation; op && !op->allowSceneActivation) {
-        op->progress_ = 0.9f;
+        op->m_progress = 0.9f;
         return;
     }
     s.pending = false;
@@ -82,8 +82,8 @@ void SceneManager::RunPendingLoad()
     auto build = s.scenes[s.pendingIndex];
     build();
     if (op) {
-        op->progress_ = 1;
-        op->done_ = true;
+        op->m_progress = 1;
+        op->m_done = true;
     }
 }
 

@@ -6,13 +6,13 @@ namespace engine {
 
 void Text::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const
 {
-    if (text_.empty())
+    if (m_text.empty())
         return;
     const std::uint8_t a = ScaledAlpha(color.a, alpha);
     if (a == 0)
         return;
     DrawCommand& command = list.Add(DrawCommand::Kind::Text, rect, color, a);
-    command.text = text_;
+    command.text = m_text;
     command.fontSize = fontSize;
     command.align = align;
     command.bold = bold;

@@ -24,14 +24,14 @@ public:
     float outlineWidth = 0;
 
     Text() = default;
-    explicit Text(std::string_view text, float size = 48) : fontSize(size), text_(text) { }
+    explicit Text(std::string_view text, float size = 48) : fontSize(size), m_text(text) { }
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return m_text; }
     // Does nothing when the text is already this, so a per-frame refresh costs nothing.
     void SetText(std::string_view text)
     {
-        if (text != text_)
-            text_.assign(text);
+        if (text != m_text)
+            m_text.assign(text);
     }
 
     std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
@@ -39,7 +39,7 @@ public:
     bool BlocksTouches() const override { return raycastTarget; }
 
 private:
-    std::string text_;
+    std::string m_text;
 };
 
 } // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 
 void Toggle::SetIsOn(bool on)
 {
-    if (on == isOn_)
+    if (on == m_isOn)
         return;
     SetIsOnWithoutNotify(on);
     if (onValueChanged) {
@@ -17,14 +17,14 @@ void Toggle::SetIsOn(bool on)
 
 void Toggle::SetIsOnWithoutNotify(bool on)
 {
-    isOn_ = on;
+    m_isOn = on;
     ShowGraphic();
 }
 
 void Toggle::ShowGraphic() const
 {
     if (graphic)
-        graphic->SetActive(isOn_);
+        graphic->SetActive(m_isOn);
 }
 
 } // namespace engine

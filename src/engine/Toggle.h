@@ -17,9 +17,9 @@ public:
     GameObject* graphic = nullptr;
 
     Toggle() = default;
-    explicit Toggle(bool on) : isOn_(on) { }
+    explicit Toggle(bool on) : m_isOn(on) { }
 
-    bool isOn() const { return isOn_; }
+    bool isOn() const { return m_isOn; }
     // Calls onValueChanged when the value changes.
     void SetIsOn(bool on);
     // For code restoring a saved setting: no callback.
@@ -28,11 +28,11 @@ public:
     std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
     bool BlocksTouches() const override { return true; }
     bool WantsPress() const override { return interactable; }
-    void OnClick() override { SetIsOn(!isOn_); }
+    void OnClick() override { SetIsOn(!m_isOn); }
 
 private:
     void ShowGraphic() const;
-    bool isOn_ = true;
+    bool m_isOn = true;
 };
 
 } // namespace engine

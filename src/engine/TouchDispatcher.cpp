@@ -35,13 +35,13 @@ bool Within(const Component* c, const GameObject& object)
 
 } // namespace
 
-TouchDispatcher::TouchDispatcher() { fingers_.reserve(16); }
+TouchDispatcher::TouchDispatcher() { m_fingers.reserve(16); }
 
 // Most of what is on screen lets touches through (labels, flying numbers, the
 // squad's layers, controllers): the hit test passes such subtrees by.
 inline bool TouchDispatcher::Quiet(const GameObject& object)
 {
-    return object.touchKnownAt_ == TouchShape::Changes() ? object.touchQuiet_ : LookAgain(object);
+    return object.m_touchKnownAt == TouchShape::Changes() ? object.m_touchQuiet : LookAgain(object);
 }
 
 // Children are above their parent and later siblings above earlier ones, so
@@ -51,19 +51,19 @@ GameObject* TouchDispatcher::Hit(GameObject& object, Vector2 p, const RectTransf
     if (!object.ActiveSelf())
         return nullptr;
     bool blocks = false, clips = false;
-    if (!object.touchesNothing_) {
+    if (!object.m_touchesNothing) {
         bool nothing = true;
         for (const auto& component : object.Components()) {
             const Component& c = *component;
             if (c.enabled) {
-                if (!blocks && !c.blocksNever_)
+                if (!blocks && !c.m_blocksNever)
                     blocks = c.BlocksTouches();
-                if (!clips && !c.clipsNever_)
+                if (!clips && !c.m_clipsNever)
                     clips = c.ClipsChildren();
             }
-            nothing = nothing && c.blocksNever_ && c.clipsNever_;
+            nothing = nothing && c.m_blocksNever && c.m_clipsNever;
         }
-        object.touchesNothing_ = nothing;
+        object.m_touchesNothing = nothing;
     }
     // Most objects only hold others: they need no test of their own rectangle.
     // Placed from the top down: the walk has just placed the parent, so nothing above
@@ -91,7 +91,7 @@ bool TouchDispatcher::LookAgain(const GameObject& object)
     bool quiet = true;
     for (const auto& component : object.Components()) {
         const Component& c = *component;
-        if ((!c.blocksNever_ && c.BlocksTouches()) || (!c.clipsNever_ && c.ClipsChildren())) {
+        if ((!c.m_blocksNever && c.BlocksTouches()) || (!c.m_clipsNever && c.ClipsChildren())) {
             quiet = false;
             break;
         }
@@ -102,8 +102,8 @@ bool TouchDispatcher::LookAgain(const GameObject& object)
                 quiet = false;
                 break;
             }
-    object.touchQuiet_ = quiet;
-    object.touchKnownAt_ = TouchShape::Changes();
+    object.m_touchQuiet = quiet;
+    object.m_touchKnownAt = TouchShape::Changes();
     return quiet;
 }
 
@@ -119,7 +119,7 @@ GameObject* TouchDispatcher::HitTest(GameObject& sceneRoot, Vector2 canvasPoint)
 
 TouchDispatcher::Finger* TouchDispatcher::Find(int id)
 {
-    for (auto& f : fingers_)
+    for (auto& f : m_fingers)
         if (f.id == id)
             return &f;
     return nullptr;
@@ -131,7 +131,7 @@ bool TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
     switch (event.type) {
     case InputEvent::Type::TouchBegan: {
         if (Find(event.fingerId))
-            std::erase_if(fingers_, [&](const Finger& f) { return f.id == event.fingerId; });
+            std::erase_if(m_fingers, [&](const Finger& f) { return f.id == event.fingerId; });
         GameObject* hit = HitTest(sceneRoot, p);
         Finger f;
         f.id = event.fingerId;
@@ -140,8 +140,8 @@ bool TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
         f.drag = FirstUp(hit, [](const Component& c) { return c.WantsDrag(); });
         if (!f.press && !f.drag)
             return false;
-        fingers_.push_back(f);
-        if (Component* press = fingers_.back().press) {
+        m_fingers.push_back(f);
+        if (Component* press = m_fingers.back().press) {
             press->OnPress(p);
             return true;
         }
@@ -177,7 +177,7 @@ bool TouchDispatcher::Handle(const InputEvent& event, GameObject& sceneRoot)
         if (!f)
             return false;
         Finger done = *f;
-        std::erase_if(fingers_, [&](const Finger& x) { return x.id == event.fingerId; });
+        std::erase_if(m_fingers, [&](const Finger& x) { return x.id == event.fingerId; });
         if (done.dragging && done.drag)
             done.drag->OnEndDrag(p);
         if (done.press) {
@@ -204,7 +204,7 @@ void TouchDispatcher::Wheel(const InputEvent& event, GameObject& sceneRoot)
 
 void TouchDispatcher::Forget(const GameObject& object)
 {
-    for (auto& f : fingers_) {
+    for (auto& f : m_fingers) {
         if (Within(f.press, object))
             f.press = nullptr;
         if (Within(f.drag, object)) {
@@ -212,7 +212,7 @@ void TouchDispatcher::Forget(const GameObject& object)
             f.dragging = false;
         }
     }
-    std::erase_if(fingers_, [](const Finger& f) { return !f.press && !f.drag; });
+    std::erase_if(m_fingers, [](const Finger& f) { return !f.press && !f.drag; });
 }
 
 } // namespace engine

@@ -27,7 +27,7 @@ public:
     void Wheel(const InputEvent& event, GameObject& sceneRoot);
     // Forgets the touches held by components of `object` (it is being destroyed).
     void Forget(const GameObject& object);
-    void Clear() { fingers_.clear(); }
+    void Clear() { m_fingers.clear(); }
 
     // The topmost object that blocks touches at `canvasPoint`, or null.
     static GameObject* HitTest(GameObject& sceneRoot, Vector2 canvasPoint);
@@ -47,7 +47,7 @@ private:
     static bool Quiet(const GameObject& object);
     static bool LookAgain(const GameObject& object);
 
-    std::vector<Finger> fingers_;
+    std::vector<Finger> m_fingers;
 };
 
 } // namespace engine

@@ -11,12 +11,12 @@ namespace engine {
 // under it can take a touch, and trusts that only while this count stays the same.
 class TouchShape {
 public:
-    static std::uint64_t Changes() { return changes_; }
-    static void Changed() { ++changes_; }
+    static std::uint64_t Changes() { return m_changes; }
+    static void Changed() { ++m_changes; }
 
 private:
     // Starts above 0, the count an object that was never looked at holds.
-    static inline std::uint64_t changes_ = 1;
+    static inline std::uint64_t m_changes = 1;
 };
 
 // A component's "blocks touches" switch (an image's raycastTarget, an interactive
@@ -24,20 +24,20 @@ private:
 // subtree the hit test skipped as quiet is looked at again.
 class TouchFlag {
 public:
-    explicit constexpr TouchFlag(bool on) : on_(on) { }
+    explicit constexpr TouchFlag(bool on) : m_on(on) { }
     TouchFlag(const TouchFlag& other) = default;
-    TouchFlag& operator=(const TouchFlag& other) { return *this = other.on_; }
+    TouchFlag& operator=(const TouchFlag& other) { return *this = other.m_on; }
     TouchFlag& operator=(bool on)
     {
-        if (on && !on_)
+        if (on && !m_on)
             TouchShape::Changed();
-        on_ = on;
+        m_on = on;
         return *this;
     }
-    operator bool() const { return on_; }
+    operator bool() const { return m_on; }
 
 private:
-    bool on_;
+    bool m_on;
 };
 
 } // namespace engine

@@ -9,7 +9,7 @@ struct Vector2 {
     float x = 0, y = 0;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x_, float y_) : x(x_), y(y_) { }
+    constexpr Vector2(float m_x, float m_y) : x(m_x), y(m_y) { }
 
     static constexpr Vector2 Zero() { return { 0, 0 }; }
     static constexpr Vector2 One() { return { 1, 1 }; }

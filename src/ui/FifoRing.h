@@ -10,36 +10,36 @@
 template <class T>
 class FifoRing {
 public:
-    bool empty() const { return count_ == 0; }
-    std::size_t size() const { return count_; }
+    bool empty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
 
     void Push(T value)
     {
-        if (count_ == items_.size())
+        if (m_count == m_items.size())
             Grow();
-        items_[(head_ + count_) % items_.size()] = value;
-        ++count_;
+        m_items[(m_head + m_count) % m_items.size()] = value;
+        ++m_count;
     }
 
     T Pop()
     {
-        assert(count_ > 0);
-        T value = items_[head_];
-        head_ = (head_ + 1) % items_.size();
-        --count_;
+        assert(m_count > 0);
+        T value = m_items[m_head];
+        m_head = (m_head + 1) % m_items.size();
+        --m_count;
         return value;
     }
 
 private:
     void Grow()
     {
-        std::vector<T> grown(items_.empty() ? 8 : items_.size() * 2);
-        for (std::size_t i = 0; i < count_; ++i)
-            grown[i] = items_[(head_ + i) % items_.size()];
-        items_ = std::move(grown);
-        head_ = 0;
+        std::vector<T> grown(m_items.empty() ? 8 : m_items.size() * 2);
+        for (std::size_t i = 0; i < m_count; ++i)
+            grown[i] = m_items[(m_head + i) % m_items.size()];
+        m_items = std::move(grown);
+        m_head = 0;
     }
 
-    std::vector<T> items_;
-    std::size_t head_ = 0, count_ = 0;
+    std::vector<T> m_items;
+    std::size_t m_head = 0, m_count = 0;
 };

@@ -28,14 +28,14 @@ GameObject& TestScene::AddBox(GameObject& parent, std::string name, CanvasRect r
 void TestScene::Tick(int frames)
 {
     for (int i = 0; i < frames; ++i)
-        engine_.Tick(FrameSeconds);
+        m_engine.Tick(FrameSeconds);
 }
 
 void TestScene::RunSeconds(float seconds) { Tick(static_cast<int>(std::ceil(seconds / FrameSeconds - 1e-3f))); }
 
 void TestScene::Tap(Vector2 canvasPoint)
 {
-    engine_.Tap(canvasPoint);
+    m_engine.Tap(canvasPoint);
     Tick(2);
 }
 
@@ -47,7 +47,7 @@ void TestScene::Wheel(Vector2 canvasPoint, Vector2 notches)
     InputEvent wheel { InputEvent::Type::Wheel, 0, s.x, s.y };
     wheel.wheelX = notches.x;
     wheel.wheelY = notches.y;
-    engine_.QueueEvent(wheel);
+    m_engine.QueueEvent(wheel);
     Tick();
 }
 
@@ -57,13 +57,13 @@ void TestScene::Drag(Vector2 from, Vector2 to, int steps)
         Vector2 s = Input::ToScreen(canvas);
         return InputEvent { type, 0, s.x, s.y };
     };
-    engine_.QueueEvent(event(InputEvent::Type::TouchBegan, from));
+    m_engine.QueueEvent(event(InputEvent::Type::TouchBegan, from));
     Tick();
     for (int i = 1; i <= steps; ++i) {
-        engine_.QueueEvent(event(InputEvent::Type::TouchMoved, Vector2::Lerp(from, to, static_cast<float>(i) / steps)));
+        m_engine.QueueEvent(event(InputEvent::Type::TouchMoved, Vector2::Lerp(from, to, static_cast<float>(i) / steps)));
         Tick();
     }
-    engine_.QueueEvent(event(InputEvent::Type::TouchEnded, to));
+    m_engine.QueueEvent(event(InputEvent::Type::TouchEnded, to));
     Tick();
 }
 

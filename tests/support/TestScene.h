@@ -16,8 +16,8 @@ public:
     TestScene();
     ~TestScene();
 
-    Engine& engine() { return engine_; }
-    GameObject& AddRoot(std::string name) { return engine_.AddRoot(std::move(name)); }
+    Engine& engine() { return m_engine; }
+    GameObject& AddRoot(std::string name) { return m_engine.AddRoot(std::move(name)); }
     // A child placed by its canvas-space rectangle relative to the parent's
     // bottom-left corner (anchors and pivot at the bottom-left).
     static GameObject& AddBox(GameObject& parent, std::string name, CanvasRect rect);
@@ -34,12 +34,12 @@ public:
     // A finger that goes down at `from`, moves to `to` in `steps` frames and lifts.
     void Drag(Vector2 from, Vector2 to, int steps = 5);
 
-    const std::vector<DrawCommand>& Draw() { return engine_.DrawList(); }
+    const std::vector<DrawCommand>& Draw() { return m_engine.DrawList(); }
     // Whether a text command with exactly this text would be drawn.
     bool Shows(std::string_view text);
 
 private:
-    Engine engine_;
+    Engine m_engine;
 };
 
 } // namespace engine

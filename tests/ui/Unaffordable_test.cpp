@@ -83,15 +83,15 @@ TEST_F(Unaffordable, AControlShortOfItsJewelsLooksOutOfReachAndATapIsAnsweredWit
             [this] { return record().promoBundlePrice; }, [this] { return Shows(closet()->buyPromoPanel); } },
     };
     for (const Case& c : cases) {
-        for (const int short_ : { 1, 0 }) {
-            SCOPED_TRACE(std::string(c.what) + (short_ ? ", one Jewel short" : ", no Jewels at all"));
+        for (const int m_short : { 1, 0 }) {
+            SCOPED_TRACE(std::string(c.what) + (m_short ? ", one Jewel short" : ", no Jewels at all"));
             scene.reset();
             std::filesystem::remove_all(folder);
             std::filesystem::create_directories(folder);
             ASSERT_NO_FATAL_FAILURE(Play());
             const int price = c.price();
             ASSERT_GT(price, 1);
-            Give(short_ ? price - 1 : 0);
+            Give(m_short ? price - 1 : 0);
             engine::GameObject* control = c.open();
             ASSERT_FALSE(HasFatalFailure());
             ASSERT_NE(control, nullptr);

@@ -16,23 +16,23 @@ namespace {
 
 class Step : public Behaviour {
 public:
-    Step(std::vector<std::string>& journal, std::string tag, int order = 0) : journal_(journal), tag_(std::move(tag))
+    Step(std::vector<std::string>& journal, std::string tag, int order = 0) : m_journal(journal), m_tag(std::move(tag))
     {
         SetUpdateOrder(order);
     }
-    void Start() override { journal_.push_back(tag_ + ".start"); }
+    void Start() override { m_journal.push_back(m_tag + ".start"); }
     void Update() override
     {
-        journal_.push_back(tag_);
+        m_journal.push_back(m_tag);
         if (onUpdate)
             onUpdate();
     }
-    void OnApplicationPause(bool paused) override { journal_.push_back(tag_ + (paused ? ".pause" : ".resume")); }
+    void OnApplicationPause(bool paused) override { m_journal.push_back(m_tag + (paused ? ".pause" : ".resume")); }
     std::function<void()> onUpdate;
 
 private:
-    std::vector<std::string>& journal_;
-    std::string tag_;
+    std::vector<std::string>& m_journal;
+    std::string m_tag;
 };
 
 TEST(EngineFrame, UpdatesRunInUpdateOrderWithTiesInCreationOrder)

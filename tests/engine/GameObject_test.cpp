@@ -15,18 +15,18 @@ namespace {
 // Writes what happens to it into a shared journal.
 class Probe : public Behaviour {
 public:
-    Probe(std::vector<std::string>& journal, std::string tag) : journal_(&journal), tag_(std::move(tag)) { }
+    Probe(std::vector<std::string>& journal, std::string tag) : m_journal(&journal), m_tag(std::move(tag)) { }
     std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
     void Awake() override { Note("awake"); }
     void Start() override { Note("start"); }
     void Update() override { Note("update"); }
     void OnDestroy() override { Note("destroy"); }
     void OnApplicationPause(bool paused) override { Note(paused ? "pause" : "resume"); }
-    std::vector<std::string>* journal_;
-    std::string tag_;
+    std::vector<std::string>* m_journal;
+    std::string m_tag;
 
 private:
-    void Note(const char* what) { journal_->push_back(tag_ + ":" + what); }
+    void Note(const char* what) { m_journal->push_back(m_tag + ":" + what); }
 };
 
 std::vector<std::string> Names(const GameObject& parent)
