@@ -19,7 +19,8 @@
 namespace FrameGame {
 
 struct RunningGame {
-    explicit RunningGame(const char* folderName = "munch-bench") : folder(SteadyPlay::DataFolder(folderName))
+    explicit RunningGame(const char* folderName = "munch-bench")
+        : folder(SteadyPlay::DataFolder(folderName))
     {
         engine::AudioDevice::SetCurrent(&silence);
         engine::Debug::SetEcho(false);
@@ -51,7 +52,8 @@ struct RunningGame {
     // Removed once the scene is gone: the save writer may still be finishing a file in it.
     struct Folder : std::filesystem::path {
         using std::filesystem::path::path;
-        Folder(std::filesystem::path p) : std::filesystem::path(std::move(p)) { }
+        Folder(std::filesystem::path p)
+            : std::filesystem::path(std::move(p)) { }
         ~Folder()
         {
             std::error_code ignored;

@@ -13,7 +13,6 @@
 
 #include <filesystem>
 
-
 namespace {
 
 void BM_Serialize(benchmark::State& state)

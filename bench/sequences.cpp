@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-
-
 namespace {
 
 using namespace engine;

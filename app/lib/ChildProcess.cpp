@@ -25,14 +25,14 @@ constexpr int StopSignals[] = { SIGINT, SIGTERM, SIGHUP };
 
 struct Watch::Before {
     struct sigaction stop[std::size(StopSignals)] {};
-    struct sigaction child {};
+    struct sigaction child { };
 };
 
 Watch::Watch()
     : m_before(new Before)
 {
     stopSignal = 0;
-    struct sigaction on {};
+    struct sigaction on { };
     on.sa_handler = OnStopSignal;
     sigemptyset(&on.sa_mask);
     for (std::size_t i = 0; i < std::size(StopSignals); ++i) {
@@ -44,7 +44,7 @@ Watch::Watch()
     // SIGCHLD ignored by whoever started us is ignored here too, and then the system
     // reaps every game as it ends: no exit status to wait for, no times, a table of
     // "not reached" and a success. The games are waited for with the default action.
-    struct sigaction plain {};
+    struct sigaction plain { };
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     ::sigaction(SIGCHLD, &plain, &m_before->child);

@@ -163,7 +163,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, CommandLine& out, 
         error = "--simulate, --headless, --merge and --replay cannot be asked for together";
         return false;
     }
-    const unsigned mode = result.simulate ? Simulation : result.headless ? Headless : result.merge ? Merge : replay ? Replay : Window;
+    const unsigned mode = result.simulate ? Simulation : result.headless ? Headless
+        : result.merge                                                   ? Merge
+        : replay                                                         ? Replay
+                                                                         : Window;
     for (const Option* option : given) {
         if (option->modes == 0 || (option->modes & mode))
             continue;

@@ -28,20 +28,20 @@ struct CommandLine {
     std::vector<HeadlessPlayer::Strategy> strategies { HeadlessPlayer::Strategy::Cheapest };
     // The balance simulator: many headless games, one per seed and strategy.
     bool simulate = false;
-    int seeds = 10;       // seeds seed, seed + 1, ...
-    int jobs = 0;         // games at once; 0: one per core
-    double timeout = 0;   // real seconds a game may take before it is stopped; 0: from the game time
-    std::string csv;      // the table as CSV
-    std::string plot;     // the table as a PNG plot, drawn by gnuplot
+    int seeds = 10;            // seeds seed, seed + 1, ...
+    int jobs = 0;              // games at once; 0: one per core
+    double timeout = 0;        // real seconds a game may take before it is stopped; 0: from the game time
+    std::string csv;           // the table as CSV
+    std::string plot;          // the table as a PNG plot, drawn by gnuplot
     int shard = 0, shards = 0; // --shard K/N: only the K-th of N slices of the games; 0: all
     std::string results;       // a line per game instead of the table, for --merge
     // --merge: the table of the results files of a sweep's shards.
     bool merge = false;
     std::vector<std::string> mergeFiles;
-    std::string record;            // --record: the game played, for --replay
-    std::string replay;            // --replay: a recorded game to play again, headless
-    std::optional<double> at;      // --at: the replay's screenshot this many seconds in
-    bool verbose = false;                  // every log line on standard error, not only warnings
+    std::string record;       // --record: the game played, for --replay
+    std::string replay;       // --replay: a recorded game to play again, headless
+    std::optional<double> at; // --at: the replay's screenshot this many seconds in
+    bool verbose = false;     // every log line on standard error, not only warnings
 
     // Fills `out`, or returns false with a one-line message in `error`.
     static bool Parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);

@@ -21,11 +21,11 @@ enum Mode : unsigned {
 
 struct Option {
     const char* name;
-    const char* value;   // the value's placeholder in the help; nullptr: a switch
-    unsigned modes;      // where it may be given; 0: any run, as it chooses which
-    double min, max;     // a number's range, as "{range}" writes it in `what` and `help`
-    const char* what;    // what a good value is, for the message that refuses one
-    const char* help;    // one line or more, "\n" between them
+    const char* value; // the value's placeholder in the help; nullptr: a switch
+    unsigned modes;    // where it may be given; 0: any run, as it chooses which
+    double min, max;   // a number's range, as "{range}" writes it in `what` and `help`
+    const char* what;  // what a good value is, for the message that refuses one
+    const char* help;  // one line or more, "\n" between them
     // Reads the value (empty for a switch) into `out`; false: the value is refused.
     bool (*read)(const Option& option, const std::string& value, CommandLine& out);
 };

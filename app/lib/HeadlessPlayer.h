@@ -34,7 +34,10 @@ public:
     // `boosts`: starts each boost when it can, with a video when one is offered, else with Jewels.
     explicit HeadlessPlayer(double tapsPerSecond, bool reportProgress = true, bool boosts = false,
         Strategy strategy = Strategy::Cheapest)
-        : m_tapsPerSecond(tapsPerSecond), m_reportProgress(reportProgress), m_boosts(boosts), m_strategy(strategy) { }
+        : m_tapsPerSecond(tapsPerSecond)
+        , m_reportProgress(reportProgress)
+        , m_boosts(boosts)
+        , m_strategy(strategy) { }
 
     // Before each frame.
     void BeforeFrame(engine::Engine& engine);

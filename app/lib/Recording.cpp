@@ -123,7 +123,8 @@ std::string EventLine(const Recording::Event& event)
     case T::TouchEnded:
         return line + ' ' + std::to_string(input.fingerId) + ' ' + Float(input.x) + ' ' + Float(input.y);
     case T::KeyDown:
-        return line + (input.key == engine::Key::Space ? " space" : input.key == engine::Key::Escape ? " escape" : " none");
+        return line + (input.key == engine::Key::Space ? " space" : input.key == engine::Key::Escape ? " escape"
+                                                                                                     : " none");
     case T::Wheel:
         return line + ' ' + Float(input.x) + ' ' + Float(input.y) + ' ' + Float(input.wheelX) + ' ' + Float(input.wheelY);
     default:
@@ -134,7 +135,8 @@ std::string EventLine(const Recording::Event& event)
 // Reads the recording's lines in their order, each word checked.
 class LineReader {
 public:
-    explicit LineReader(std::istream& in) : m_in(in) { }
+    explicit LineReader(std::istream& in)
+        : m_in(in) { }
 
     // The next line's words after `key`; false when the next line is another.
     bool Next(const char* key, std::vector<std::string>& words, std::string& error)
@@ -251,7 +253,8 @@ std::string ReadEvent(const std::vector<std::string>& w, std::int64_t frames, st
     const std::size_t args = w.size() - 2;
     auto& input = out.input;
     if (type == "down" || type == "move" || type == "up") {
-        input.type = type == "down" ? T::TouchBegan : type == "move" ? T::TouchMoved : T::TouchEnded;
+        input.type = type == "down" ? T::TouchBegan : type == "move" ? T::TouchMoved
+                                                                     : T::TouchEnded;
         if (args != 3 || !Whole(w[2], input.fingerId, 0, 31) || !Real(w[3], input.x, MaxCoordinate) || !Real(w[4], input.y, MaxCoordinate))
             return "a touch is a finger from 0 to 31 and a point on the canvas";
     } else if (type == "key") {
@@ -265,7 +268,8 @@ std::string ReadEvent(const std::vector<std::string>& w, std::int64_t frames, st
             || !Real(w[5], input.wheelY, MaxNotches))
             return "a wheel turn is a point on the canvas and the notches it turned";
     } else if ((type == "pause" || type == "resume" || type == "quit") && args == 0) {
-        input.type = type == "pause" ? T::Pause : type == "resume" ? T::Resume : T::Quit;
+        input.type = type == "pause" ? T::Pause : type == "resume" ? T::Resume
+                                                                   : T::Quit;
     } else if (type == "screen") {
         out.kind = Recording::Event::Kind::Screen;
         if (args != 2 || !Whole(w[2], out.width, 1, MaxScreenSide) || !Whole(w[3], out.height, 1, MaxScreenSide))
@@ -388,10 +392,13 @@ bool Recording::Write(const std::string& path, std::string& error) const
             << (bot->boosts ? 1 : 0) << '\n';
     else
         out << "player window\n";
-    out << "save " << (save ? Base64(*save) : "none") << '\n' << "backup " << (backup ? Base64(*backup) : "none") << '\n';
+    out << "save " << (save ? Base64(*save) : "none") << '\n'
+        << "backup " << (backup ? Base64(*backup) : "none") << '\n';
     for (const auto& event : events)
         out << EventLine(event) << '\n';
-    out << "end " << frames << '\n' << "state " << state << '\n' << "final-save " << finalSave << '\n';
+    out << "end " << frames << '\n'
+        << "state " << state << '\n'
+        << "final-save " << finalSave << '\n';
     // Whole or not at all: a recording cut short is refused, but one a crash left
     // half written over a good one would lose that one too.
     AtomicFile file(path);

@@ -15,7 +15,9 @@
 struct Recording {
     // What a frame brought besides the player's touches and keys.
     struct Event {
-        enum class Kind : std::uint8_t { Input, Screen, DeveloperKey };
+        enum class Kind : std::uint8_t { Input,
+            Screen,
+            DeveloperKey };
         std::int64_t frame = 0;
         Kind kind = Kind::Input;
         engine::InputEvent input;  // Input
@@ -28,7 +30,7 @@ struct Recording {
         bool boosts = false;
     };
 
-    std::string design;             // the design data's digest: a build with other data plays another game
+    std::string design; // the design data's digest: a build with other data plays another game
     engine::DateTime start;
     std::uint64_t seed = 0;
     int width = 1080, height = 1920; // the screen at the start
@@ -36,10 +38,10 @@ struct Recording {
     bool debug = false;
     std::optional<Bot> bot;
     std::optional<std::string> save, backup; // the data folder's save files at the start, as bytes
-    std::vector<Event> events;                // in frame order
-    std::int64_t frames = 0;                  // the frames played, the closing one included
-    std::string state;                        // the final state, as the headless run prints it
-    std::string finalSave;                    // the save file's digest as the game ended
+    std::vector<Event> events;               // in frame order
+    std::int64_t frames = 0;                 // the frames played, the closing one included
+    std::string state;                       // the final state, as the headless run prints it
+    std::string finalSave;                   // the save file's digest as the game ended
 
     // The save file in its data folder, after the folder's name.
     static constexpr const char* SaveFileName = "/player.SaveGameFile";

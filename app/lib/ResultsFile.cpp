@@ -23,7 +23,8 @@ constexpr std::size_t MaxLine = 4 << 20;
 
 const char* EndName(const Simulator::Game& game)
 {
-    return game.stopped ? "stopped" : game.fault.empty() ? "played" : "failed";
+    return game.stopped ? "stopped" : game.fault.empty() ? "played"
+                                                         : "failed";
 }
 
 json LineOf(const Simulator::Game& game, const CommandLine& options, const std::vector<std::string>& sweep)

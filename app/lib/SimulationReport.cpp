@@ -144,7 +144,8 @@ void PrintTable(const std::vector<Simulator::Row>& rows, double seconds, std::os
 {
     out << "Time to each location's Mega Meal and to each Wish, in game time (h:mm:ss) within " << Duration(seconds) << " of play\n";
     out << std::left << std::setw(10) << "strategy" << std::right << std::setw(9) << "location" << std::setw(9)
-        << "reached" << std::setw(13) << "median" << "   spread (min - max)\n";
+        << "reached" << std::setw(13) << "median"
+        << "   spread (min - max)\n";
     for (const auto& row : rows) {
         std::string spread;
         if (!row.min)

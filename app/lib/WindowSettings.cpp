@@ -30,8 +30,7 @@ WindowSettings WindowSettings::Read(const std::string& folder)
         if (found == json.end())
             return;
         if (!found->is_number_integer() || found->get<long long>() < minimum || found->get<long long>() > MaxSide) {
-            Warn(path, std::string(name) + " must be a whole number from " + std::to_string(minimum) + " to " + std::to_string(MaxSide)
-                    + ", not " + found->dump());
+            Warn(path, std::string(name) + " must be a whole number from " + std::to_string(minimum) + " to " + std::to_string(MaxSide) + ", not " + found->dump());
             return;
         }
         into = found->get<int>();

@@ -18,8 +18,8 @@ struct ClosetItem {
 
 struct FigureLook {
     engine::Color fur, hair;
-    Sprite defaultHat;                 // drawn when no hat is worn; empty for most members
-    std::vector<engine::Color> blurs;  // front blur i, and entry 2 for every blur behind
+    Sprite defaultHat;                // drawn when no hat is worn; empty for most members
+    std::vector<engine::Color> blurs; // front blur i, and entry 2 for every blur behind
 };
 
 struct ClosetCatalogue {

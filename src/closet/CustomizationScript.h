@@ -125,7 +125,8 @@ public:
     void BuyPromoPanel();
     void BuyPromoBundle();
     // The discount for a draw r from 0 to 99, and a bundle's price in whole Jewels.
-    static int DiscountFor(int r) { return r <= 89 ? 15 : r <= 98 ? 20 : 25; }
+    static int DiscountFor(int r) { return r <= 89 ? 15 : r <= 98 ? 20
+                                                                  : 25; }
     static int BundlePrice(int sum, int discountPercent) { return sum - (sum * discountPercent) / 100; }
     // "HH : MM : SS" with leading zeros, into a buffer of at least 16 characters.
     static void FormatCountdown(int hours, int minutes, int seconds, char* out);

@@ -8,8 +8,8 @@
 #include "engine/Text.h"
 #include "services/AudioManager.h"
 
-using engine::NullSafe::SetActive;
 using AudioCalls::Click;
+using engine::NullSafe::SetActive;
 
 void CustomizeItemScript::Preview()
 {

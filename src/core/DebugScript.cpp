@@ -25,7 +25,9 @@ void DebugScript::Add500Coins(int numb)
         engine::Debug::LogWarning("Add500Coins PlayerScript is null");
         return;
     }
-    const int d = numb == 1 ? 2 : numb == 2 ? 3 : numb == 3 ? 35 : 0;
+    const int d = numb == 1 ? 2 : numb == 2 ? 3
+        : numb == 3                         ? 35
+                                            : 0;
     player->AddCoins(1, d);
     Say("Koins added");
 }

@@ -23,7 +23,7 @@ public:
     static constexpr std::size_t FieldLength = 4;
 
     // Scene references.
-    engine::Text* levelNumb = nullptr;  // the level field
+    engine::Text* levelNumb = nullptr;   // the level field
     engine::Text* messageText = nullptr; // one line that answers the last operation
 
     void Add500Coins(int numb);

@@ -22,8 +22,8 @@ EnemyScript* EnemyScript::Instance = nullptr;
 
 namespace {
 
-using engine::NullSafe::Play;
 using AudioCalls::Sound;
+using engine::NullSafe::Play;
 
 void Voice(const std::vector<std::string> AudioManager::*lines, SquadMember squad)
 {

@@ -27,10 +27,10 @@ PanelsScript* PanelsScript::Instance = nullptr;
 
 namespace {
 
-using engine::NullSafe::SetActive;
-using engine::NullSafe::SetText;
 using AudioCalls::Click;
 using AudioCalls::Sound;
+using engine::NullSafe::SetActive;
+using engine::NullSafe::SetText;
 
 constexpr int PetCount = PlayerScript::PetCount;
 constexpr int ClosedTab = 4;

@@ -22,7 +22,6 @@ class Text;
 
 class SaveManager;
 
-
 // Shows and hides the modal panels and pauses the player logic around them. It
 // decides nothing about the game: callers say what to show, and the panels'
 // buttons call back into the game.

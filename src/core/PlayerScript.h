@@ -95,7 +95,7 @@ public:
     int alienRewardNumb = 1;
     float amountGift = 0;
     int amountGiftDecimals = 0;
-    engine::Animator* alienAnim = nullptr;               // scene reference: the flying figure
+    engine::Animator* alienAnim = nullptr;              // scene reference: the flying figure
     engine::GameObject* alienExclamationMark = nullptr; // scene reference: the last-seconds warning
     void CheckForAlien();
     void SpawnAlien();

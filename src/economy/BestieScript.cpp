@@ -18,8 +18,8 @@
 #include <array>
 #include <string>
 
-using engine::NullSafe::SetActive;
 using AudioCalls::Click;
+using engine::NullSafe::SetActive;
 
 std::string_view BestieScript::RockyCardText(int lvl)
 {

@@ -153,7 +153,9 @@ void PlayerScript::UpgradeTapDamage()
         if (tapLevel != 10)
             if (auto* insight = InsightManager::Instance)
                 insight->UpgradeMilestoneUsed(1);
-        const float factor = tapLevel <= 75 ? 2.0f : tapLevel <= 175 ? 2.5f : tapLevel <= 275 ? 3.0f : 4.0f;
+        const float factor = tapLevel <= 75 ? 2.0f : tapLevel <= 175 ? 2.5f
+            : tapLevel <= 275                                        ? 3.0f
+                                                                     : 4.0f;
         uiManager->UpgradeMilestone(0, true, factor);
     } else {
         uiManager->UpgradeMilestone(0, false, 2);

@@ -13,10 +13,26 @@ namespace {
 
 // The hungriest member at each location, by location number - 1.
 constexpr std::array<SquadMember, 20> Hungriest = {
-    SquadMember::EMBER, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::EMBER, SquadMember::STELLA,
-    SquadMember::TOPAZ, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::PEONY, SquadMember::PEONY,
-    SquadMember::STELLA, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::EMBER, SquadMember::PEONY,
-    SquadMember::STELLA, SquadMember::PEONY, SquadMember::EMBER, SquadMember::BISCUIT, SquadMember::STELLA,
+    SquadMember::EMBER,
+    SquadMember::TOPAZ,
+    SquadMember::BISCUIT,
+    SquadMember::EMBER,
+    SquadMember::STELLA,
+    SquadMember::TOPAZ,
+    SquadMember::TOPAZ,
+    SquadMember::BISCUIT,
+    SquadMember::PEONY,
+    SquadMember::PEONY,
+    SquadMember::STELLA,
+    SquadMember::TOPAZ,
+    SquadMember::BISCUIT,
+    SquadMember::EMBER,
+    SquadMember::PEONY,
+    SquadMember::STELLA,
+    SquadMember::PEONY,
+    SquadMember::EMBER,
+    SquadMember::BISCUIT,
+    SquadMember::STELLA,
 };
 
 } // namespace

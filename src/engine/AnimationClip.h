@@ -11,7 +11,13 @@ namespace engine {
 
 // What a clip's track drives on its object: the RectTransform's animation
 // offset (position, scale, rotation), the object's alpha, its active flag.
-enum class AnimatedProperty : std::uint8_t { PositionX, PositionY, ScaleX, ScaleY, Rotation, Alpha, Active };
+enum class AnimatedProperty : std::uint8_t { PositionX,
+    PositionY,
+    ScaleX,
+    ScaleY,
+    Rotation,
+    Alpha,
+    Active };
 inline constexpr int AnimatedPropertyCount = 7;
 
 enum class Ease : std::uint8_t {
@@ -47,7 +53,9 @@ public:
     };
 
     AnimationClip() = default;
-    explicit AnimationClip(std::string name, bool loop = false) : name(std::move(name)), loop(loop) { }
+    explicit AnimationClip(std::string name, bool loop = false)
+        : name(std::move(name))
+        , loop(loop) { }
 
     std::string name;
     float duration = 0; // seconds

@@ -120,10 +120,10 @@ private:
         float weight = 1;
         std::vector<State> states;
         int current = -1;
-        float time = 0;        // seconds into the current pass
-        int passes = 0;        // loops completed
+        float time = 0;            // seconds into the current pass
+        int passes = 0;            // loops completed
         std::size_t nextEvent = 0; // the first event of the pass not fired yet
-        std::uint32_t serial = 0; // changes on every state change
+        std::uint32_t serial = 0;  // changes on every state change
         // The transitions that can leave each state (from any state first), by
         // index, so a frame looks only at those; built again when the graph grows.
         std::vector<int> fromAny;

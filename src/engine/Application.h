@@ -12,7 +12,7 @@ public:
     // overridden; the folder is created when first asked for.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path); // empty: back to the default
-    static std::string DefaultPersistentDataPath();     // where it is unless set, created or not
+    static std::string DefaultPersistentDataPath();      // where it is unless set, created or not
     static const std::string& identifier();
     static bool isPaused();
     // Ends the run after this frame, as closing the window does (without the pause).

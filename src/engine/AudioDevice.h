@@ -46,7 +46,11 @@ private:
 
 class RecordingAudioDevice : public AudioDevice {
 public:
-    enum class Kind { Play, OneShot, Stop, Volume, Pitch };
+    enum class Kind { Play,
+        OneShot,
+        Stop,
+        Volume,
+        Pitch };
     struct Call {
         Kind kind;
         int sourceId;

@@ -16,7 +16,8 @@ float ValidPitch(float pitch) { return std::isfinite(pitch) && pitch > 0 ? pitch
 
 } // namespace
 
-AudioSource::AudioSource() : m_id(g_nextId++) { }
+AudioSource::AudioSource()
+    : m_id(g_nextId++) { }
 
 AudioSource::AudioSource(const AudioSource& other)
     : Behaviour(other)

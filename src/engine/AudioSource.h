@@ -24,7 +24,7 @@ public:
     // The player's volume for this source (0 to 1), on top of `volume`, which the
     // game's fades and switches move.
     float gain = 1;
-    float pitch = 1;  // a speed factor, above 0
+    float pitch = 1; // a speed factor, above 0
     bool loop = false;
     bool mute = false;
 

@@ -27,7 +27,9 @@ struct ScreenRect {
     float x = 0, y = 0, w = 0, h = 0;
 };
 
-enum class TextAlign : std::uint8_t { Left, Center, Right };
+enum class TextAlign : std::uint8_t { Left,
+    Center,
+    Right };
 
 struct DrawCommand {
     enum class Kind : std::uint8_t {
@@ -37,13 +39,13 @@ struct DrawCommand {
     };
     Kind kind = Kind::Rect;
     ScreenRect rect;
-    Color color;                 // fill colour, emoji tint (white = none) or text colour
-    float cornerRadius = 0;      // Rect only
-    float rotationDegrees = 0;   // clockwise, about the rect's centre
-    bool flipX = false;          // mirrored left to right (a negative scale)
-    bool flipY = false;          // mirrored top to bottom
-    std::string_view text;       // Emoji and Text; owned by the engine, valid during the call
-    float fontSize = 48;         // Text only, in canvas pixels
+    Color color;               // fill colour, emoji tint (white = none) or text colour
+    float cornerRadius = 0;    // Rect only
+    float rotationDegrees = 0; // clockwise, about the rect's centre
+    bool flipX = false;        // mirrored left to right (a negative scale)
+    bool flipY = false;        // mirrored top to bottom
+    std::string_view text;     // Emoji and Text; owned by the engine, valid during the call
+    float fontSize = 48;       // Text only, in canvas pixels
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool richText = false;
@@ -57,22 +59,24 @@ struct DrawCommand {
 };
 
 // The keys the game answers to.
-enum class Key : std::uint8_t { None, Space, Escape };
+enum class Key : std::uint8_t { None,
+    Space,
+    Escape };
 
 struct InputEvent {
     enum class Type : std::uint8_t {
         TouchBegan,
         TouchMoved,
         TouchEnded,
-        Pause,  // the window was minimised or lost focus
-        Resume, // it came back
-        Quit,   // the window is closing; the engine sends pause true before it ends
+        Pause,   // the window was minimised or lost focus
+        Resume,  // it came back
+        Quit,    // the window is closing; the engine sends pause true before it ends
         KeyDown, // `key` went down (a key held down does not repeat)
-        Wheel,  // the mouse wheel turned over (x, y) by (wheelX, wheelY) notches
+        Wheel,   // the mouse wheel turned over (x, y) by (wheelX, wheelY) notches
     };
     Type type = Type::TouchBegan;
     int fingerId = 0;
-    float x = 0, y = 0; // canvas pixels, as ScreenRect
+    float x = 0, y = 0;  // canvas pixels, as ScreenRect
     Key key = Key::None; // KeyDown only
     // Wheel only: notches up (positive wheelY) or to the right (positive wheelX).
     float wheelX = 0, wheelY = 0;

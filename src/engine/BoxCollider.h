@@ -14,9 +14,14 @@ public:
     Vector2 center; // offset of the box, when size is given
 
     BoxCollider() = default;
-    explicit BoxCollider(Vector2 boxSize, Vector2 boxCenter = {}) : size(boxSize), center(boxCenter) { }
+    explicit BoxCollider(Vector2 boxSize, Vector2 boxCenter = {})
+        : size(boxSize)
+        , center(boxCenter) { }
     // A copy is a new collider: it joins the engine's list when its object takes it.
-    BoxCollider(const BoxCollider& other) : Component(other), size(other.size), center(other.center) { }
+    BoxCollider(const BoxCollider& other)
+        : Component(other)
+        , size(other.size)
+        , center(other.center) { }
     ~BoxCollider() override;
 
     // Whether the canvas point falls inside, wherever the object is now.

@@ -16,8 +16,13 @@ public:
     Color pressedTint { 0, 0, 0, 40 };
 
     Button() = default;
-    explicit Button(std::function<void()> click) : onClick(std::move(click)) { }
-    Button(const Button& other) : Component(other), onClick(other.onClick), interactable(other.interactable), pressedTint(other.pressedTint) { }
+    explicit Button(std::function<void()> click)
+        : onClick(std::move(click)) { }
+    Button(const Button& other)
+        : Component(other)
+        , onClick(other.onClick)
+        , interactable(other.interactable)
+        , pressedTint(other.pressedTint) { }
 
     bool pressed() const { return m_pressed; }
     // As a tap would, for code that clicks on the player's behalf.

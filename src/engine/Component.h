@@ -27,7 +27,8 @@ class RectTransform;
 class Component {
 public:
     Component() = default;
-    Component(const Component& other) : enabled(other.enabled) { }
+    Component(const Component& other)
+        : enabled(other.enabled) { }
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -98,7 +99,9 @@ private:
 class Behaviour : public Component {
 public:
     Behaviour() { m_isBehaviour = true; }
-    Behaviour(const Behaviour& other) : Component(other), m_updateOrder(other.m_updateOrder) { m_isBehaviour = true; }
+    Behaviour(const Behaviour& other)
+        : Component(other)
+        , m_updateOrder(other.m_updateOrder) { m_isBehaviour = true; }
     ~Behaviour() override;
 
     // As soon as it is added to an active object (or when its object first

@@ -14,8 +14,8 @@ public:
     static constexpr const char* FileName = "munch-squad.lock";
 
     enum class State {
-        Held, // this run has the folder
-        InUse, // another running copy has it
+        Held,        // this run has the folder
+        InUse,       // another running copy has it
         Unavailable, // the folder cannot be locked (read-only, no locks there): see Error()
     };
 

@@ -7,7 +7,9 @@ namespace engine {
 // A date and time as .NET keeps it: 100 ns ticks since 0001-01-01 and a kind.
 // The save file stores these two values as they are, so we never convert.
 struct DateTime {
-    enum class Kind : std::uint8_t { Unspecified = 0, Utc = 1, Local = 2 };
+    enum class Kind : std::uint8_t { Unspecified = 0,
+        Utc = 1,
+        Local = 2 };
 
     static constexpr std::int64_t TicksPerMillisecond = 10'000;
     static constexpr std::int64_t TicksPerSecond = 10'000'000;

@@ -52,10 +52,12 @@ struct Sinks {
     }
     void Apply()
     {
-        console->set_level(!echo ? spdlog::level::off : verbose ? spdlog::level::info : spdlog::level::warn);
+        console->set_level(!echo ? spdlog::level::off : verbose ? spdlog::level::info
+                                                                : spdlog::level::warn);
         // With nothing to write a line to, logging it costs only the capture.
         const bool fileOpen = file != nullptr;
-        logger->set_level(fileOpen || (echo && verbose) ? spdlog::level::info : echo ? spdlog::level::warn : spdlog::level::off);
+        logger->set_level(fileOpen || (echo && verbose) ? spdlog::level::info : echo ? spdlog::level::warn
+                                                                                     : spdlog::level::off);
     }
 };
 

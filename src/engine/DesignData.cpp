@@ -20,7 +20,7 @@ bool ReadFile(const std::string& path, nlohmann::json& out, std::string& error)
         error = FieldPath(path).Fault(std::string("cannot be opened (") + std::strerror(errno) + ")");
         return false;
     }
-    struct stat status {};
+    struct stat status { };
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         error = path + (S_ISDIR(status.st_mode) ? ": a folder, not a file" : ": not a regular file");
         ::close(fd);

@@ -14,7 +14,8 @@ inline std::uint8_t ScaledAlpha(std::uint8_t a, float alpha)
 {
     if (alpha >= 1)
         return a; // most of the tree is drawn at full strength
-    float scaled = static_cast<float>(a) * (alpha < 0 ? 0 : alpha > 1 ? 1 : alpha);
+    float scaled = static_cast<float>(a) * (alpha < 0 ? 0 : alpha > 1 ? 1
+                                                                      : alpha);
     return static_cast<std::uint8_t>(scaled + 0.5f);
 }
 

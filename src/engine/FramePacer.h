@@ -17,9 +17,9 @@ public:
     static constexpr float MaxStep = 0.1f;
     // Beyond this the time is dropped (a machine that slept), not played.
     static constexpr int MaxSteps = 50;
-    static constexpr double CalmSeconds = 0.5;   // a frame every so often while nothing moves
-    static constexpr double QuietAfter = 0.5;    // a look unchanged so long is still
-    static constexpr double LivelyFor = 0.5;     // after an input, frames come at the full rate
+    static constexpr double CalmSeconds = 0.5; // a frame every so often while nothing moves
+    static constexpr double QuietAfter = 0.5;  // a look unchanged so long is still
+    static constexpr double LivelyFor = 0.5;   // after an input, frames come at the full rate
 
     // The time to play as `count` steps of `step` seconds each.
     struct Steps {

@@ -12,7 +12,8 @@ namespace engine {
 
 Behaviour* GameObject::AsBehaviour(Component* component) { return component->m_isBehaviour ? static_cast<Behaviour*>(component) : nullptr; }
 
-GameObject::GameObject(std::string name) : m_name(std::move(name)) { }
+GameObject::GameObject(std::string name)
+    : m_name(std::move(name)) { }
 
 GameObject::~GameObject()
 {

@@ -19,8 +19,11 @@ public:
     TouchFlag raycastTarget { true };
 
     Image() = default;
-    explicit Image(Color c, float radius = 0) : color(c), cornerRadius(radius) { }
-    explicit Image(std::string emojiText) : emoji(std::move(emojiText)) { }
+    explicit Image(Color c, float radius = 0)
+        : color(c)
+        , cornerRadius(radius) { }
+    explicit Image(std::string emojiText)
+        : emoji(std::move(emojiText)) { }
 
     std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
     void AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alpha) const override;

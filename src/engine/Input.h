@@ -8,7 +8,11 @@
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class TouchPhase { Began,
+    Moved,
+    Stationary,
+    Ended,
+    Canceled };
 
 struct Touch {
     int fingerId = 0;

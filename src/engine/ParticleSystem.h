@@ -23,10 +23,10 @@ public:
     int burstCount = 20;
     // Every burst's share of its count (reduced motion asks for fewer bits); at least one bit stays.
     static inline float burstScale = 1;
-    float lifetime = 0.8f;      // seconds
-    float speed = 600;          // canvas units per second; each bit gets 50 to 100 % of it
-    float gravity = -1500;      // canvas units per second squared; negative falls (y is up)
-    float size = 18;            // canvas units
+    float lifetime = 0.8f;       // seconds
+    float speed = 600;           // canvas units per second; each bit gets 50 to 100 % of it
+    float gravity = -1500;       // canvas units per second squared; negative falls (y is up)
+    float size = 18;             // canvas units
     float directionDegrees = 90; // counter-clockwise from +x: 90 is up
     float spreadDegrees = 360;   // the full angle the bits scatter over
     Color startColor { 255, 200, 60, 255 };

@@ -54,7 +54,7 @@ bool IsPageOnDisk(std::string_view url)
     }
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
         return false;
-    struct stat info {};
+    struct stat info { };
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

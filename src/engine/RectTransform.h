@@ -37,9 +37,9 @@ struct RectLayout {
     // What an animation adds on top of the layout, so that a clip can move,
     // scale and turn an object and stopping it restores the layout.
     struct AnimationOffset {
-        Vector2 position;     // canvas units, added to anchoredPosition
+        Vector2 position;       // canvas units, added to anchoredPosition
         Vector2 scale { 1, 1 }; // multiplies localScale
-        float rotation = 0;   // degrees, added to rotation
+        float rotation = 0;     // degrees, added to rotation
     } animation;
 };
 
@@ -54,7 +54,8 @@ struct RectLayout {
 // layout of something above it, or its parent has changed since.
 class RectTransform : public RectLayout {
 public:
-    explicit RectTransform(GameObject& owner) : m_owner(&owner) { }
+    explicit RectTransform(GameObject& owner)
+        : m_owner(&owner) { }
     RectTransform(const RectTransform&) = delete;
     RectTransform& operator=(const RectTransform&) = delete;
 
@@ -95,10 +96,10 @@ private:
     friend class TouchDispatcher;
 
     struct Derived {
-        RectLayout layout;                  // the values these were worked out from
+        RectLayout layout;                     // the values these were worked out from
         const RectTransform* parent = nullptr; // null: laid out on the canvas
         unsigned long long parentStamp = 0;
-        unsigned long long stamp = 0;       // 0: never worked out
+        unsigned long long stamp = 0; // 0: never worked out
         // Changes only when the rectangle in its own space does (its size or pivot):
         // a child whose parent only moved keeps its place in the parent.
         unsigned long long shapeStamp = 0;

@@ -20,7 +20,7 @@ public:
 
     // The engine's side: the end of every frame.
     static void RunPendingLoad();
-    static void Reset(); // forgets loads and the active scene; the registered scenes stay
+    static void Reset();       // forgets loads and the active scene; the registered scenes stay
     static void ClearScenes(); // forgets the registered scenes too, for tests
 };
 

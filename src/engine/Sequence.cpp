@@ -61,8 +61,8 @@ struct Slot {
     GameObject* owner = nullptr;
     std::uint32_t generation = 0;
     bool live = false;
-    bool running = false;        // its step is on the stack right now
-    bool stopRequested = false;  // stopped during its own step; destroyed when the step ends
+    bool running = false;       // its step is on the stack right now
+    bool stopRequested = false; // stopped during its own step; destroyed when the step ends
     std::int64_t suspendedFrame = 0;
     Sequences::Wait wait;
 };

@@ -61,7 +61,8 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     Task() = default;
-    Task(Task&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) { }
+    Task(Task&& other) noexcept
+        : m_handle(std::exchange(other.m_handle, {})) { }
     Task& operator=(Task&& other) noexcept
     {
         if (this != &other) {
@@ -97,7 +98,8 @@ public:
     Awaiter operator co_await() const&& noexcept { return { m_handle }; }
 
 private:
-    explicit Task(Handle handle) : m_handle(handle) { }
+    explicit Task(Handle handle)
+        : m_handle(handle) { }
     Handle m_handle;
 };
 
@@ -112,7 +114,9 @@ public:
 
 private:
     friend class Sequences;
-    SequenceHandle(std::uint32_t slot, std::uint32_t generation) : m_slot(slot), m_generation(generation) { }
+    SequenceHandle(std::uint32_t slot, std::uint32_t generation)
+        : m_slot(slot)
+        , m_generation(generation) { }
     std::uint32_t m_slot = 0;
     std::uint32_t m_generation = 0; // 0 never names a sequence
 };
@@ -133,7 +137,10 @@ public:
     static void StopEverything();
 
     // The awaitables' side of the scheduler.
-    enum class WaitKind : std::uint8_t { Frame, GameTime, RealTime, Predicate };
+    enum class WaitKind : std::uint8_t { Frame,
+        GameTime,
+        RealTime,
+        Predicate };
     struct Wait {
         WaitKind kind = WaitKind::Frame;
         double until = 0;
@@ -153,7 +160,7 @@ struct TimedWait {
     void await_resume() const noexcept { }
 };
 
-template<class Predicate, bool Expected>
+template <class Predicate, bool Expected>
 struct PredicateWait {
     Predicate predicate;
     // True when the wait is over.
@@ -175,12 +182,12 @@ inline detail::TimedWait WaitSeconds(float seconds) { return { Sequences::WaitKi
 // Real time: unscaled, for panels that count down during a pause.
 inline detail::TimedWait WaitRealSeconds(float seconds) { return { Sequences::WaitKind::RealTime, seconds }; }
 // Checked once per frame; the predicate lives in the sequence while it waits.
-template<class Predicate>
+template <class Predicate>
 auto WaitUntil(Predicate&& predicate)
 {
     return detail::PredicateWait<std::decay_t<Predicate>, true> { std::forward<Predicate>(predicate) };
 }
-template<class Predicate>
+template <class Predicate>
 auto WaitWhile(Predicate&& predicate)
 {
     return detail::PredicateWait<std::decay_t<Predicate>, false> { std::forward<Predicate>(predicate) };

@@ -24,7 +24,9 @@ public:
     float outlineWidth = 0;
 
     Text() = default;
-    explicit Text(std::string_view text, float size = 48) : fontSize(size), m_text(text) { }
+    explicit Text(std::string_view text, float size = 48)
+        : fontSize(size)
+        , m_text(text) { }
 
     const std::string& text() const { return m_text; }
     // Does nothing when the text is already this, so a per-frame refresh costs nothing.

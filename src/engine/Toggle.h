@@ -17,7 +17,8 @@ public:
     GameObject* graphic = nullptr;
 
     Toggle() = default;
-    explicit Toggle(bool on) : m_isOn(on) { }
+    explicit Toggle(bool on)
+        : m_isOn(on) { }
 
     bool isOn() const { return m_isOn; }
     // Calls onValueChanged when the value changes.

@@ -216,4 +216,3 @@ void TouchDispatcher::Forget(const GameObject& object)
 }
 
 } // namespace engine
-

@@ -24,7 +24,8 @@ private:
 // subtree the hit test skipped as quiet is looked at again.
 class TouchFlag {
 public:
-    explicit constexpr TouchFlag(bool on) : m_on(on) { }
+    explicit constexpr TouchFlag(bool on)
+        : m_on(on) { }
     TouchFlag(const TouchFlag& other) = default;
     TouchFlag& operator=(const TouchFlag& other) { return *this = other.m_on; }
     TouchFlag& operator=(bool on)

@@ -9,7 +9,9 @@ struct Vector2 {
     float x = 0, y = 0;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float m_x, float m_y) : x(m_x), y(m_y) { }
+    constexpr Vector2(float m_x, float m_y)
+        : x(m_x)
+        , y(m_y) { }
 
     static constexpr Vector2 Zero() { return { 0, 0 }; }
     static constexpr Vector2 One() { return { 1, 1 }; }
@@ -21,9 +23,24 @@ struct Vector2 {
     constexpr Vector2 operator/(float s) const { return { x / s, y / s }; }
     // Component by component, as a scale applies to a size.
     constexpr Vector2 operator*(Vector2 o) const { return { x * o.x, y * o.y }; }
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
 
     float Magnitude() const { return std::sqrt(x * x + y * y); }

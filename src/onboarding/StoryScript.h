@@ -28,9 +28,9 @@ public:
 
     // One dialogue: parallel lists, one entry per line.
     struct Dialogues {
-        std::vector<int> sidesOrder;   // 0 or 1
+        std::vector<int> sidesOrder; // 0 or 1
         std::vector<std::string> texts;
-        std::vector<int> charOrder;    // the speaker, an index into charsSprites
+        std::vector<int> charOrder; // the speaker, an index into charsSprites
     };
 
     std::vector<Dialogues> dials; // by story number, 0 to 22

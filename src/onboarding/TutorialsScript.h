@@ -24,9 +24,9 @@ public:
 
     // Scene references.
     engine::Text* tutText = nullptr;
-    engine::Animator* anim = nullptr; // the overlay's; taken from this object when first enabled
-    engine::GameObject* background = nullptr; // shown by the overlay's clips while a step is up
-    engine::GameObject* collectButton = nullptr; // the gift panel's claim, shown by the gift step
+    engine::Animator* anim = nullptr;                       // the overlay's; taken from this object when first enabled
+    engine::GameObject* background = nullptr;               // shown by the overlay's clips while a step is up
+    engine::GameObject* collectButton = nullptr;            // the gift panel's claim, shown by the gift step
     engine::GameObject* boostActivateButtonTrans = nullptr; // the boost panel's activate control
 
     void Awake() override;

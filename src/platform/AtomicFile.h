@@ -20,7 +20,7 @@ class AtomicFile {
 public:
     explicit AtomicFile(std::string path, FileSystem& fileSystem = FileSystem::Posix());
 
-    const std::string& Path() const { return m_path; } // as given
+    const std::string& Path() const { return m_path; }     // as given
     const std::string& Target() const { return m_target; } // the file written: the path, links followed
     const std::string& TemporaryPath() const { return m_temporaryPath; }
     // Follows the path's links again; they are followed once when this is made.

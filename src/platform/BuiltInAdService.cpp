@@ -37,7 +37,8 @@ engine::Text& Caption(engine::GameObject& parent, std::string name, engine::Vect
 
 } // namespace
 
-BuiltInAdService::BuiltInAdService(engine::GameObject& hostObject) : host(hostObject) { }
+BuiltInAdService::BuiltInAdService(engine::GameObject& hostObject)
+    : host(hostObject) { }
 
 BuiltInAdService::~BuiltInAdService()
 {

@@ -45,7 +45,7 @@ void DownloadsFolder::Take(std::string_view name, std::size_t maxBytes, std::fun
         done({ false, {}, errno == ENOENT ? "there is no " + path : path + ": " + std::strerror(errno) });
         return;
     }
-    struct stat info {};
+    struct stat info { };
     Taken taken;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         taken.error = path + " is not a file";

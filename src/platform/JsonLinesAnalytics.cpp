@@ -90,7 +90,7 @@ int JsonLinesAnalytics::OpenFile()
     m_fd = AtomicFile::Open(m_fs, path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (m_fd < 0)
         return -m_fd;
-    struct stat status {};
+    struct stat status { };
     m_size = m_fs.Fstat(m_fd, status) == 0 ? static_cast<std::size_t>(status.st_size) : 0;
     return 0;
 }

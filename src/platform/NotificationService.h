@@ -15,7 +15,10 @@ public:
         std::string title, text, smallIcon, largeIcon;
         engine::DateTime fireTime;
     };
-    enum class Status { Unavailable = -1, Unknown = 0, Scheduled = 1, Delivered = 2 };
+    enum class Status { Unavailable = -1,
+        Unknown = 0,
+        Scheduled = 1,
+        Delivered = 2 };
 
     virtual ~NotificationService() = default;
     virtual void RegisterChannel(const Channel& channel) = 0;

@@ -8,7 +8,8 @@
 // asynchronous dependency check whose result arrives on the main thread.
 class SecondAnalytics {
 public:
-    enum class DependencyStatus { Available, Unavailable };
+    enum class DependencyStatus { Available,
+        Unavailable };
     virtual ~SecondAnalytics() = default;
     virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
     virtual void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) = 0;

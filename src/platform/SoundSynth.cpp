@@ -10,7 +10,10 @@ namespace {
 
 constexpr float Rate = static_cast<float>(engine::AudioClipBank::SampleRate);
 
-enum class Wave { Sine, Triangle, Square, Noise };
+enum class Wave { Sine,
+    Triangle,
+    Square,
+    Noise };
 
 struct Note {
     float start;    // seconds
@@ -93,13 +96,13 @@ std::vector<Note> Arpeggio(float base, std::initializer_list<int> steps, float e
 std::vector<Note> Voice(int kind, int member)
 {
     static constexpr int Melodies[7][4] = {
-        { 0, 4, 7, 0 },     // ready
-        { 0, 7, 12, 12 },   // new pet
-        { 4, 0, 7, 0 },     // new outfit
-        { 0, 5, 9, 12 },    // after a Wish
-        { 7, 4, 0, 12 },    // Mega Meal beaten
-        { 0, -2, -5, 0 },   // into a Mega Meal
-        { 0, 3, 0, 0 },     // wants more
+        { 0, 4, 7, 0 },   // ready
+        { 0, 7, 12, 12 }, // new pet
+        { 4, 0, 7, 0 },   // new outfit
+        { 0, 5, 9, 12 },  // after a Wish
+        { 7, 4, 0, 12 },  // Mega Meal beaten
+        { 0, -2, -5, 0 }, // into a Mega Meal
+        { 0, 3, 0, 0 },   // wants more
     };
     const float base = 260.0f * std::pow(1.12f, static_cast<float>(member));
     std::vector<Note> notes;
@@ -175,39 +178,72 @@ std::vector<std::int16_t> SoundSynth::Make(const std::string& name)
         const float f = 700 + 180 * v;
         return Render({ { 0, 0.12f, f, f * 1.5f, W::Sine, 0.4f }, { 0.1f, 0.14f, f * 1.3f, f * (v > 1 ? 0.9f : 1.8f), W::Sine, 0.35f } });
     }
-    if (name == "advanceButtonTap") return Render({ { 0, 0.07f, 880, 1320, W::Sine, 0.5f } });
-    if (name == "returnButtonTap") return Render({ { 0, 0.07f, 1320, 880, W::Sine, 0.5f } });
-    if (name == "claimCoins") return Render(Arpeggio(988, { 0, 5, 9, 12, 17 }, 0.06f, W::Triangle, 0.4f));
-    if (name == "boostActivation") return Render({ { 0, 0.4f, 300, 1200, W::Square, 0.25f, 0.02f }, { 0.05f, 0.35f, 600, 2400, W::Sine, 0.2f } });
-    if (name == "milestoneEvolution") return Render(Arpeggio(523, { 0, 4, 7, 12, 16 }, 0.09f, W::Square, 0.22f));
-    if (name == "evolution") return Render({ { 0, 0.16f, 660, 990, W::Triangle, 0.5f } });
-    if (name == "megaMealStartWarning") return Render({ { 0, 0.25f, 220, 200, W::Square, 0.3f }, { 0.3f, 0.35f, 220, 180, W::Square, 0.3f } });
-    if (name == "megaMealTimerRunningOut") return Render({ { 0, 0.05f, 1800, 1800, W::Square, 0.2f }, { 0.25f, 0.05f, 1800, 1800, W::Square, 0.2f }, { 0.5f, 0.05f, 1800, 1800, W::Square, 0.2f } });
-    if (name == "megaMealFailed") return Render({ { 0, 0.3f, 392, 370, W::Square, 0.25f }, { 0.3f, 0.3f, 349, 330, W::Square, 0.25f }, { 0.6f, 0.7f, 311, 260, W::Square, 0.25f } });
-    if (name == "megaMealDefeated") return Render(Arpeggio(392, { 0, 4, 7, 12, 7, 12, 16 }, 0.1f, W::Square, 0.22f));
-    if (name == "megaMealNameHit") return Render({ { 0, 0.25f, 120, 50, W::Sine, 0.8f, 0.001f } });
-    if (name == "megaMealBossHit") return Render({ { 0, 0.2f, 3000, 300, W::Noise, 0.5f, 0.001f } });
-    if (name == "excitingPopUpAppearing") return Render({ { 0, 0.35f, 400, 1600, W::Triangle, 0.35f, 0.02f } });
-    if (name == "gameOverClip") return Render(Arpeggio(330, { 7, 3, 0, -5 }, 0.22f, W::Triangle, 0.35f));
-    if (name == "giftAriwinngFront") return Render({ { 0, 0.6f, 400, 3000, W::Noise, 0.35f, 0.2f } });
-    if (name == "giftArriwingBack") return Render({ { 0, 0.5f, 3000, 500, W::Noise, 0.3f, 0.05f } });
-    if (name == "giftRevealrd") return Render(Arpeggio(1047, { 0, 4, 7, 11, 14 }, 0.05f, W::Sine, 0.35f));
-    if (name == "giftGoingAway") return Render({ { 0, 0.5f, 2500, 300, W::Noise, 0.3f, 0.02f }, { 0, 0.4f, 800, 300, W::Sine, 0.2f } });
-    if (name == "rouleteClick") return Render({ { 0, 0.03f, 2200, 1800, W::Square, 0.3f, 0.001f } });
-    if (name == "revealingTrainedPet") return Render(Arpeggio(784, { 0, 7, 12, 19, 24 }, 0.07f, W::Sine, 0.35f));
-    if (name == "acceptAscension") return Render({ { 0, 0.6f, 523, 523, W::Triangle, 0.25f, 0.1f }, { 0, 0.6f, 659, 659, W::Triangle, 0.2f, 0.1f }, { 0, 0.6f, 784, 784, W::Triangle, 0.2f, 0.1f } });
-    if (name == "ascendPanelOpen") return Render({ { 0, 0.7f, 440, 880, W::Sine, 0.3f, 0.15f }, { 0.1f, 0.6f, 660, 1320, W::Sine, 0.2f, 0.1f } });
-    if (name == "goToLocationClip") return Render({ { 0, 0.3f, 2093, 2093, W::Sine, 0.3f }, { 0.08f, 0.3f, 2637, 2637, W::Sine, 0.25f }, { 0.16f, 0.35f, 3136, 3136, W::Sine, 0.2f } });
-    if (name == "jewlsAdding") return Render({ { 0, 0.12f, 2349, 2349, W::Sine, 0.35f }, { 0.03f, 0.12f, 3136, 3136, W::Sine, 0.2f } });
-    if (name == "coinCollection") return Render({ { 0, 0.08f, 1319, 1319, W::Triangle, 0.4f }, { 0.07f, 0.15f, 1976, 1976, W::Triangle, 0.4f } });
-    if (name == "rewardDrop") return Render(Arpeggio(1568, { 0, -3, -5, -8 }, 0.05f, W::Triangle, 0.3f));
-    if (name == "bottomMenuOpening") return Render({ { 0, 0.15f, 500, 900, W::Noise, 0.25f, 0.01f } });
-    if (name == "bottomMenuClosing") return Render({ { 0, 0.15f, 900, 500, W::Noise, 0.25f, 0.01f } });
-    if (name == "megaMealAvailable") return Render({ { 0, 0.4f, 1760, 1760, W::Sine, 0.35f }, { 0, 0.4f, 2640, 2640, W::Sine, 0.15f } });
-    if (name == "popUpPetCollectCoinSound") return Render({ { 0, 0.1f, 1568, 1568, W::Square, 0.2f }, { 0.08f, 0.2f, 2093, 2093, W::Square, 0.2f } });
-    if (name == "eatingLoop") return Render(Crunch(1800, 4), 1.0f);
-    if (name == "eatingHelpersLoop") return Render(Crunch(1100, 3), 1.0f);
-    if (name == "musicLoop") return Render(Music(), 8.0f);
+    if (name == "advanceButtonTap")
+        return Render({ { 0, 0.07f, 880, 1320, W::Sine, 0.5f } });
+    if (name == "returnButtonTap")
+        return Render({ { 0, 0.07f, 1320, 880, W::Sine, 0.5f } });
+    if (name == "claimCoins")
+        return Render(Arpeggio(988, { 0, 5, 9, 12, 17 }, 0.06f, W::Triangle, 0.4f));
+    if (name == "boostActivation")
+        return Render({ { 0, 0.4f, 300, 1200, W::Square, 0.25f, 0.02f }, { 0.05f, 0.35f, 600, 2400, W::Sine, 0.2f } });
+    if (name == "milestoneEvolution")
+        return Render(Arpeggio(523, { 0, 4, 7, 12, 16 }, 0.09f, W::Square, 0.22f));
+    if (name == "evolution")
+        return Render({ { 0, 0.16f, 660, 990, W::Triangle, 0.5f } });
+    if (name == "megaMealStartWarning")
+        return Render({ { 0, 0.25f, 220, 200, W::Square, 0.3f }, { 0.3f, 0.35f, 220, 180, W::Square, 0.3f } });
+    if (name == "megaMealTimerRunningOut")
+        return Render({ { 0, 0.05f, 1800, 1800, W::Square, 0.2f }, { 0.25f, 0.05f, 1800, 1800, W::Square, 0.2f }, { 0.5f, 0.05f, 1800, 1800, W::Square, 0.2f } });
+    if (name == "megaMealFailed")
+        return Render({ { 0, 0.3f, 392, 370, W::Square, 0.25f }, { 0.3f, 0.3f, 349, 330, W::Square, 0.25f }, { 0.6f, 0.7f, 311, 260, W::Square, 0.25f } });
+    if (name == "megaMealDefeated")
+        return Render(Arpeggio(392, { 0, 4, 7, 12, 7, 12, 16 }, 0.1f, W::Square, 0.22f));
+    if (name == "megaMealNameHit")
+        return Render({ { 0, 0.25f, 120, 50, W::Sine, 0.8f, 0.001f } });
+    if (name == "megaMealBossHit")
+        return Render({ { 0, 0.2f, 3000, 300, W::Noise, 0.5f, 0.001f } });
+    if (name == "excitingPopUpAppearing")
+        return Render({ { 0, 0.35f, 400, 1600, W::Triangle, 0.35f, 0.02f } });
+    if (name == "gameOverClip")
+        return Render(Arpeggio(330, { 7, 3, 0, -5 }, 0.22f, W::Triangle, 0.35f));
+    if (name == "giftAriwinngFront")
+        return Render({ { 0, 0.6f, 400, 3000, W::Noise, 0.35f, 0.2f } });
+    if (name == "giftArriwingBack")
+        return Render({ { 0, 0.5f, 3000, 500, W::Noise, 0.3f, 0.05f } });
+    if (name == "giftRevealrd")
+        return Render(Arpeggio(1047, { 0, 4, 7, 11, 14 }, 0.05f, W::Sine, 0.35f));
+    if (name == "giftGoingAway")
+        return Render({ { 0, 0.5f, 2500, 300, W::Noise, 0.3f, 0.02f }, { 0, 0.4f, 800, 300, W::Sine, 0.2f } });
+    if (name == "rouleteClick")
+        return Render({ { 0, 0.03f, 2200, 1800, W::Square, 0.3f, 0.001f } });
+    if (name == "revealingTrainedPet")
+        return Render(Arpeggio(784, { 0, 7, 12, 19, 24 }, 0.07f, W::Sine, 0.35f));
+    if (name == "acceptAscension")
+        return Render({ { 0, 0.6f, 523, 523, W::Triangle, 0.25f, 0.1f }, { 0, 0.6f, 659, 659, W::Triangle, 0.2f, 0.1f }, { 0, 0.6f, 784, 784, W::Triangle, 0.2f, 0.1f } });
+    if (name == "ascendPanelOpen")
+        return Render({ { 0, 0.7f, 440, 880, W::Sine, 0.3f, 0.15f }, { 0.1f, 0.6f, 660, 1320, W::Sine, 0.2f, 0.1f } });
+    if (name == "goToLocationClip")
+        return Render({ { 0, 0.3f, 2093, 2093, W::Sine, 0.3f }, { 0.08f, 0.3f, 2637, 2637, W::Sine, 0.25f }, { 0.16f, 0.35f, 3136, 3136, W::Sine, 0.2f } });
+    if (name == "jewlsAdding")
+        return Render({ { 0, 0.12f, 2349, 2349, W::Sine, 0.35f }, { 0.03f, 0.12f, 3136, 3136, W::Sine, 0.2f } });
+    if (name == "coinCollection")
+        return Render({ { 0, 0.08f, 1319, 1319, W::Triangle, 0.4f }, { 0.07f, 0.15f, 1976, 1976, W::Triangle, 0.4f } });
+    if (name == "rewardDrop")
+        return Render(Arpeggio(1568, { 0, -3, -5, -8 }, 0.05f, W::Triangle, 0.3f));
+    if (name == "bottomMenuOpening")
+        return Render({ { 0, 0.15f, 500, 900, W::Noise, 0.25f, 0.01f } });
+    if (name == "bottomMenuClosing")
+        return Render({ { 0, 0.15f, 900, 500, W::Noise, 0.25f, 0.01f } });
+    if (name == "megaMealAvailable")
+        return Render({ { 0, 0.4f, 1760, 1760, W::Sine, 0.35f }, { 0, 0.4f, 2640, 2640, W::Sine, 0.15f } });
+    if (name == "popUpPetCollectCoinSound")
+        return Render({ { 0, 0.1f, 1568, 1568, W::Square, 0.2f }, { 0.08f, 0.2f, 2093, 2093, W::Square, 0.2f } });
+    if (name == "eatingLoop")
+        return Render(Crunch(1800, 4), 1.0f);
+    if (name == "eatingHelpersLoop")
+        return Render(Crunch(1100, 3), 1.0f);
+    if (name == "musicLoop")
+        return Render(Music(), 8.0f);
     return {};
 }
 

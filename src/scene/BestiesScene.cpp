@@ -79,7 +79,8 @@ BestieScript& BuildCard(GameObject& panel, int numb)
     Label(upgrade, "Price", { 390, 55 }, { 100, 90 }, std::to_string(bestie.price), 40, White);
     upgrade.SetActive(false);
     script.upgradeButton = &upgrade;
-    script.aboutButton = &PillButton(card, "AboutButton", { 250, 80 }, { 440, 110 }, "ℹ️ ABOUT", Sky, [&script] { script.About(); }, 40);
+    script.aboutButton = &PillButton(
+        card, "AboutButton", { 250, 80 }, { 440, 110 }, "ℹ️ ABOUT", Sky, [&script] { script.About(); }, 40);
     script.aboutButton->SetActive(false);
 
     script.upgradeParticle = &Sparks(card, "UpgradeSparks", { 120, 250 }, 30, Gold);

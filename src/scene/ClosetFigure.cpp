@@ -16,7 +16,15 @@ constexpr Color Transparent { 0, 0, 0, 0 };
 
 // Drawing orders of the layers, back to front; the closet moves the hat and the
 // accessory between -6 (behind the face) and -2 (over it).
-enum Order { BlursBehind = -10, Back = -9, HairBack = -8, Behind = -6, Shirt = -5, Face = -4, Arms = -3, Front = -2, Top = -1 };
+enum Order { BlursBehind = -10,
+    Back = -9,
+    HairBack = -8,
+    Behind = -6,
+    Shirt = -5,
+    Face = -4,
+    Arms = -3,
+    Front = -2,
+    Top = -1 };
 
 Sprite Shape(Color fill, float scale = 1)
 {
@@ -69,8 +77,7 @@ ChracterScript& Build(GameObject& figure, int member, const FigureLook& look, co
     c.categories[2] = &Layer(layers, "Shirt", { 140, 62 }, { 150, 150 }, Shirt, unit, 40);
     auto& faceLayer = Layer(layers, "Face", { 140, 185 }, { 170, 170 }, Face, unit);
     faceLayer.sprite.emoji = face;
-    const std::array<std::pair<Vector2, Vector2>, 4> armPlaces = { {
-        { { 50, 82 }, { 44, 76 } }, { { 230, 82 }, { 44, 76 } }, { { 44, 36 }, { 40, 36 } }, { { 236, 36 }, { 40, 36 } } } };
+    const std::array<std::pair<Vector2, Vector2>, 4> armPlaces = { { { { 50, 82 }, { 44, 76 } }, { { 230, 82 }, { 44, 76 } }, { { 44, 36 }, { 40, 36 } }, { { 236, 36 }, { 40, 36 } } } };
     const std::array<const char*, 4> armNames = { "LeftSleeve", "RightSleeve", "LeftCuff", "RightCuff" };
     for (std::size_t i = 0; i < 4; ++i)
         c.arms[i] = &Layer(layers, armNames[i], armPlaces[i].first, armPlaces[i].second, Arms, unit, 20);

@@ -285,10 +285,12 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
     closet.leftShadowScroll = arrow("LeftShadow", 1040, "›");
     closet.rightShadowScroll = arrow("RightShadow", 40, "‹");
 
-    closet.buyItemPanel = &Confirmation(screen, "BuyItemPanel", "Buy this item?", closet.buyItemPanelPriceText,
+    closet.buyItemPanel = &Confirmation(
+        screen, "BuyItemPanel", "Buy this item?", closet.buyItemPanelPriceText,
         [&closet] { closet.Buy(); }, [&closet] { closet.BuyItemPanel(false); });
     closet.buyItemPanelImage = &PictureLayer(*closet.buyItemPanel->Find("Card"), "Picture", { 430, 480 }, 300);
-    closet.buyPromoPanel = &Confirmation(screen, "BuyPromoPanel", "Buy the bundle?", closet.promoBuyPanelPriceText,
+    closet.buyPromoPanel = &Confirmation(
+        screen, "BuyPromoPanel", "Buy the bundle?", closet.promoBuyPanelPriceText,
         [&closet] { closet.BuyPromoBundle(); }, [&closet] { closet.BuyPromoPanel(); });
     for (int i = 0; i < 3; ++i)
         closet.promoBuyPanelImages[static_cast<std::size_t>(i)] = &PictureLayer(*closet.buyPromoPanel->Find("Card"), "Picture" + std::to_string(i),

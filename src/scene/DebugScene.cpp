@@ -57,18 +57,24 @@ void Build(const GameScene::Options& options, GameObject& controllers, GameObjec
         { "AddHugeButton", "+10^105", 3 }, { "AddOneButton", "+1", 0 } };
     for (int i = 0; i < 4; ++i) {
         const int numb = grants[i].numb;
-        PillButton(card, grants[i].name, { 130.0f + 226 * i, 1220 }, { 210, 90 }, grants[i].label, Gold,
+        PillButton(
+            card, grants[i].name, { 130.0f + 226 * i, 1220 }, { 210, 90 }, grants[i].label, Gold,
             [&debug, numb] { debug.Add500Coins(numb); }, 40);
     }
-    PillButton(card, "AddJewelsButton", { 240, 1100 }, { 420, 90 }, "+50 Jewels", Berry, [&debug] { debug.AddJewls(); }, 44);
-    PillButton(card, "EatMealButton", { 700, 1100 }, { 420, 90 }, "Eat the meal", Green, [&debug] { debug.AddMealEaten(); }, 44);
-    PillButton(card, "UnlockAllButton", { 240, 980 }, { 420, 90 }, "Unlock all rows", Violet, [&debug] { debug.UnlockAllPets(); }, 44);
-    PillButton(card, "RestartButton", { 700, 980 }, { 420, 90 }, "New player", { 183, 28, 28, 255 }, [&debug] { debug.Restart(); }, 44);
+    PillButton(
+        card, "AddJewelsButton", { 240, 1100 }, { 420, 90 }, "+50 Jewels", Berry, [&debug] { debug.AddJewls(); }, 44);
+    PillButton(
+        card, "EatMealButton", { 700, 1100 }, { 420, 90 }, "Eat the meal", Green, [&debug] { debug.AddMealEaten(); }, 44);
+    PillButton(
+        card, "UnlockAllButton", { 240, 980 }, { 420, 90 }, "Unlock all rows", Violet, [&debug] { debug.UnlockAllPets(); }, 44);
+    PillButton(
+        card, "RestartButton", { 700, 980 }, { 420, 90 }, "New player", { 183, 28, 28, 255 }, [&debug] { debug.Restart(); }, 44);
     debug.messageText = &Label(card, "Message", { 470, 800 }, { 880, 120 }, "", 38, Ink, false);
     BuildKeypad(card, debug);
     PillButton(card, "CloseButton", { 470, 90 }, { 360, 100 }, "CLOSE", Slate, [&panels] { panels.DebugPanel(false); });
 
-    PillButton(hud, "DebugButton", { 1010, 1110 }, { 120, 80 }, "DEBUG", Slate, [&panels] { panels.DebugPanel(true); }, 28);
+    PillButton(
+        hud, "DebugButton", { 1010, 1110 }, { 120, 80 }, "DEBUG", Slate, [&panels] { panels.DebugPanel(true); }, 28);
 }
 
 } // namespace DebugScene

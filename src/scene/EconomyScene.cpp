@@ -46,8 +46,7 @@ using namespace SceneArt;
 namespace EconomyScene {
 namespace {
 
-
-constexpr float MenuTop = 640;    // the open menu covers the table up to here
+constexpr float MenuTop = 640; // the open menu covers the table up to here
 constexpr float TabHeight = 140;
 constexpr float RowWidth = 290;
 constexpr float RowHeight = 460;
@@ -310,8 +309,12 @@ void BuildSettings(const Parts& parts, UIManager& ui, PanelsScript& panels, cons
         { .sound = FirstSwitch, .music = FirstSwitch - SwitchStep, .motion = 990, .notation = 860, .keys = 720 });
 
     const std::array<std::pair<int, const char*>, 6> links = { {
-        { 1, "Terms of Service" }, { 2, "Privacy Policy" }, { 3, "Analytics Opt-out" },
-        { 4, "Ads Privacy" }, { 5, "Rate Us" }, { 6, "Website" },
+        { 1, "Terms of Service" },
+        { 2, "Privacy Policy" },
+        { 3, "Analytics Opt-out" },
+        { 4, "Ads Privacy" },
+        { 5, "Rate Us" },
+        { 6, "Website" },
     } };
     for (std::size_t k = 0; k < links.size(); ++k) {
         const float x = k % 2 == 0 ? 225.0f : 635.0f;
@@ -369,7 +372,8 @@ void BuildFavoritePet(const Parts& parts, UIManager& ui)
     // The picture changes while the figure is still off to the side.
     auto* events = parts.controllers.GetComponent<AnimationEventsScript>();
     auto& animator = events
-        ? FavoriteFigure::Animate(spot, [events] { events->ChangeFavoritePetImage(); }, [events] { events->FavoritePetSound(); })
+        ? FavoriteFigure::Animate(
+            spot, [events] { events->ChangeFavoritePetImage(); }, [events] { events->FavoritePetSound(); })
         : FavoriteFigure::Animate(spot, [&ui] { ui.ChangeFavoritePetImage(); });
     ui.favoritePetAnim = &animator;
 }

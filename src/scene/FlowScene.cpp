@@ -63,7 +63,8 @@ void BuildConsentPanel(GameObject& overlay, PanelsScript& panels, GameManager& f
         "We show a video now and then to give you rewards.\nMay our ad partners tailor the videos\nto what you like? You can change this\nin the settings at any time.",
         38, Ink, false);
     PillButton(card, "AcceptButton", { 450, 200 }, { 600, 120 }, "YES, PERSONALISE", Green, [&flow] { flow.PersonalzieAd(true); });
-    PillButton(card, "DeclineButton", { 450, 70 }, { 600, 90 }, "NO, THANKS", Grey, [&flow] { flow.PersonalzieAd(false); }, 40);
+    PillButton(
+        card, "DeclineButton", { 450, 70 }, { 600, 90 }, "NO, THANKS", Grey, [&flow] { flow.PersonalzieAd(false); }, 40);
 }
 
 void BuildRateUsPanel(GameObject& overlay, PanelsScript& panels, UIManager& ui)
@@ -76,7 +77,8 @@ void BuildRateUsPanel(GameObject& overlay, PanelsScript& panels, UIManager& ui)
         ui.OpenLink(5);
         panels.RateUs(false);
     });
-    PillButton(card, "LaterButton", { 440, 65 }, { 560, 90 }, "LATER", Grey, [&panels] { panels.RateUs(false); }, 40);
+    PillButton(
+        card, "LaterButton", { 440, 65 }, { 560, 90 }, "LATER", Grey, [&panels] { panels.RateUs(false); }, 40);
 }
 
 void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player)
@@ -89,7 +91,8 @@ void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& 
     Picture(card, "KoinIcon", { 280, 340 }, 90, "🪙");
     panels.offlineEarningsText = &Label(card, "Amount", { 480, 340 }, { 380, 100 }, "", 70, Ink);
     PillButton(card, "CollectButton", { 440, 200 }, { 560, 110 }, "COLLECT", Green, [&player] { player.CollectOfflineEarnings(1); });
-    PillButton(card, "DoubleButton", { 440, 70 }, { 560, 100 }, "WATCH A VIDEO: x2", Violet, [&player] { player.DoubleOfflineEarnings(); }, 40);
+    PillButton(
+        card, "DoubleButton", { 440, 70 }, { 560, 100 }, "WATCH A VIDEO: x2", Violet, [&player] { player.DoubleOfflineEarnings(); }, 40);
 }
 
 void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flow, AnimationEventsScript* events, const PetTable& pets)
@@ -100,7 +103,8 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     Label(card, "Text", { 450, 540 }, { 840, 70 }, "Start again from the Campground with:", 40, Ink, false);
     panels.ascendRewardText = &Label(card, "Reward", { 450, 380 }, { 860, 230 },
         "a Wish bonus on every bite,\na newly trained pet and Jewels.", 32, Ink, false);
-    PillButton(card, "WishButton", { 450, 140 }, { 600, 130 }, "WISH!", Violet, [&flow] { flow.Ascend(); }, 60);
+    PillButton(
+        card, "WishButton", { 450, 140 }, { 600, 130 }, "WISH!", Violet, [&flow] { flow.Ascend(); }, 60);
 
     auto& wishAnim = card.AddComponent<Animator>();
     wishAnim.updateUnscaled = true;
@@ -298,7 +302,8 @@ void BuildStory(GameObject& root, const GameScene::Options& options)
     next.SetActive(false);
     story.hand->SetActive(false);
     // Above the boost buttons along the table's front, below the first speaker's balloon.
-    PillButton(panel, "SkipButton", { 900, 372 }, { 260, 80 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
+    PillButton(
+        panel, "SkipButton", { 900, 372 }, { 260, 80 }, "SKIP", Grey, [&story] { story.ChangeStage(true); }, 40);
 
     anim.AddState("Hidden", Still("Hidden"));
     AnimationClip start("Start");

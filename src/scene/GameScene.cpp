@@ -52,7 +52,10 @@ constexpr float MealSize = 520;
 
 // Order of the controllers' frame steps: the player logic reads the touch and bites
 // before the meal runs its own step, then the HUD's flying numbers move.
-enum UpdateOrder { PlayerOrder = 0, EnemyOrder = 10, HudOrder = 20, FlyingOrder = 30 };
+enum UpdateOrder { PlayerOrder = 0,
+    EnemyOrder = 10,
+    HudOrder = 20,
+    FlyingOrder = 30 };
 
 void BuildMealAnimator(GameObject& meal, EnemyScript& enemy, AnimationEventsScript& events)
 {

@@ -10,7 +10,7 @@ inline constexpr int LoadingSceneIndex = 0;
 inline constexpr int GameSceneIndex = 1;
 
 struct Options {
-    std::string dataFolder;  // the player's data folder (save file)
+    std::string dataFolder;   // the player's data folder (save file)
     std::string designFolder; // data/: locations, names
     bool tutorial = true;     // the lessons' overlay; tests of other screens leave it out
     bool debug = false;       // the developer panel is built, with its DEBUG button

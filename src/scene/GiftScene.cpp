@@ -93,7 +93,8 @@ void BuildPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player,
     panels.alienAmountText = &Label(card, "Amount", { 440, 430 }, { 800, 90 }, "", 60, Ink);
     // The larger gifts are claimed through a video; the small Koin bag's collect button
     // lies over the video button, so that one is collected directly.
-    PillButton(card, "VideoButton", { 440, 250 }, { 560, 120 }, "▶ WATCH TO CLAIM", Violet, [&player] { player.WatchVideoAlienReward(); }, 44);
+    PillButton(
+        card, "VideoButton", { 440, 250 }, { 560, 120 }, "▶ WATCH TO CLAIM", Violet, [&player] { player.WatchVideoAlienReward(); }, 44);
     panels.alienCollectButton = &PillButton(card, "CollectButton", { 440, 250 }, { 560, 120 }, "COLLECT", Green,
         [&player] { player.CollectAlienReward(); });
     PillButton(card, "CloseButton", { 440, 90 }, { 400, 100 }, "CLOSE", Grey, [&panels] { panels.ExitAlienPanel(); });

@@ -203,7 +203,7 @@ private:
             const auto r = InOverlay(*card);
             const float half = lineCard->Rect().sizeDelta.y / 2;
             lineY = r.y + r.height + LineGap + half + half <= TopOfTheSky ? r.y + r.height + LineGap + half
-                                                                         : std::max(half + LineGap, r.y - LineGap - half);
+                                                                          : std::max(half + LineGap, r.y - LineGap - half);
         }
         lineCard->Rect().anchoredPosition.y = lineY;
     }

@@ -18,7 +18,8 @@
 AdManager* AdManager::Instance = nullptr;
 
 AdManager::AdManager(std::unique_ptr<AdService> adService, std::string settings)
-    : service(std::move(adService)), settingsPath(std::move(settings))
+    : service(std::move(adService))
+    , settingsPath(std::move(settings))
 {
 }
 

@@ -12,7 +12,9 @@ InsightManager* InsightManager::Instance = nullptr;
 
 InsightManager::InsightManager(std::shared_ptr<EngineAnalytics> firstService,
     std::shared_ptr<SecondAnalytics> secondService, std::unique_ptr<PushService> pushService)
-    : first(std::move(firstService)), second(std::move(secondService)), push(std::move(pushService))
+    : first(std::move(firstService))
+    , second(std::move(secondService))
+    , push(std::move(pushService))
 {
 }
 

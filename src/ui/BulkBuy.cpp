@@ -138,10 +138,11 @@ const BulkBuy::Ladder& BulkBuy::LadderOf(PlayerScript& player, int row)
     ladder.steps = std::min(StepsToStop(row, level), MostLevels);
     for (int k = 0; k < ladder.steps; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        ladder.cost[i] = k == 0 ? live : row == 0 ? player.TapLevelUpCostAt(level + k) : player.PetLevelUpCostAt(row - 1, level + k);
+        ladder.cost[i] = k == 0 ? live : row == 0 ? player.TapLevelUpCostAt(level + k)
+                                                  : player.PetLevelUpCostAt(row - 1, level + k);
         ladder.total[i] = k == 0 ? ladder.cost[0]
                                  : numbers.AddOrSubtractNumbers(ladder.total[i - 1][0], ladder.total[i - 1][1], ladder.cost[i][0],
-                                       ladder.cost[i][1], true, true);
+                                     ladder.cost[i][1], true, true);
     }
     return ladder;
 }

@@ -14,7 +14,9 @@ class Text;
 class PlayerScript;
 
 // How many levels one press of an upgrade row buys.
-enum class BulkMode { One = 0, Ten = 1, Max = 2 };
+enum class BulkMode { One = 0,
+    Ten = 1,
+    Max = 2 };
 
 // The x1 / x10 / max switch over the upgrade list. A press of a row buys its levels
 // one after another through the row's own upgrade, so each level costs, sounds,

@@ -26,7 +26,8 @@ void FloatingNumber::OnEnable()
         text = gameObject().GetComponentInChildren<engine::Text>();
     if (!text)
         return;
-    shown.assign(tapNumber ? "-" : bigBite ? "" : "+");
+    shown.assign(tapNumber ? "-" : bigBite ? ""
+                                           : "+");
     shown.append(value);
     text->SetText(shown);
 }

@@ -25,7 +25,8 @@ public:
     void OnEnable() override;
     void ReturnToPool();
 
-    int PoolNumber() const { return tapNumber ? 0 : bigBite ? 3 : 1; }
+    int PoolNumber() const { return tapNumber ? 0 : bigBite ? 3
+                                                            : 1; }
 
 private:
     ObjectPooler* objectPooler = nullptr;

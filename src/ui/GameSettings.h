@@ -8,7 +8,11 @@
 struct GameSettings {
     // Links 1 to 4 and 6 of OpenLink, in that order; link 5 is the store page.
     static constexpr std::array<const char*, 5> LinkFields = {
-        "termsOfService", "privacyPolicy", "analyticsOptOut", "adPrivacyPolicy", "website",
+        "termsOfService",
+        "privacyPolicy",
+        "analyticsOptOut",
+        "adPrivacyPolicy",
+        "website",
     };
     // Each an http or https address, or the file:// address of a page that ships
     // with the game.

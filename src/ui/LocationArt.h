@@ -9,7 +9,7 @@
 // One location's look: its name, colours, eight meals and its Mega Meal, read from
 // data/locations.json.
 struct Food {
-    std::string image;                // an emoji
+    std::string image;                   // an emoji
     std::array<engine::Color, 4> colors; // the crumbs it sheds
 };
 
@@ -19,7 +19,7 @@ struct SpriteArrays {
 
 struct LocationArt {
     std::vector<std::string> ZoneNames;   // by location number - 1
-    std::vector<engine::Color> skyColors;  // the location picture
+    std::vector<engine::Color> skyColors; // the location picture
     std::vector<engine::Color> tableColors;
     std::vector<SpriteArrays> foodImages;
 

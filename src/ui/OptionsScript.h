@@ -21,7 +21,8 @@ class OptionsScript : public engine::Behaviour {
 public:
     static OptionsScript* Instance;
 
-    explicit OptionsScript(std::string dataFolder) : m_folder(std::move(dataFolder)) { }
+    explicit OptionsScript(std::string dataFolder)
+        : m_folder(std::move(dataFolder)) { }
 
     // Scene references: the controls that show the options.
     std::array<engine::GameObject*, 3> notationSelected {}; // by Notation

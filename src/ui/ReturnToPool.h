@@ -10,8 +10,11 @@ class ReturnToPool : public engine::Behaviour {
 public:
     int poolNumber = 0; // scene data
 
-    explicit ReturnToPool(int pool = 0) : poolNumber(pool) { }
-    ReturnToPool(const ReturnToPool& other) : Behaviour(other), poolNumber(other.poolNumber) { }
+    explicit ReturnToPool(int pool = 0)
+        : poolNumber(pool) { }
+    ReturnToPool(const ReturnToPool& other)
+        : Behaviour(other)
+        , poolNumber(other.poolNumber) { }
     std::unique_ptr<engine::Component> Clone() const override { return CloneOf(*this); }
 
     void Awake() override;

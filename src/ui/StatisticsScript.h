@@ -23,7 +23,8 @@ public:
     static StatisticsScript* Instance;
     static constexpr float SaveEverySeconds = 30;
 
-    explicit StatisticsScript(std::string dataFolder) : m_folder(std::move(dataFolder)) { }
+    explicit StatisticsScript(std::string dataFolder)
+        : m_folder(std::move(dataFolder)) { }
 
     // Scene references: the panel's values, in the order of Rows.
     static constexpr std::array<const char*, 9> Rows = { "Taps", "Meals eaten", "Mega Meals eaten", "Mega Meals failed",

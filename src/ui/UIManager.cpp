@@ -193,7 +193,10 @@ engine::Task UIManager::JewlsAdding(int jewls, int jwlBefore)
     co_await engine::WaitRealSeconds(0.8f);
     while (left > 0) {
         // Never more than is left, so an amount that is not a multiple of 5 ends on itself.
-        const int step = std::min(left > 200 ? 100 : left > 100 ? 50 : left > 40 ? 10 : 5, left);
+        const int step = std::min(left > 200 ? 100 : left > 100 ? 50
+                : left > 40                                     ? 10
+                                                                : 5,
+            left);
         shown += step;
         left -= step;
         if (addingJewelsNumbText)

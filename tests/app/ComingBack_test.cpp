@@ -123,7 +123,7 @@ TEST_F(ComingBack, BoostsRunningAtQuitRunOnAndLeaveEveryLevelWhereItWas)
 {
     struct Case {
         const char* name;
-        double plainSeconds;  // a run without boosts first, to buy pets
+        double plainSeconds;   // a run without boosts first, to buy pets
         double boostedSeconds; // then a run that starts the boosts, from 10:00:00
         const char* back;      // when the player starts again
         std::vector<bool> runningAtQuit, runningBack;

@@ -25,7 +25,7 @@ std::map<std::string, std::pair<std::string, std::int64_t>> Snapshot(const fs::p
 {
     std::map<std::string, std::pair<std::string, std::int64_t>> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        struct stat status {};
+        struct stat status { };
         ::lstat(entry.path().c_str(), &status);
         files[entry.path().filename().string()]
             = { GameProcess::Read(entry.path()), status.st_mtim.tv_sec * 1'000'000'000LL + status.st_mtim.tv_nsec };

@@ -87,7 +87,7 @@ protected:
 struct DiskFault {
     const char* name;
     std::vector<FaultyFileSystem::Fault> faults; // a suffix "<file>" stands for the file's name
-    const char* step; // as the failure names it
+    const char* step;                            // as the failure names it
 };
 
 // A full or failing disk at any step of a write leaves the file as it was, whole,

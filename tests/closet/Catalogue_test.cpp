@@ -62,7 +62,8 @@ TEST(ClosetCatalogue, AFaultNamesTheFileAndTheField)
              auto& hats = j["categories"][0]["items"];
              while (hats.size() > 6)
                  hats.erase(hats.size() - 1);
-         }, "categories[0].items must list at least 7" },
+         },
+            "categories[0].items must list at least 7" },
         { "an item that is no object", [](json& j) { j["categories"][1]["items"][3] = 7; }, "categories[1].items[3] must be an object" },
         { "a negative price", [](json& j) { j["categories"][1]["items"][3]["cost"] = -5; }, "categories[1].items[3].cost must be" },
         { "a price in a float", [](json& j) { j["categories"][1]["items"][3]["cost"] = 2.5; }, "categories[1].items[3].cost must be" },

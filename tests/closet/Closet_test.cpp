@@ -183,7 +183,8 @@ TEST_F(Closet, AnItemIsWornByOneMemberAtATimeButItemZeroByAny)
     OpenCloset();
     for (int cat = 0; cat < 4; ++cat) {
         SCOPED_TRACE("category " + std::to_string(cat));
-        const int item = cat == 3 ? 1 : cat == 2 ? 1 : 2;
+        const int item = cat == 3 ? 1 : cat == 2 ? 1
+                                                 : 2;
         DressMember(1);
         BuyItem(cat, item);
         ASSERT_EQ(Worn(1)[static_cast<std::size_t>(cat)], item);

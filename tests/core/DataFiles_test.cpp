@@ -88,7 +88,9 @@ TEST_F(DataFiles, ANotificationsFileWithAFieldOfTheWrongTypeIsKeptAsideAndStarte
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         const auto file = folder / "notifications.json";
-        { std::ofstream(file) << content; }
+        {
+            std::ofstream(file) << content;
+        }
 
         StartOn(MS_DATA_DIR);
         if (HasFatalFailure())
@@ -136,14 +138,18 @@ TEST_F(DataFiles, ASettingsLinkOpensOnlyTheWebOrAPageBesideTheSettings)
         std::filesystem::create_directories(folder);
         const auto design = folder / "design";
         std::filesystem::copy(MS_DATA_DIR, design);
-        { std::ofstream(folder / "elsewhere.html") << "<p>not the game's</p>"; }
+        {
+            std::ofstream(folder / "elsewhere.html") << "<p>not the game's</p>";
+        }
         std::filesystem::create_symlink(folder / "elsewhere.html", design / "outside.html");
         std::filesystem::create_directory(design / "folder.html");
         std::ifstream in(design / "settings.json");
         auto settings = nlohmann::json::parse(in);
         in.close();
         settings["links"]["privacyPolicy"] = c.link;
-        { std::ofstream(design / "settings.json") << settings.dump(2); }
+        {
+            std::ofstream(design / "settings.json") << settings.dump(2);
+        }
 
         StartOn(design);
         if (HasFatalFailure())

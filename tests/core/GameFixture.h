@@ -114,6 +114,6 @@ protected:
     std::unique_ptr<engine::TestScene> scene;
     // The lessons' overlay pauses a new player's game; only the tests of the lessons want it.
     bool lessons = false;
-    bool debug = false; // built with the developer panel
+    bool debug = false;               // built with the developer panel
     std::string design = MS_DATA_DIR; // the design data the game is built from (data/)
 };

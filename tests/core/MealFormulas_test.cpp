@@ -16,8 +16,14 @@ struct MealCase {
 TEST(MealFormulas, HealthOfListedMeals)
 {
     const MealCase cases[] = {
-        { 1, false, 10, 0 }, { 5, false, 22, 0 }, { 10, false, 34, 0 }, { 49, false, 209, 0 },
-        { 50, true, 1464, 0 }, { 50, false, 209, 0 }, { 100, false, 1034, 0 }, { 100, true, 7244, 0 },
+        { 1, false, 10, 0 },
+        { 5, false, 22, 0 },
+        { 10, false, 34, 0 },
+        { 49, false, 209, 0 },
+        { 50, true, 1464, 0 },
+        { 50, false, 209, 0 },
+        { 100, false, 1034, 0 },
+        { 100, true, 7244, 0 },
     };
     BigNumberCalculator calc;
     for (const auto& c : cases) {
@@ -36,8 +42,12 @@ TEST(MealFormulas, GoldDropOfListedMeals)
         float koins;
     };
     const DropCase cases[] = {
-        { 1, false, 1, 1 }, { 10, false, 1, 2 }, { 49, false, 1, 17 }, { 50, true, 1, 136 },
-        { 100, true, 1, 680 }, { 49, false, 2, 34 },
+        { 1, false, 1, 1 },
+        { 10, false, 1, 2 },
+        { 49, false, 1, 17 },
+        { 50, true, 1, 136 },
+        { 100, true, 1, 680 },
+        { 49, false, 2, 34 },
     };
     BigNumberCalculator calc;
     for (const auto& c : cases) {

@@ -634,7 +634,7 @@ TEST_F(Boosts, SwitchingWithoutHelpersBringsNoFigure)
 TEST_F(Boosts, ARestoredBoostShowsItsTimeBehindTheStartUpsPanels)
 {
     record().jewls = 100;
-    BuyWithJewels(2); // gold: 900 s
+    BuyWithJewels(2);           // gold: 900 s
     record().petsLevels[0] = 5; // pets that ate while the game was closed
     Seconds(10);
     Reopen(10 * Minute);

@@ -28,10 +28,26 @@ protected:
 TEST_F(Squad, TheHungriestMemberOfEachLocation)
 {
     const SquadMember byLocation[20] = {
-        SquadMember::EMBER, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::EMBER, SquadMember::STELLA,
-        SquadMember::TOPAZ, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::PEONY, SquadMember::PEONY,
-        SquadMember::STELLA, SquadMember::TOPAZ, SquadMember::BISCUIT, SquadMember::EMBER, SquadMember::PEONY,
-        SquadMember::STELLA, SquadMember::PEONY, SquadMember::EMBER, SquadMember::BISCUIT, SquadMember::STELLA,
+        SquadMember::EMBER,
+        SquadMember::TOPAZ,
+        SquadMember::BISCUIT,
+        SquadMember::EMBER,
+        SquadMember::STELLA,
+        SquadMember::TOPAZ,
+        SquadMember::TOPAZ,
+        SquadMember::BISCUIT,
+        SquadMember::PEONY,
+        SquadMember::PEONY,
+        SquadMember::STELLA,
+        SquadMember::TOPAZ,
+        SquadMember::BISCUIT,
+        SquadMember::EMBER,
+        SquadMember::PEONY,
+        SquadMember::STELLA,
+        SquadMember::PEONY,
+        SquadMember::EMBER,
+        SquadMember::BISCUIT,
+        SquadMember::STELLA,
     };
     for (int location = 0; location <= 21; ++location) {
         record().zoneNumber = location;

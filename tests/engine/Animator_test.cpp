@@ -31,12 +31,19 @@ TEST(AnimationClipTest, SamplesKeysWithTheirEases)
         float time, expected;
     };
     const Case cases[] = {
-        { AnimatedProperty::Alpha, -1, 0 }, { AnimatedProperty::Alpha, 0.25f, 0.25f }, { AnimatedProperty::Alpha, 2, 1 },
-        { AnimatedProperty::ScaleX, 0.25f, 0.15625f }, { AnimatedProperty::ScaleX, 0.5f, 0.5f },
+        { AnimatedProperty::Alpha, -1, 0 },
+        { AnimatedProperty::Alpha, 0.25f, 0.25f },
+        { AnimatedProperty::Alpha, 2, 1 },
+        { AnimatedProperty::ScaleX, 0.25f, 0.15625f },
+        { AnimatedProperty::ScaleX, 0.5f, 0.5f },
         { AnimatedProperty::ScaleY, 0.5f, 0.75f },
-        { AnimatedProperty::Rotation, 0, 10 }, { AnimatedProperty::Rotation, 0.99f, 10 }, { AnimatedProperty::Rotation, 1, 20 },
-        { AnimatedProperty::PositionX, 0.5f, 4 }, { AnimatedProperty::PositionX, 1, 9 },
-        { AnimatedProperty::Active, 0.1f, 1 }, { AnimatedProperty::Active, 0.2f, 0 },
+        { AnimatedProperty::Rotation, 0, 10 },
+        { AnimatedProperty::Rotation, 0.99f, 10 },
+        { AnimatedProperty::Rotation, 1, 20 },
+        { AnimatedProperty::PositionX, 0.5f, 4 },
+        { AnimatedProperty::PositionX, 1, 9 },
+        { AnimatedProperty::Active, 0.1f, 1 },
+        { AnimatedProperty::Active, 0.2f, 0 },
     };
     for (const auto& c : cases) {
         const auto* track = clip.FindTrack(c.property);
@@ -156,9 +163,9 @@ TEST_F(AnimatorTest, TransitionsFollowTheirConditions)
     animator.AddState("Hit", AnimationClip("Hit").Scale(0, { 1.2f, 1.2f }, 0.2f, { 1, 1 }));
     animator.AddState("Sad", AnimationClip("Sad", true).Rotate(0, 0, 1, 10));
     animator.AddState("Gone", AnimationClip("Gone"));
-    animator.AddTransition("Hit").OnTrigger("Hit");        // any state, restarts itself
+    animator.AddTransition("Hit").OnTrigger("Hit"); // any state, restarts itself
     animator.AddTransition("Hit", "Idle").AtExitTime();
-    animator.AddTransition("Sad").OnBool("Sad", true);     // any state, never restarts itself
+    animator.AddTransition("Sad").OnBool("Sad", true); // any state, never restarts itself
     animator.AddTransition("Sad", "Idle").OnBool("Sad", false);
     animator.AddTransition("Idle", "Gone").OnTrigger("Leave"); // only from Idle
 
@@ -365,7 +372,9 @@ TEST(AnimatorWalk, AnimatorsSwitchedBetweenFramesStepInTheirOrder)
         GameObject& c = holder.AddChild("C");
         GameObject& d = holder.AddChild("D");
         std::vector<Animator*> animators;
-        explicit Scene(Engine& e, std::vector<std::string>& l) : engine(e), log(l)
+        explicit Scene(Engine& e, std::vector<std::string>& l)
+            : engine(e)
+            , log(l)
         {
             for (GameObject* o : { &a, &b, &c, &d }) {
                 Animator& animator = o->AddComponent<Animator>();

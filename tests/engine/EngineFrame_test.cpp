@@ -16,7 +16,9 @@ namespace {
 
 class Step : public Behaviour {
 public:
-    Step(std::vector<std::string>& journal, std::string tag, int order = 0) : m_journal(journal), m_tag(std::move(tag))
+    Step(std::vector<std::string>& journal, std::string tag, int order = 0)
+        : m_journal(journal)
+        , m_tag(std::move(tag))
     {
         SetUpdateOrder(order);
     }

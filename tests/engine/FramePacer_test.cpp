@@ -21,10 +21,10 @@ TEST(FramePacer, TheTimePassedIsPlayedWholeInShortSteps)
         { 1.0 / 60, 1, 1.0 / 60 },
         { 0.1, 1, 0.1 },
         { 0.1001, 2, 0.1001 },
-        { 0.25, 3, 0.25 },   // a calm frame
+        { 0.25, 3, 0.25 }, // a calm frame
         { 1.0, 10, 1.0 },
         { 5.0, 50, 5.0 },
-        { 60.0, 50, 5.0 },  // a machine that slept
+        { 60.0, 50, 5.0 }, // a machine that slept
         { 0, 0, 0 },
     };
     for (const Case& c : cases) {

@@ -15,7 +15,9 @@ namespace {
 // Writes what happens to it into a shared journal.
 class Probe : public Behaviour {
 public:
-    Probe(std::vector<std::string>& journal, std::string tag) : m_journal(&journal), m_tag(std::move(tag)) { }
+    Probe(std::vector<std::string>& journal, std::string tag)
+        : m_journal(&journal)
+        , m_tag(std::move(tag)) { }
     std::unique_ptr<Component> Clone() const override { return CloneOf(*this); }
     void Awake() override { Note("awake"); }
     void Start() override { Note("start"); }

@@ -64,7 +64,7 @@ TEST(LayoutCache, ChildWorldRectFollowsEveryChangeAbove)
                 c.anchorMax = { 1, 1 };
                 c.sizeDelta = { 0, 0 };
                 c.anchoredPosition = { 0, 0 };
-                (void)c.WorldRect(); // kept at the old size ...
+                (void)c.WorldRect();                      // kept at the old size ...
                 t.parent.Rect().sizeDelta = { 200, 100 }; // ... then the parent shrinks
             },
             { 100, 100, 200, 100 } },

@@ -157,7 +157,9 @@ TEST_F(DataPath, FollowsXdgThenHomeAndCreatesTheFolder)
 TEST_F(DataPath, AFolderThatCannotBeMadeIsAWarning)
 {
     std::filesystem::create_directories(dir);
-    { std::ofstream(dir / "file") << "x"; }
+    {
+        std::ofstream(dir / "file") << "x";
+    }
     Debug::SetEcho(false);
     Debug::ClearCapture();
     Application::SetPersistentDataPath((dir / "file" / "sub").string());

@@ -189,8 +189,7 @@ TEST_F(SequenceTest, AwaitingATaskRunsItToItsEndInsideTheSequence)
     auto handle = Sequences::Start(WaitThenSet([this] { return Outer(log); }, done), nullptr);
     EXPECT_EQ(log, (std::vector<std::string> { "outer start", "inner 1 start" }));
     EXPECT_EQ(FramesUntil(done), 60);
-    EXPECT_EQ(log, (std::vector<std::string> { "outer start", "inner 1 start", "inner 1 end", "between", "instant",
-                       "inner 2 start", "inner 2 end", "outer end" }));
+    EXPECT_EQ(log, (std::vector<std::string> { "outer start", "inner 1 start", "inner 1 end", "between", "instant", "inner 2 start", "inner 2 end", "outer end" }));
     EXPECT_FALSE(handle.Running());
 }
 

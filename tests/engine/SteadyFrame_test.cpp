@@ -57,7 +57,7 @@ TEST(SteadyFrame, AllocatesNothing)
     for (int i = 0; i < 10; ++i) {
         GameObject& row = TestScene::AddBox(content, "Row", { 0, 100.0f * i, 1080, 90 });
         row.AddComponent<Image>(Color { 255, 255, 255, 255 }, 12);
-        row.AddComponent<Button>([] { });
+        row.AddComponent<Button>([] {});
         TestScene::AddBox(row, "Name", { 20, 10, 600, 70 }).AddComponent<Text>("Pet");
     }
     (void)meal.StartSequence(Blink(meal));

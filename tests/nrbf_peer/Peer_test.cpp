@@ -29,9 +29,18 @@ json List(const std::vector<T>& v, F each)
         out.push_back(each(x));
     return out;
 }
-json Ints(const std::vector<int>& v) { return List(v, [](int x) { return json(x); }); }
-json Bools(const std::vector<bool>& v) { return List(v, [](bool x) { return json(x); }); }
-json Dates(const std::vector<engine::DateTime>& v) { return List(v, [](engine::DateTime x) { return Date(x); }); }
+json Ints(const std::vector<int>& v)
+{
+    return List(v, [](int x) { return json(x); });
+}
+json Bools(const std::vector<bool>& v)
+{
+    return List(v, [](bool x) { return json(x); });
+}
+json Dates(const std::vector<engine::DateTime>& v)
+{
+    return List(v, [](engine::DateTime x) { return Date(x); });
+}
 
 // The record as the peer prints it, field by field, written out here independently
 // of the format code so a misnamed or misplaced field shows up.
@@ -122,7 +131,8 @@ protected:
         while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
             out.append(buffer, n);
         int status = pclose(pipe);
-        EXPECT_EQ(status, 0) << command << "\n" << out;
+        EXPECT_EQ(status, 0) << command << "\n"
+                             << out;
         return out;
     }
 

@@ -31,7 +31,7 @@ double Contrast(Color a, Color b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-class DamageNumbers : public ScreenFixture {};
+class DamageNumbers : public ScreenFixture { };
 
 // A bite's number must read on the colours of every location: part of it stands
 // out clearly against the location's colour, whatever that colour is.
@@ -291,8 +291,7 @@ TEST_F(DamageNumbers, CoinsOnTheTableStayBehindTheOpenMenu)
                 auto box = OnScreen(*part);
                 box = { box.x + 20, box.y + 20, box.w - 40, box.h - 40 };
                 for (int y = std::max(0, static_cast<int>(box.y)); y < std::min(with->Height(), static_cast<int>(box.y + box.h)); ++y)
-                    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(with->Width(), static_cast<int>(box.x + box.w)); ++x)
-                    {
+                    for (int x = std::max(0, static_cast<int>(box.x)); x < std::min(with->Width(), static_cast<int>(box.x + box.w)); ++x) {
                         // The menu lets a trace of the table through; a coin drawn over it shows whole.
                         const Color a = with->At(x, y), b = without->At(x, y);
                         drawnOver += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60 ? 1 : 0;

@@ -4,7 +4,7 @@
 
 namespace {
 
-class LocationScreen : public ScreenFixture {};
+class LocationScreen : public ScreenFixture { };
 
 // Each location shows its own drifting motes, over the scene and over the table,
 // and no other location's.

@@ -131,7 +131,7 @@ TEST_F(MealScreen, AFrenzyGlowsSoftlyWithItsMeterAndEndsWithThePause)
     enemy()->health = enemy()->maxHealth = 1e9f;
     enemy()->destroyParticle->gameObject().SetActive(false);
     for (int tap = 0; tap < 20 * 5; ++tap) { // 20 a second for five seconds: two busy windows
-        TapMeal(); // two frames
+        TapMeal();                           // two frames
         scene->Tick();
     }
     ASSERT_GT(player()->tapMultiplier, 1.0f);

@@ -80,7 +80,7 @@ TEST_F(AdsTest, ARewardedVideoGrantsItsRewardOnceAfterItCloses)
         Request(reward);
         ASSERT_TRUE(ads->showing);
         ads->Finish(true); // rewarded and ended, then closed
-        Seconds(4); // the coins and Jewels fly to their counters
+        Seconds(4);        // the coins and Jewels fly to their counters
         EXPECT_EQ(record().jewls - jewelsBefore, jewels);
         EXPECT_EQ(record().coins > koinsBefore, koins);
         // A second close without a new reward pays nothing more.
@@ -180,7 +180,7 @@ TEST_F(AdsTest, AVideoMutesEverythingAndClosingRestoresTheSettings)
 
 // Who starts the ad service: for a player the game knows, the record's loading; for a
 // new one, the answer to the consent prompt.
-class AdsStart : public GameFixture {};
+class AdsStart : public GameFixture { };
 
 TEST_F(AdsStart, AKnownPlayerStartsTheServiceAtLoadANewOneAfterConsent)
 {

@@ -105,7 +105,9 @@ TEST(FileNotificationsTest, KeepsTheReminderInTheDataFolderUntilCancelled)
     EXPECT_EQ(file.CheckStatus(1), NotificationService::Status::Unknown);
 
     // A damaged file is replaced, with a warning, rather than stopping the game.
-    { std::ofstream(folder / "notifications.json") << "{ not json"; }
+    {
+        std::ofstream(folder / "notifications.json") << "{ not json";
+    }
     EXPECT_EQ(file.CheckStatus(1), NotificationService::Status::Unknown);
     file.SendNotification({ "t", "x", "", "", Noon }, "1", 1);
     EXPECT_NE(file.CheckStatus(1), NotificationService::Status::Unknown);

@@ -107,9 +107,9 @@ TEST_F(BulkBuying, APressBuysItsLevelsAndChargesWhatTheRowShows)
         const char* what;
         const char* segment;
         int row, from;
-        int affordable;  // levels the Koins pay for (with half the next one's price over); -1: plenty
-        int bought;      // levels the press buys
-        int shown;       // levels whose price the row shows
+        int affordable; // levels the Koins pay for (with half the next one's price over); -1: plenty
+        int bought;     // levels the press buys
+        int shown;      // levels whose price the row shows
     };
     const Case cases[] = {
         { "x1 buys one level, as ever", "Mode1", 0, 12, -1, 1, 1 },

@@ -78,7 +78,7 @@ TEST_F(KoinsPerSecondHud, TheRateShownIsWhatPlayPays)
         player()->petsDPSTotal = c.bps;
         player()->petsDPSTotalDecimals = 0;
         player()->tapDamage = 3; // as a few bite levels make it
-        Play(8, c.taps); // past the five seconds of bites the rate looks back on
+        Play(8, c.taps);         // past the five seconds of bites the rate looks back on
         // Meals grow as they go: the rate read every second, against what those seconds paid.
         const double before = Earned();
         double shown = 0;

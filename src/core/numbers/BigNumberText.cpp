@@ -23,8 +23,29 @@ namespace {
 
 // Index = thousands exponent of the shown value; "e" only prefixes the scientific form.
 constexpr std::string_view Letters[23] = {
-    "", "K", "M", "B", "T", "q", "Q", "s", "S", "O", "N", "d",
-    "D", "!", "@", "#", "$", "%", "^", "&", "*", "1000*", "e",
+    "",
+    "K",
+    "M",
+    "B",
+    "T",
+    "q",
+    "Q",
+    "s",
+    "S",
+    "O",
+    "N",
+    "d",
+    "D",
+    "!",
+    "@",
+    "#",
+    "$",
+    "%",
+    "^",
+    "&",
+    "*",
+    "1000*",
+    "e",
 };
 
 } // namespace
@@ -149,10 +170,12 @@ std::string FormatAny(float firstNumb, int decimals)
     // Wide enough that carrying into the suffix never overflows, whatever the exponent.
     long long exponent = decimals;
     // Plain counts such as Jewels can pass a million: carry them into the suffix as normal form would.
-    while (firstNumb >= 1'000'000.0f) [[unlikely]] {
-        firstNumb /= 1000.0f;
-        exponent += 1;
-    }
+    while (firstNumb >= 1'000'000.0f)
+        [[unlikely]]
+        {
+            firstNumb /= 1000.0f;
+            exponent += 1;
+        }
 
     const bool thousands = firstNumb >= 1000.0f;
     const auto [whole, tenths] = Shown(firstNumb, thousands);

@@ -24,7 +24,8 @@ std::string ScientificText::Format(float mantissa, int exponent, bool engineerin
     const double scaled = m / std::pow(10.0, digits - 2);
     const int significant = std::clamp(static_cast<int>(std::floor(scaled * (1 + 1e-6))), 100, 999);
     const int decimals = 3 - whole; // 0 to 2
-    const int unit = decimals == 2 ? 100 : decimals == 1 ? 10 : 1;
+    const int unit = decimals == 2 ? 100 : decimals == 1 ? 10
+                                                         : 1;
     std::string text = mantissa < 0 ? "-" : "";
     text += std::to_string(significant / unit);
     // No trailing zeros: 1.20e45 reads 1.2e45, 1.00e45 reads 1e45.

@@ -10,7 +10,26 @@ namespace MealFormulas {
 namespace {
 
 constexpr std::array<float, 20> MegaMealBase = {
-    70, 70, 50, 46, 45, 60, 100, 100, 100, 120, 100, 100, 100, 100, 100, 140, 100, 180, 100, 100,
+    70,
+    70,
+    50,
+    46,
+    45,
+    60,
+    100,
+    100,
+    100,
+    120,
+    100,
+    100,
+    100,
+    100,
+    100,
+    140,
+    100,
+    180,
+    100,
+    100,
 };
 
 // A float power as the game always computed it: in double, narrowed to float.

@@ -84,7 +84,7 @@ inline constexpr std::int32_t LibraryId = 2;
 // of one of our files compares against them.
 struct RecordMetadata {
     ClassMetadata playerData, category, character, list;
-    std::vector<std::uint8_t> start; // the header, the library and the root's class record
+    std::vector<std::uint8_t> start;                       // the header, the library and the root's class record
     std::vector<std::uint8_t> categoryName, characterName; // as an array names its element class
 };
 

@@ -34,7 +34,10 @@ struct ReadResult {
     std::string error; // what is wrong and at which byte offset, when !ok
     // When !ok: what stopped the reading. At the end of the bytes, or at one of the
     // reader's bounds, everything read until then was sound.
-    enum class Stop { Fault, End, Bound } stop = Stop::Fault;
+    enum class Stop { Fault,
+        End,
+        Bound } stop
+        = Stop::Fault;
 };
 // Our own files (and BinaryFormatter's, laid out the same) are read straight into
 // the record; any other file goes through the generic graph reader, which reads

@@ -200,7 +200,7 @@ private:
         void Characters(const char*, const std::vector<Character>& v) { w.ClassArray(Metadata().characterName, v.size()); }
     };
 
-    void Reference() 
+    void Reference()
     {
         m_out.Byte(static_cast<std::uint8_t>(RecordType::MemberReference));
         m_out.Int32(m_nextReference++);
@@ -245,7 +245,7 @@ private:
             return;
         m_out.Byte(static_cast<std::uint8_t>(RecordType::BinaryArray));
         m_out.Int32(m_nextObject++);
-        m_out.Byte(0); // single
+        m_out.Byte(0);  // single
         m_out.Int32(1); // rank
         m_out.Int32(static_cast<std::int32_t>(size));
         m_out.Byte(static_cast<std::uint8_t>(BinaryType::Class));
@@ -495,7 +495,7 @@ private:
             return;
         m_in.Expect(RecordType::BinaryArray);
         m_in.ExpectInt32(m_nextObject++);
-        m_in.Expect(0); // single
+        m_in.Expect(0);      // single
         m_in.ExpectInt32(1); // rank
         const std::size_t n = Elements(MaxEntries, 5);
         m_in.Expect(static_cast<std::uint8_t>(BinaryType::Class));

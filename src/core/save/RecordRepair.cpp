@@ -31,7 +31,8 @@ std::string Text(float value)
 
 class Repairer {
 public:
-    explicit Repairer(engine::DateTime now) : m_now(now) { }
+    explicit Repairer(engine::DateTime now)
+        : m_now(now) { }
 
     std::vector<std::string> lines;
 

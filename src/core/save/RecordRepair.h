@@ -19,16 +19,16 @@ namespace RecordRepair {
 // loops over levels and exponents stay short below them. A value that play raises
 // is taken as it is up to twice its limit (its ceiling, below), and one beyond is
 // set to the limit.
-inline constexpr int MaxLevel = 10'000;            // bite and pet levels
+inline constexpr int MaxLevel = 10'000; // bite and pet levels
 inline constexpr int MaxWishes = 10'000;
-inline constexpr int MaxJewels = 1'000'000'000;    // twice that still leaves room in an int
-inline constexpr int MaxCount = 1'000'000'000;     // counters that only grow (retention)
-inline constexpr int MaxExponent = 1'000'000;      // thousands exponent of the Koins
-inline constexpr int MaxItemNumber = 999;          // closet item numbers
-inline constexpr int MaxItemsOwned = 1000;         // entries in one category's list
+inline constexpr int MaxJewels = 1'000'000'000; // twice that still leaves room in an int
+inline constexpr int MaxCount = 1'000'000'000;  // counters that only grow (retention)
+inline constexpr int MaxExponent = 1'000'000;   // thousands exponent of the Koins
+inline constexpr int MaxItemNumber = 999;       // closet item numbers
+inline constexpr int MaxItemsOwned = 1000;      // entries in one category's list
 static_assert(MaxItemsOwned > MaxItemNumber, "a list of each item once must fit");
 inline constexpr int RockyMaxLevel = 6;
-inline constexpr int BestieMaxLevel = 99;          // a card shows two digits
+inline constexpr int BestieMaxLevel = 99; // a card shows two digits
 
 // The most a value that play raises may hold: what a load takes as it is. Play
 // stops there too, so a record the checks took is never cut at a later start.

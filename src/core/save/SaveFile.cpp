@@ -152,7 +152,7 @@ SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std:
         error = std::string("cannot open: ") + std::strerror(-fd);
         return ReadStatus::Failed;
     }
-    struct stat status {};
+    struct stat status { };
     if (m_fs.Fstat(fd, status) == 0 && !S_ISREG(status.st_mode)) {
         error = S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
         m_fs.Close(fd);

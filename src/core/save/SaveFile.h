@@ -38,7 +38,9 @@ public:
     const std::string& TemporaryPath() const { return m_file.TemporaryPath(); }
     const std::string& BackupPath() const { return m_backupPath; }
 
-    enum class Source { None, Save, Backup };
+    enum class Source { None,
+        Save,
+        Backup };
     struct Loaded {
         Source source = Source::None; // None: nothing readable, a new player starts
         PlayerData record;
@@ -74,7 +76,12 @@ public:
 private:
     // TooLarge: `bytes` holds the first MaxFileSize bytes. BeyondLimits: a record
     // sound as far as it was read, and more than this game reads.
-    enum class ReadStatus { Missing, Empty, Read, Failed, TooLarge, BeyondLimits };
+    enum class ReadStatus { Missing,
+        Empty,
+        Read,
+        Failed,
+        TooLarge,
+        BeyondLimits };
     ReadStatus ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
     ReadStatus ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record, std::string& error);
     Loaded Refuse(const std::string& path, const std::string& error);

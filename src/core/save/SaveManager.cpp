@@ -7,7 +7,6 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 
-
 SaveManager* SaveManager::Instance = nullptr;
 
 using namespace PlayerDataShape;

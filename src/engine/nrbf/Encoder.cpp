@@ -92,7 +92,6 @@ void Encoder::ClassRecord(const ClassMetadata& metadata, std::int32_t id)
     Bytes(metadata.bytes);
 }
 
-
 void Encoder::TypeInfo(const MemberType& type, std::int32_t library)
 {
     switch (type.binary) {
@@ -112,7 +111,6 @@ void Encoder::TypeInfo(const MemberType& type, std::int32_t library)
     }
 }
 
-
 void Encoder::ClassArrayStart(std::int32_t id, std::int32_t length, BinaryType elementType, std::string_view elementClass, std::int32_t library)
 {
     assert(elementType == BinaryType::Class || elementType == BinaryType::SystemClass);
@@ -126,7 +124,6 @@ void Encoder::ClassArrayStart(std::int32_t id, std::int32_t length, BinaryType e
     if (elementType == BinaryType::Class)
         Int32(library);
 }
-
 
 void Encoder::NullRun(std::size_t run)
 {

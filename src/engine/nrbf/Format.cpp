@@ -43,14 +43,22 @@ struct NamedPrimitive {
     std::string_view name;
 };
 constexpr NamedPrimitive SystemNames[] = {
-    { PrimitiveType::Boolean, "System.Boolean" }, { PrimitiveType::Byte, "System.Byte" },
-    { PrimitiveType::Char, "System.Char" }, { PrimitiveType::Decimal, "System.Decimal" },
-    { PrimitiveType::Double, "System.Double" }, { PrimitiveType::Int16, "System.Int16" },
-    { PrimitiveType::Int32, "System.Int32" }, { PrimitiveType::Int64, "System.Int64" },
-    { PrimitiveType::SByte, "System.SByte" }, { PrimitiveType::Single, "System.Single" },
-    { PrimitiveType::TimeSpan, "System.TimeSpan" }, { PrimitiveType::DateTime, "System.DateTime" },
-    { PrimitiveType::UInt16, "System.UInt16" }, { PrimitiveType::UInt32, "System.UInt32" },
-    { PrimitiveType::UInt64, "System.UInt64" }, { PrimitiveType::String, "System.String" },
+    { PrimitiveType::Boolean, "System.Boolean" },
+    { PrimitiveType::Byte, "System.Byte" },
+    { PrimitiveType::Char, "System.Char" },
+    { PrimitiveType::Decimal, "System.Decimal" },
+    { PrimitiveType::Double, "System.Double" },
+    { PrimitiveType::Int16, "System.Int16" },
+    { PrimitiveType::Int32, "System.Int32" },
+    { PrimitiveType::Int64, "System.Int64" },
+    { PrimitiveType::SByte, "System.SByte" },
+    { PrimitiveType::Single, "System.Single" },
+    { PrimitiveType::TimeSpan, "System.TimeSpan" },
+    { PrimitiveType::DateTime, "System.DateTime" },
+    { PrimitiveType::UInt16, "System.UInt16" },
+    { PrimitiveType::UInt32, "System.UInt32" },
+    { PrimitiveType::UInt64, "System.UInt64" },
+    { PrimitiveType::String, "System.String" },
 };
 } // namespace
 

@@ -14,7 +14,9 @@ namespace engine::nrbf {
 // One member value or array element: null, an inline primitive (raw bits, little
 // end first as in the file) or a reference to another object of the graph.
 struct Value {
-    enum class Kind : std::uint8_t { Null, Primitive, Reference };
+    enum class Kind : std::uint8_t { Null,
+        Primitive,
+        Reference };
     Kind kind = Kind::Null;
     PrimitiveType type = PrimitiveType::Int32;
     std::uint64_t bits = 0;
@@ -39,7 +41,7 @@ struct Value {
 struct ClassObject {
     std::string className;
     bool system = false;
-    std::size_t library = 0; // index into Graph::libraries; unused for system classes
+    std::size_t library = 0;    // index into Graph::libraries; unused for system classes
     std::vector<Value> members; // in the schema's member order
     bool operator==(const ClassObject&) const = default;
 };
@@ -62,8 +64,8 @@ struct ClassArray {
 
 struct Object {
     std::variant<ClassObject, PrimitiveArray, ClassArray> data;
-    std::int32_t id = 0;      // the id the file gave it (reader only)
-    std::size_t offset = 0;   // where its record starts in the file (reader only)
+    std::int32_t id = 0;    // the id the file gave it (reader only)
+    std::size_t offset = 0; // where its record starts in the file (reader only)
 };
 
 // An object graph: what the writer is given and what the reader produces.

@@ -547,7 +547,9 @@ private:
         m_graph.root = it->second.index;
 
         // Depth-first with our own stack: the input's depth never reaches the call stack.
-        enum : std::uint8_t { Unseen, Open, Done };
+        enum : std::uint8_t { Unseen,
+            Open,
+            Done };
         std::vector<std::uint8_t> state(m_graph.objects.size(), Unseen);
         struct Frame {
             std::size_t object;

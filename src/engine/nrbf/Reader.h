@@ -28,7 +28,9 @@ struct Limits {
 struct Error {
     // What stopped the reader: a fault in the bytes, the end of the bytes, or one of
     // its bounds on what sound bytes may ask (the bytes read until then were sound).
-    enum class Cause { Fault, End, Bound };
+    enum class Cause { Fault,
+        End,
+        Bound };
     std::size_t offset = 0;
     std::string message;
     Cause cause = Cause::Fault;

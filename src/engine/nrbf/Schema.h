@@ -46,7 +46,11 @@ struct Schema {
 
 // What an object referenced through a member of `type` must be.
 struct ReferenceTarget {
-    enum class Kind { Class, PrimitiveArray, ClassArray, Invalid } kind = Kind::Invalid;
+    enum class Kind { Class,
+        PrimitiveArray,
+        ClassArray,
+        Invalid } kind
+        = Kind::Invalid;
     PrimitiveType primitive = PrimitiveType::Int32; // PrimitiveArray
     std::string className;                          // Class, and the element class of ClassArray
     bool system = false;

@@ -71,8 +71,8 @@ private:
     int m_outChannels = 0;
     std::uint64_t m_bankVersion = 0;
     std::map<std::pair<std::string, int>, Converted> m_chunks; // by clip and pitch in 1/100
-    std::vector<Converted> m_retired; // made from older bank data, freed once silent
-    std::vector<Owner> m_owners;      // by channel: who played on it last
+    std::vector<Converted> m_retired;                          // made from older bank data, freed once silent
+    std::vector<Owner> m_owners;                               // by channel: who played on it last
     std::unordered_map<int, SourceClip> m_sources;
     std::vector<std::string> m_warned; // missing clips, logged once each
 };

@@ -43,7 +43,8 @@ void SdlEventTranslator::Translate(const SDL_Event& event, int windowWidth, int 
     case SDL_FINGERMOTION: {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
             return;
-        const Type type = event.type == SDL_FINGERDOWN ? Type::TouchBegan : event.type == SDL_FINGERUP ? Type::TouchEnded : Type::TouchMoved;
+        const Type type = event.type == SDL_FINGERDOWN ? Type::TouchBegan : event.type == SDL_FINGERUP ? Type::TouchEnded
+                                                                                                       : Type::TouchMoved;
         // Finger positions are fractions of the window.
         Touch(type, static_cast<int>(event.tfinger.fingerId), event.tfinger.x * w, event.tfinger.y * h, windowWidth, windowHeight, out);
         return;
@@ -52,7 +53,8 @@ void SdlEventTranslator::Translate(const SDL_Event& event, int windowWidth, int 
         // A held key does not repeat: one press, one tap.
         if (event.key.repeat)
             return;
-        const Key key = event.key.keysym.sym == SDLK_SPACE ? Key::Space : event.key.keysym.sym == SDLK_ESCAPE ? Key::Escape : Key::None;
+        const Key key = event.key.keysym.sym == SDLK_SPACE ? Key::Space : event.key.keysym.sym == SDLK_ESCAPE ? Key::Escape
+                                                                                                              : Key::None;
         if (key != Key::None)
             out.push_back({ Type::KeyDown, 0, 0, 0, key });
         return;

@@ -40,7 +40,10 @@ Uint32 FirstCodePoint(std::string_view s)
     if (s.empty())
         return 0;
     const auto b0 = static_cast<unsigned char>(s[0]);
-    int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    int length = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2
+        : (b0 >> 4) == 0xE                        ? 3
+        : (b0 >> 3) == 0x1E                       ? 4
+                                                  : 0;
     if (length == 0 || s.size() < static_cast<std::size_t>(length))
         return 0;
     if (length == 1)
@@ -300,7 +303,8 @@ SDL_Texture* SdlPainter::RenderText(const DrawCommand& command, int pixelSize, f
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block)
         return nullptr;
-    const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f : 1.0f;
+    const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f
+                                                                                                           : 1.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float lineX = (widest - lines[i].width) * alignFactor;
         for (const auto& piece : lines[i].pieces) {

@@ -11,7 +11,9 @@ struct WordPart {
 class LineBuilder {
 public:
     LineBuilder(const std::vector<TextRun>& runs, float maxWidth, const TextLayout::Measure& measure)
-        : m_runs(runs), m_maxWidth(maxWidth), m_measure(measure)
+        : m_runs(runs)
+        , m_maxWidth(maxWidth)
+        , m_measure(measure)
     {
     }
 

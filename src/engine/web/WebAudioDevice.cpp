@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(void, ms_audio_add, (const char* name, const std::int16_t* samples, int count, int rate), {
     Module.msAudio.add(UTF8ToString(name), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
 });
@@ -19,6 +20,7 @@ EM_JS(void, ms_audio_stop, (int id), { Module.msAudio.stop(id); });
 EM_JS(void, ms_audio_volume, (int id, float volume), { Module.msAudio.volume(id, volume); });
 EM_JS(void, ms_audio_pitch, (int id, float pitch), { Module.msAudio.pitch(id, pitch); });
 EM_JS(int, ms_audio_playing, (int id), { return Module.msAudio.playing(id) ? 1 : 0; });
+// clang-format on
 
 } // namespace
 

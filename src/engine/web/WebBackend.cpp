@@ -9,6 +9,7 @@ namespace {
 
 WebBackend* g_current = nullptr;
 
+// clang-format off
 EM_JS(void, ms_page_start, (const char* canvasId), {
     Module.msPage.start(document.getElementById(UTF8ToString(canvasId)));
 });
@@ -17,6 +18,7 @@ EM_JS(void, ms_page_follow, (int* width, int* height), {
     HEAP32[width >> 2] = size[0];
     HEAP32[height >> 2] = size[1];
 });
+// clang-format on
 
 } // namespace
 
@@ -92,7 +94,8 @@ EMSCRIPTEN_KEEPALIVE void ms_web_touch(int phase, int fingerId, float x, float y
     auto* backend = engine::WebBackend::Current();
     if (!backend || phase < 0 || phase > 2)
         return;
-    const Type type = phase == 0 ? Type::TouchBegan : phase == 1 ? Type::TouchMoved : Type::TouchEnded;
+    const Type type = phase == 0 ? Type::TouchBegan : phase == 1 ? Type::TouchMoved
+                                                                 : Type::TouchEnded;
     backend->Touch(type, fingerId, x, y);
 }
 

@@ -26,8 +26,7 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 
 template <class To, class From>
-    requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept
 {
     return __builtin_bit_cast(To, from);
 }

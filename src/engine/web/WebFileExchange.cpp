@@ -10,9 +10,11 @@ namespace {
 
 WebFileExchange* g_current = nullptr;
 
+// clang-format off
 EM_JS(void, ms_files_offer, (const char* name, const std::uint8_t* bytes, int size),
     { Module.msFiles.offer(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(void, ms_files_take, (int id, const char* name, int maxBytes), { Module.msFiles.take(id, UTF8ToString(name), maxBytes); });
+// clang-format on
 
 } // namespace
 
@@ -62,7 +64,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ms_web_file_taken(int id, std::uint8_t* byt
         taken.ok = true;
         taken.bytes.assign(bytes, bytes + size);
     } else {
-        taken.error = failure == 1 ? "no file chosen" : failure == 2 ? "the file is too large to be a save" : "the file could not be read";
+        taken.error = failure == 1 ? "no file chosen" : failure == 2 ? "the file is too large to be a save"
+                                                                     : "the file could not be read";
     }
     std::free(bytes);
     if (auto* exchange = engine::WebFileExchange::Current())

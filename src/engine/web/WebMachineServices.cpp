@@ -7,6 +7,7 @@ namespace {
 
 // A web address opens in a new tab, cut off from the game's page; a page of the
 // design data (file:///data/...) is the same file served beside the game.
+// clang-format off
 EM_JS(int, ms_open_address, (const char* address), {
     let url = UTF8ToString(address);
     if (url.startsWith('file:///data/')) url = url.substring('file:///'.length);
@@ -15,6 +16,7 @@ EM_JS(int, ms_open_address, (const char* address), {
     return 1;
 });
 EM_JS(int, ms_online, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 
 } // namespace
 

@@ -19,6 +19,7 @@ constexpr std::size_t BlockBudgetPixels = 24u << 20;
 constexpr float AscentEm = 0.928f;
 constexpr float LineSkipEm = 1.164f;
 
+// clang-format off
 EM_JS(void, ms_paint_begin, (), { Module.msPainter.begin(); });
 EM_JS(void, ms_paint_end, (), { Module.msPainter.end(); });
 EM_JS(void, ms_paint_clip, (int on, float x, float y, float w, float h), { Module.msPainter.clip(on, x, y, w, h); });
@@ -35,6 +36,7 @@ EM_JS(void, ms_paint_piece, (int id, const char* text, int length, float x, floa
 EM_JS(void, ms_paint_block, (int id, float x, float y, float px, float py, float rotation, float alpha, int flipX, int flipY),
     { Module.msPainter.drawBlock(id, x, y, px, py, rotation, alpha, flipX, flipY); });
 EM_JS(void, ms_paint_drop_blocks, (), { Module.msPainter.dropBlocks(); });
+// clang-format on
 
 int Rgb(Color c) { return c.r << 16 | c.g << 8 | c.b; }
 float Alpha(Color c) { return c.a / 255.0f; }
@@ -199,7 +201,8 @@ WebPainter::Block WebPainter::LayOut(const DrawCommand& command, int pixelSize, 
     if (block.width <= 0 || block.height <= 0)
         return block;
     block.id = ms_paint_begin_block(static_cast<int>(block.width), static_cast<int>(block.height));
-    const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f : 1.0f;
+    const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f
+                                                                                                           : 1.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float lineX = (widest - lines[i].width) * alignFactor;
         const float baseline = lineSkip * static_cast<float>(i) + std::round(pixelSize * AscentEm);

@@ -8,13 +8,18 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(void, ms_storage_flush, (), { Module.msStorage.flush(); });
+// clang-format on
 
 } // namespace
 
 std::string WebStorage::Folder() { return "/save"; }
 
-void WebStorage::Start() { PersistentStorage::SetFlusher([] { ms_storage_flush(); }); }
+void WebStorage::Start()
+{
+    PersistentStorage::SetFlusher([] { ms_storage_flush(); });
+}
 
 void WebStorage::Flush() { ms_storage_flush(); }
 

@@ -110,9 +110,9 @@ TEST_F(BigNumberTest, ListProduct)
     const Case cases[] = {
         { {}, false, 1, 0 },
         { { 20000, 3 }, false, 60, 1 },
-        { { 1.5f, 2.5f }, true, 3, 0 },       // 3.75 floored
-        { { 0.5f }, false, 0.5f, 0 },         // no downward step
-        { { 20000, 1.25f }, true, 25, 1 },    // divided: no floor
+        { { 1.5f, 2.5f }, true, 3, 0 },        // 3.75 floored
+        { { 0.5f }, false, 0.5f, 0 },          // no downward step
+        { { 20000, 1.25f }, true, 25, 1 },     // divided: no floor
         { { 100, 100, 100 }, false, 1000, 1 }, // 10^6 -> 1000 K
     };
     for (const auto& c : cases) {
@@ -193,8 +193,16 @@ TEST_F(BigNumberTest, OutOfRangeOperandsEndInADefinedValue)
 TEST_F(BigNumberTest, ExponentsWithAFractionStillEndInAnAmount)
 {
     const float exponents[][2] = {
-        { 0.5f, 0 }, { 3.5f, 0 }, { 0, 3.5f }, { 2.9999998f, 0 }, { -0.5f, 2 }, { 1.5f, 1.5f },
-        { 1e-45f, 1 }, { 27.5f, 27.5f }, { 499996.5f, 499996 }, { -499996.5f, 499996.5f },
+        { 0.5f, 0 },
+        { 3.5f, 0 },
+        { 0, 3.5f },
+        { 2.9999998f, 0 },
+        { -0.5f, 2 },
+        { 1.5f, 1.5f },
+        { 1e-45f, 1 },
+        { 27.5f, 27.5f },
+        { 499996.5f, 499996 },
+        { -499996.5f, 499996.5f },
     };
     const float mantissas[] = { 5, 9999, -20, 0 };
     for (const auto& e : exponents)

@@ -14,7 +14,14 @@
 // interrupt calls with EINTR, which a correct caller survives.
 class FaultyFileSystem final : public FileSystem {
 public:
-    enum class Call { Open, Read, Write, Fsync, Close, Rename, Link, Unlink };
+    enum class Call { Open,
+        Read,
+        Write,
+        Fsync,
+        Close,
+        Rename,
+        Link,
+        Unlink };
     struct Fault {
         Call call;
         std::string pathSuffix; // empty: any path
@@ -28,7 +35,7 @@ public:
     void Add(Fault fault) { m_faults.push_back(std::move(fault)); }
     void Clear() { m_faults.clear(); }
     std::size_t maxWrite = 0; // when not 0, each write takes at most this many bytes
-    bool interrupt = false; // every other open, read and write fails with EINTR first
+    bool interrupt = false;   // every other open, read and write fails with EINTR first
     int faultsHit = 0;
 
     int Open(const std::string& path, int flags, mode_t mode) override

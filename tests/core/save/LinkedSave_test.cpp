@@ -93,7 +93,7 @@ TEST_P(LinkedSaveKinds, SavesReachTheFileLinkedToAndTheLinkStays)
     EXPECT_TRUE(std::filesystem::equivalent(file.Target(), target)) << file.Target();
 
     for (const auto& [link, pointsAt] : made) {
-        struct stat status {};
+        struct stat status { };
         ASSERT_EQ(::lstat(link.c_str(), &status), 0);
         EXPECT_TRUE(S_ISLNK(status.st_mode)) << link << " was replaced";
         EXPECT_EQ(LinkText(link), pointsAt);

@@ -155,7 +155,11 @@ std::size_t ListSize(const Bytes& b)
 }
 
 const Damage Damages[] = {
-    { "unknown class", [](Bytes& b) { Replace(b, "\x08" "Category" "\x01", "\x08" "Categorz"); }, "unknown class 'Categorz'" },
+    { "unknown class", [](Bytes& b) { Replace(b, "\x08"
+                                                 "Category"
+                                                 "\x01",
+                                          "\x08"
+                                          "Categorz"); }, "unknown class 'Categorz'" },
     { "member renamed", [](Bytes& b) { Replace(b, "jewls", "jewlz"); }, "member 'jewlz' where 'jewls' is expected" },
     { "member of another type",
         [](Bytes& b) {

@@ -64,10 +64,10 @@ TEST_F(SaveFileTest, WriteThenLoadGivesTheRecordAndTheBackupHoldsThePreviousOne)
 struct StepFault {
     const char* name;
     std::vector<FaultyFileSystem::Fault> faults;
-    const char* step; // as the warning names it
+    const char* step;       // as the warning names it
     const char* pathSuffix; // of the path the warning names
-    bool backupUpdated; // the failure came after the backup step
-    bool saveReplaced; // the failure came after the new save was in place
+    bool backupUpdated;     // the failure came after the backup step
+    bool saveReplaced;      // the failure came after the new save was in place
 };
 
 void PrintTo(const StepFault& fault, std::ostream* out) { *out << fault.name; }
@@ -222,7 +222,13 @@ TEST_F(SaveFileTest, WithoutHardLinksTheBackupIsACopy)
 // What is on disk before a load, and what the load must make of it.
 struct DiskState {
     const char* name;
-    enum Content { None, Valid, Empty, Zeros, Garbage, Truncated } save, backup;
+    enum Content { None,
+        Valid,
+        Empty,
+        Zeros,
+        Garbage,
+        Truncated } save,
+        backup;
     Source expected;
     bool saveSetAside; // a damaged-* copy of the save must exist afterwards
     bool backupSetAside;
@@ -241,7 +247,10 @@ protected:
         case DiskState::Empty: WriteRaw(file, {}); return;
         case DiskState::Zeros: WriteRaw(file, std::vector<std::uint8_t>(4096, 0)); return;
         case DiskState::Garbage: WriteRaw(file, { 'n', 'o', 't', ' ', 'a', ' ', 's', 'a', 'v', 'e' }); return;
-        case DiskState::Truncated: valid.resize(valid.size() / 2); WriteRaw(file, valid); return;
+        case DiskState::Truncated:
+            valid.resize(valid.size() / 2);
+            WriteRaw(file, valid);
+            return;
         }
     }
 };

@@ -8,7 +8,7 @@ namespace {
 struct FitCase {
     const char* name;
     float outputW, outputH;
-    float pointX, pointY;               // in the output
+    float pointX, pointY;                // in the output
     std::optional<CanvasPoint> expected; // in the canvas
 };
 

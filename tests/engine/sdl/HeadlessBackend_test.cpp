@@ -65,8 +65,7 @@ protected:
     {
         Debug::SetEcho(false);
         Debug::ClearCapture();
-        m_dir = fs::temp_directory_path() /
-            ("ms_sdl_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("ms_sdl_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }

@@ -69,7 +69,7 @@ TEST_F(WindowBackend, OpensInsideTheUsableArea)
         bool fits;
     };
     const Case cases[] = {
-        { 540, 960, false }, // the first window
+        { 540, 960, false },   // the first window
         { 1920, 1080, false }, // kept from a full HD screen
         { 3000, 900, false },
         { 400, 600, true },
