@@ -19,9 +19,9 @@ if [ "$mode" = "web" ] || [ "$mode" = "test" ]; then
   command -v node >/dev/null || packages+=(nodejs)
 fi
 if [ "$mode" = "test" ]; then
-  # The save-format peer (Mono's BinaryFormatter) and the sanitizer and fuzzing compiler;
+  # The save-format peer (Mono's BinaryFormatter), the sanitizer and fuzzing compiler, the formatter the style check runs;
   # the browser the browser tests drive, and npm for their driver (playwright-core).
-  packages+=(mono-devel clang-14 libclang-rt-14-dev chromium)
+  packages+=(mono-devel clang-14 libclang-rt-14-dev clang-format-14 chromium)
   command -v npm >/dev/null || packages+=(npm)
   # The window played under a virtual display, for the recorded games the tests replay.
   packages+=(xvfb xauth xdotool)
