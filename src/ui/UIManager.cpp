@@ -231,8 +231,9 @@ void UIManager::UpdateKoinsPerSecond(float koins, int koinsDecimals)
 
 std::string UIManager::FormatRate(float koins, int koinsDecimals)
 {
-    // The first meals pay a few Koins a second: 0.4 reads as such, not as 0.
-    if (koinsDecimals == 0 && koins > 0 && koins < 10) {
+    // The first meals pay a few Koins a second: 0.4 reads as such, not as 0; a rate
+    // that rounds to nothing reads 0, as the counter starts, not 0.0.
+    if (koinsDecimals == 0 && koins >= 0.05f && koins < 10) {
         char text[16];
         // To the nearest tenth: a rate is what play pays on average, not a sum to truncate.
         std::snprintf(text, sizeof text, "%.1f", static_cast<double>(koins));

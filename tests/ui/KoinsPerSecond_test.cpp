@@ -107,4 +107,16 @@ TEST_F(KoinsPerSecondHud, NothingEatenPaysNothingAndAPauseKeepsTheRate)
     player()->Pause(false);
 }
 
+TEST_F(KoinsPerSecondHud, ARateReadsToATenthOnlyWhileATenthShows)
+{
+    // A rate too small to show a tenth reads 0, as the counter starts, so the HUD does not
+    // flip between "0/s" and "0.0/s".
+    const struct {
+        float koins;
+        const char* reads;
+    } cases[] = { { 0, "0" }, { 0.04f, "0" }, { 0.4f, "0.4" }, { 9.94f, "9.9" }, { 12, "12" } };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui()->FormatRate(c.koins, 0), c.reads) << c.koins;
+}
+
 } // namespace
