@@ -14,20 +14,17 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "cpu_share.sh: $tool is not installed (Debian: xvfb, xdotool)" >&2; exit 2; }
 done
 data="$(mktemp -d)"
-n=95
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    virtual_display_stop
     wait 2>/dev/null
     rm -rf "$data"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+. "$(dirname "$0")/../tools/virtual-display.sh"
+virtual_display_start 95
 
 # A player some minutes into the game (the first start and its lessons behind),
 # so the window opens on the game itself and the taps bite.

@@ -13,20 +13,16 @@ data="${3:-$(mktemp -d)}" # the game's data folder; a new one unless given
 for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null || { echo "record-new-player.sh: $tool is not installed (Debian: xvfb, xdotool)" >&2; exit 2; }
 done
-# A display number nobody uses.
-n=90
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 game_pid=""
 cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    virtual_display_stop
     wait 2>/dev/null
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+. "$(dirname "$0")/virtual-display.sh"
+virtual_display_start 90
 SDL_AUDIODRIVER=dummy "$game" --data "$data" --record "$out" --seed 11 --start 2026-01-05T10:00:00 </dev/null &
 game_pid=$!
 window=""
