@@ -2,13 +2,17 @@
 
 #include "engine/Debug.h"
 
+#include <cstring>
 #include <string>
 
 namespace engine {
 
-void ReportMissing(const std::source_location& where)
+void ReportMissing(const char* file, int line, const char* function)
 {
-    Debug::LogWarning(std::string(where.function_name()) + ": a controller it needs is missing; skipped");
+    // The file's own name: the path before it depends on where the build ran.
+    const char* slash = std::strrchr(file, '/');
+    const std::string place = std::string(slash ? slash + 1 : file) + ":" + std::to_string(line) + " " + function;
+    Debug::LogWarning(place + ": a controller it needs is missing; skipped");
 }
 
 } // namespace engine

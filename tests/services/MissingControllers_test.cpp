@@ -12,10 +12,12 @@
 
 namespace {
 
+// The warning names the file and the function the step was skipped in.
 bool WarnedAbout(const std::string& function)
 {
     for (const auto& line : engine::Debug::Captured())
-        if (line.warning && line.text.find(function) != std::string::npos && line.text.find("missing") != std::string::npos)
+        if (line.warning && line.text.rfind("AnimationEventsScript.cpp:", 0) == 0 && line.text.find(" " + function + ": ") != std::string::npos
+            && line.text.find("missing") != std::string::npos)
             return true;
     return false;
 }
@@ -33,9 +35,9 @@ TEST(MissingControllers, AnEventWithoutTheControllerItNeedsWarnsNamingItself)
         const char* function;
     };
     const Case cases[] = {
-        { &AnimationEventsScript::ShowBoss, "AnimationEventsScript::ShowBoss" },
-        { &AnimationEventsScript::CollectPopUpPet, "AnimationEventsScript::CollectPopUpPet" },
-        { &AnimationEventsScript::ChangeFavoritePetImage, "AnimationEventsScript::ChangeFavoritePetImage" },
+        { &AnimationEventsScript::ShowBoss, "ShowBoss" },
+        { &AnimationEventsScript::CollectPopUpPet, "CollectPopUpPet" },
+        { &AnimationEventsScript::ChangeFavoritePetImage, "ChangeFavoritePetImage" },
     };
     for (const Case& c : cases) {
         engine::Debug::ClearCapture();
