@@ -1,19 +1,6 @@
 #include "closet/Sprite.h"
 
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
+#include "engine/HexDigit.h"
 
 bool Sprite::ParseColor(std::string_view text, engine::Color& out)
 {
@@ -21,7 +8,7 @@ bool Sprite::ParseColor(std::string_view text, engine::Color& out)
         return false;
     std::uint8_t channels[4] = { 0, 0, 0, 255 };
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const int high = HexDigit(text[1 + i * 2]), low = HexDigit(text[2 + i * 2]);
+        const int high = engine::HexDigit(text[1 + i * 2]), low = engine::HexDigit(text[2 + i * 2]);
         if (high < 0 || low < 0)
             return false;
         channels[i] = static_cast<std::uint8_t>(high * 16 + low);

@@ -1,6 +1,7 @@
 #include "engine/Platform.h"
 
 #include "engine/Debug.h"
+#include "engine/HexDigit.h"
 #include "engine/MachineServices.h"
 
 #include <sys/stat.h>
@@ -23,17 +24,6 @@ bool IsWebAddress(std::string_view url)
     return url.starts_with("https://") || url.starts_with("http://");
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A file:// address of a page that is there: an absolute path, escapes and all, of a
 // regular file. Anything else (a folder, a program, a missing file) is not opened.
 bool IsPageOnDisk(std::string_view url)
@@ -47,9 +37,9 @@ bool IsPageOnDisk(std::string_view url)
             path += url[i];
             continue;
         }
-        if (i + 2 >= url.size() || HexValue(url[i + 1]) < 0 || HexValue(url[i + 2]) < 0)
+        if (i + 2 >= url.size() || HexDigit(url[i + 1]) < 0 || HexDigit(url[i + 2]) < 0)
             return false;
-        path += static_cast<char>(HexValue(url[i + 1]) * 16 + HexValue(url[i + 2]));
+        path += static_cast<char>(HexDigit(url[i + 1]) * 16 + HexDigit(url[i + 2]));
         i += 2;
     }
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
