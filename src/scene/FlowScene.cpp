@@ -86,7 +86,8 @@ void BuildOfflinePanel(GameObject& overlay, PanelsScript& panels, PlayerScript& 
     auto& card = ModalCard(overlay, "OfflineEarningsPanel", { 880, 860 }, panels.offlineEarningsPanel);
     Label(card, "Title", { 440, 770 }, { 840, 90 }, "WELCOME BACK!", 70, Ink);
     Picture(card, "Pets", { 440, 640 }, 150, "🐾");
-    Label(card, "Text", { 440, 525 }, { 800, 70 }, "Your pets kept eating while you were away", 38, Ink, false);
+    // One line across the card: wrapped, its last word would run into the line below.
+    Label(card, "Text", { 440, 525 }, { 840, 70 }, "Your pets kept eating while you were away", 36, Ink, false);
     panels.offlineAwayText = &Label(card, "Away", { 440, 440 }, { 850, 90 }, "", 27, Ink, false);
     Picture(card, "KoinIcon", { 280, 340 }, 90, "🪙");
     panels.offlineEarningsText = &Label(card, "Amount", { 480, 340 }, { 380, 100 }, "", 70, Ink);

@@ -163,3 +163,27 @@ TEST_F(PanelsScreen, TheSettingsHoldTheAdsConsent)
 }
 
 } // namespace
+
+// Back after an hour, on every screen shape: the welcome back panel's lines each
+// read on their own, none wrapped onto the next.
+TEST_F(PanelsScreen, TheWelcomeBackLinesKeepApart)
+{
+    OnEachShape([&](const ScreenShape& shape) {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        player()->petsDPSTotal = 10;
+        player()->petsDPSTotalDecimals = 0;
+        AwayInTheBackground(3 * 86400 * engine::DateTime::TicksPerSecond);
+        Seconds(1); // the card has popped in
+        auto* panel = panels()->offlineEarningsPanel;
+        ASSERT_TRUE(panel->ActiveInHierarchy());
+        auto* card = panel->Find("Card");
+        ASSERT_NE(card, nullptr);
+        std::vector<engine::GameObject*> parts;
+        for (const auto& child : card->Children())
+            if (child->ActiveSelf())
+                parts.push_back(child.get());
+        Shot(std::string("welcome-back-") + shape.name);
+        ASSERT_NO_FATAL_FAILURE(ExpectTextsKeepApart(parts));
+    });
+}

@@ -3,6 +3,7 @@
 #include "core/GameFixture.h"
 #include "core/TapOnScreen.h"
 #include "engine/Screen.h"
+#include "engine/Text.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/Picture.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A headless screenshot of the frame `scene` drew last, written to `folder` and read
 // back pixel by pixel. With MUNCH_SHOTS set to a folder, every shot is kept there
@@ -106,6 +108,35 @@ protected:
                     ink.maxY = std::max(ink.maxY, y);
                 }
         return ink;
+    }
+
+    // What the texts among `parts` draw, as a player reads it: each stays within its
+    // own place (a line that wrapped spills out of it) and none draws over another.
+    void ExpectTextsKeepApart(const std::vector<engine::GameObject*>& parts)
+    {
+        struct Drawn {
+            engine::GameObject* part;
+            engine::test::Picture::Ink ink;
+        };
+        std::vector<Drawn> drawn;
+        for (auto* part : parts) {
+            if (!part->GetComponent<engine::Text>())
+                continue;
+            const auto ink = InkOf(*part);
+            const auto box = OnScreen(*part);
+            ASSERT_GT(ink.count, 0) << part->Name() << " shows nothing";
+            EXPECT_GE(ink.minY, box.y - 2) << part->Name() << " spills upwards";
+            EXPECT_LE(ink.maxY, box.y + box.h + 2) << part->Name() << " spills downwards (a line too many?)";
+            EXPECT_GE(ink.minX, box.x - 2) << part->Name();
+            EXPECT_LE(ink.maxX, box.x + box.w + 2) << part->Name();
+            drawn.push_back({ part, ink });
+        }
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                const auto &a = drawn[i].ink, &b = drawn[j].ink;
+                const bool apart = a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY;
+                EXPECT_TRUE(apart) << drawn[i].part->Name() << " is drawn over " << drawn[j].part->Name();
+            }
     }
 
     engine::HeadlessBackend backend;

@@ -42,17 +42,7 @@ TEST_F(WonPanel, ItsPartsKeepApart)
                 << parts[i]->Name() << " lies on " << parts[j]->Name();
 
     // What each text draws stays within its own place.
-    for (auto* part : parts) {
-        if (!part->GetComponent<engine::Text>())
-            continue;
-        const auto ink = InkOf(*part);
-        const auto box = OnScreen(*part);
-        ASSERT_GT(ink.count, 0) << part->Name() << " shows nothing";
-        EXPECT_GE(ink.minY, box.y - 2) << part->Name() << " spills upwards";
-        EXPECT_LE(ink.maxY, box.y + box.h + 2) << part->Name() << " spills downwards (a line too many?)";
-        EXPECT_GE(ink.minX, box.x - 2) << part->Name();
-        EXPECT_LE(ink.maxX, box.x + box.w + 2) << part->Name();
-    }
+    ExpectTextsKeepApart(parts);
 }
 
 // Behind the won panel the HUD names one location with its own meal count: the one
