@@ -127,6 +127,9 @@ public:
     void InitEconomy();
     void SetStartValues();
     std::array<float, 2> CalculateLevelBonus(int level, bool tap) const;
+    // How many times the level bonus grows on reaching `level`, to the hundredth: what
+    // a milestone says it does (the bite x1.5 at level 10, x2 at 25).
+    float MilestoneFactor(int level, bool tap) const;
     void CalculateTapDamage();
     void UpgradeTapDamage();
     void CalculateDPSDamage(int buttonNumb, bool fromScratch);

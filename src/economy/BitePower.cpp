@@ -94,6 +94,14 @@ std::array<float, 2> PlayerScript::LevelUpGrowth(int level)
     return { m, e };
 }
 
+float PlayerScript::MilestoneFactor(int level, bool tap) const
+{
+    const auto at = CalculateLevelBonus(level, tap);
+    const auto before = CalculateLevelBonus(level - 1, tap);
+    const double factor = static_cast<double>(at[0]) / static_cast<double>(before[0]) * std::pow(1000.0, static_cast<double>(at[1] - before[1]));
+    return static_cast<float>(std::round(factor * 100) / 100);
+}
+
 void PlayerScript::CalculateTapDamage()
 {
     auto bonus = CalculateLevelBonus(tapLevel, true);
@@ -153,10 +161,8 @@ void PlayerScript::UpgradeTapDamage()
         if (tapLevel != 10)
             if (auto* insight = InsightManager::Instance)
                 insight->UpgradeMilestoneUsed(1);
-        const float factor = tapLevel <= 75 ? 2.0f : tapLevel <= 175 ? 2.5f
-            : tapLevel <= 275                                        ? 3.0f
-                                                                     : 4.0f;
-        uiManager->UpgradeMilestone(0, true, factor);
+        // What the bonus really does here: at level 10 it grows by half, not twofold.
+        uiManager->UpgradeMilestone(0, true, MilestoneFactor(tapLevel, true));
     } else {
         uiManager->UpgradeMilestone(0, false, 2);
         // The pitch climbs level by level and falls back after each milestone.

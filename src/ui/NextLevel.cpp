@@ -45,11 +45,7 @@ std::string NextLevel::Milestone(PlayerScript& player, int row)
     const int milestone = NextMilestone(level);
     if (milestone > RecordRepair::LevelCeiling)
         return {};
-    // The factor is what the level bonus does at that level, read from the bonus itself.
-    const auto at = player.CalculateLevelBonus(milestone, row == 0);
-    const auto before = player.CalculateLevelBonus(milestone - 1, row == 0);
-    const double factor = static_cast<double>(at[0]) / static_cast<double>(before[0]) * std::pow(1000.0, static_cast<double>(at[1] - before[1]));
     char text[48];
-    std::snprintf(text, sizeof text, "Lv %d: %gX", milestone, std::round(factor * 100) / 100);
+    std::snprintf(text, sizeof text, "Lv %d: %gX", milestone, static_cast<double>(player.MilestoneFactor(milestone, row == 0)));
     return text;
 }

@@ -209,7 +209,7 @@ TEST_F(BitePower, MilestonesShowTheirFactorAndHoldTheRow)
     };
     panels()->BottomPanels(0); // the list is open: a closed row has nothing to hold
     scene->Tick();
-    const Case cases[] = { { 10, "2X" }, { 11, "" }, { 75, "2X" }, { 100, "2.5X" }, { 175, "2.5X" }, { 200, "3X" }, { 275, "3X" }, { 300, "4X" } };
+    const Case cases[] = { { 10, "1.5X" }, { 11, "" }, { 75, "2X" }, { 100, "2.5X" }, { 175, "2.5X" }, { 200, "3X" }, { 275, "3X" }, { 300, "4X" } };
     auto* row = ui()->upgradeButtonsScripts[0];
     for (const auto& c : cases) {
         AtLevel(c.newLevel - 1);

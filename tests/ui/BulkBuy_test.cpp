@@ -211,7 +211,7 @@ TEST_F(BulkBuying, BulkLevelsReachTheSaveFileAndAMilestoneHoldsTheRow)
     EXPECT_EQ(player()->tapLevel, 10);
     EXPECT_TRUE(row(0)->stopForMilestone);
     EXPECT_FALSE(row(0)->btn->interactable);
-    EXPECT_EQ(row(0)->milestoneMultiplierText->text(), "2X");
+    EXPECT_EQ(row(0)->milestoneMultiplierText->text(), "1.5X");
     Seconds(1.2f);
     EXPECT_FALSE(row(0)->stopForMilestone);
     EXPECT_TRUE(row(0)->btn->interactable);

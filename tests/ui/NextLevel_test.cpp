@@ -127,4 +127,42 @@ TEST_F(NextLevelRows, EachRowTellsWhatItsNextPressBrings)
     }
 }
 
+// The milestone a row names before the press is the one its press shows, and both
+// say what the bite does there: at level 10 Bite Power is 1.5 times what the level
+// alone would give (16 for 11), not twice.
+TEST_F(NextLevelRows, TheMilestoneNamedIsTheMilestoneShown)
+{
+    struct Case {
+        int row;
+        int milestone;
+        const char* named;
+        const char* shown;
+        double grows; // Bite Power at the milestone over (level + 1) times the bonus before it
+    };
+    const Case cases[] = {
+        { 0, 10, "Lv 10: 1.5X", "1.5X", 1.5 },
+        { 0, 25, "Lv 25: 2X", "2X", 2 },
+        { 0, 100, "Lv 100: 2.5X", "2.5X", 2.5 },
+        { 2, 10, "Lv 10: 2X", "2X", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " up to " + std::to_string(c.milestone));
+        enemy()->health = 9000;
+        enemy()->healthDecimals = 6;
+        Seconds(1.5f); // past the hold of the milestone before
+        SetLevel(c.row, c.milestone - 1);
+        Rich();
+        auto* r = row(c.row);
+        EXPECT_EQ(r->nextMilestoneText->text(), c.named);
+        const float bonusBefore = player()->CalculateLevelBonus(c.milestone - 1, c.row == 0)[0];
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &r->btn->gameObject()));
+        scene->Tick();
+        ASSERT_TRUE(r->milestoneMultiplierText->gameObject().ActiveInHierarchy()) << "no milestone shown";
+        EXPECT_EQ(r->milestoneMultiplierText->text(), c.shown);
+        if (c.row == 0) {
+            EXPECT_NEAR(Value(0) / ((c.milestone + 1) * bonusBefore), c.grows, 0.05) << Value(0);
+        }
+    }
+}
+
 } // namespace
