@@ -37,12 +37,11 @@ BulkBuy& BuildSwitch(GameObject& panel, float height)
     return bulk;
 }
 
-void BuildGainLabel(GameObject& card, int row, BulkBuy& bulk)
+void BuildGainLabel(GameObject& card, engine::Vector2 center, int row, BulkBuy& bulk)
 {
-    // At the pet's lower right, clear of the level, the value and the favourite star.
-    auto& badge = Box(card, "LevelGain", { 238, 252 }, { 88, 46 });
-    Panel(badge, { 255, 87, 34, 255 }, 23).raycastTarget = false;
-    auto& label = badge.AddComponent<engine::Text>("+1", 32);
+    auto& badge = Box(card, "LevelGain", center, { 84, 38 });
+    Panel(badge, { 255, 87, 34, 255 }, 19).raycastTarget = false;
+    auto& label = badge.AddComponent<engine::Text>("+1", 28);
     label.color = White;
     label.bold = true;
     bulk.levelGain[static_cast<std::size_t>(row)] = &label;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Vector2.h"
+
 namespace engine {
 class GameObject;
 }
@@ -12,6 +14,7 @@ namespace BulkSwitchScene {
 inline constexpr float Width = 110; // the column, beside the list's view
 
 BulkBuy& BuildSwitch(engine::GameObject& panel, float height);
-void BuildGainLabel(engine::GameObject& card, int row, BulkBuy& bulk);
+// The levels a press of `row` buys, on a badge at `center` of its card (shown beside the next gain).
+void BuildGainLabel(engine::GameObject& card, engine::Vector2 center, int row, BulkBuy& bulk);
 
 } // namespace BulkSwitchScene

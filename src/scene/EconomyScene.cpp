@@ -50,6 +50,11 @@ constexpr float MenuTop = 640; // the open menu covers the table up to here
 constexpr float TabHeight = 140;
 constexpr float RowWidth = 290;
 constexpr float RowHeight = 460;
+// A row's card from the top: the name, the next milestone, the picture, the next
+// gain with the levels a press buys, the level, the value and the button, each on
+// a band of its own so no label lies on the picture or on another label.
+constexpr float PictureY = 312, PictureSize = 116;
+constexpr float GainY = 232;
 
 constexpr std::array<const char*, 5> SquadNames = { "Peony", "Topaz", "Biscuit", "Stella", "Ember" };
 
@@ -65,35 +70,36 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, UIManager& ui, BulkBuy
     row.nameOfPet->richText = true;
 
     // The bite's row is the cookie card the lessons name.
-    auto& bought = Picture(card, "PetImage", { RowWidth / 2, 310 }, 150, n == 0 ? "🍪" : "");
+    auto& bought = Picture(card, "PetImage", { RowWidth / 2, PictureY }, PictureSize, n == 0 ? "🍪" : "");
     row.petImage = &bought;
-    auto& unbought = Picture(card, "PetUnboughtImage", { RowWidth / 2, 310 }, 150, n == 0 ? "🍪" : "");
+    auto& unbought = Picture(card, "PetUnboughtImage", { RowWidth / 2, PictureY }, PictureSize, n == 0 ? "🍪" : "");
     unbought.color = { 70, 70, 90, 255 }; // a silhouette until it is bought
     row.petUnboughtImage = &unbought;
     bought.gameObject().SetActive(false);
     row.trainedImage = &Picture(card, "Trained", { 46, 380 }, 56, "👑").gameObject();
     row.trainedImage->SetActive(false);
 
-    auto& milestone = Label(card, "Milestone", { RowWidth / 2, 310 }, { RowWidth, 110 }, "2X", 96, { 255, 87, 34, 255 });
+    auto& milestone = Label(card, "Milestone", { RowWidth / 2, PictureY }, { RowWidth, 110 }, "2X", 96, { 255, 87, 34, 255 });
     milestone.richText = true;
     milestone.gameObject().SetActive(false);
     row.milestoneMultiplierText = &milestone;
-    row.upgradeParticle = &Sparks(card, "UpgradeSparks", { RowWidth / 2, 310 }, 12, Gold);
-    row.milestonParticle = &Sparks(card, "MilestoneSparks", { RowWidth / 2, 310 }, 30, { 255, 87, 34, 255 });
+    row.upgradeParticle = &Sparks(card, "UpgradeSparks", { RowWidth / 2, PictureY }, 12, Gold);
+    row.milestonParticle = &Sparks(card, "MilestoneSparks", { RowWidth / 2, PictureY }, 30, { 255, 87, 34, 255 });
 
-    auto& levelBox = Box(card, "Level", { RowWidth / 2, 200 }, { 200, 52 });
+    auto& levelBox = Box(card, "Level", { RowWidth / 2, 186 }, { 200, 48 });
     row.levelBackgroundImage = &Panel(levelBox, { 200, 200, 200, 255 }, 26);
     row.levelBackgroundImage->raycastTarget = false;
-    row.levelText = &Label(levelBox, "Caption", { 50, 26 }, { 80, 46 }, "Lv", 34, { 90, 90, 90, 255 });
-    row.levelNumb = &Label(levelBox, "Number", { 130, 26 }, { 120, 46 }, "00", 38, White);
+    row.levelText = &Label(levelBox, "Caption", { 50, 24 }, { 80, 44 }, "Lv", 34, { 90, 90, 90, 255 });
+    row.levelNumb = &Label(levelBox, "Number", { 130, 24 }, { 120, 44 }, "00", 38, White);
 
-    row.damageStrenght = &Label(card, "Value", { RowWidth / 2, 145 }, { RowWidth - 16, 46 }, "", 34, Ink);
-    // What the next press brings, under the pet on the left, and the next milestone
-    // between the trained mark and the favourite star.
-    row.nextGainText = &Label(card, "NextGain", { 100, 252 }, { 180, 40 }, "", 28, { 46, 125, 50, 255 });
+    row.damageStrenght = &Label(card, "Value", { RowWidth / 2, 136 }, { RowWidth - 16, 44 }, "", 34, Ink);
+    // What the next press brings, under the pet on the left (the levels it buys on
+    // the right), and the next milestone above the pet, between the trained mark and
+    // the favourite star.
+    row.nextGainText = &Label(card, "NextGain", { 100, GainY }, { 180, 36 }, "", 26, { 46, 125, 50, 255 });
     row.nextGainText->bold = true;
     row.nextGainText->gameObject().SetActive(false);
-    row.nextMilestoneText = &Label(card, "NextMilestone", { RowWidth / 2, 380 }, { 170, 36 }, "", 26, { 255, 87, 34, 255 });
+    row.nextMilestoneText = &Label(card, "NextMilestone", { RowWidth / 2, 386 }, { 160, 28 }, "", 24, { 255, 87, 34, 255 });
     row.nextMilestoneText->gameObject().SetActive(false);
 
     auto& button = Box(card, "UpgradeButton", { RowWidth / 2, 62 }, { RowWidth - 36, 92 });
@@ -107,7 +113,7 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, UIManager& ui, BulkBuy
     row.costToUpgrade->align = engine::TextAlign::Left;
     // One level, or ten, or all the Koins allow: the switch beside the list decides.
     row.btn = &button.AddComponent<engine::Button>([&bulk, n] { bulk.Press(n); });
-    BulkSwitchScene::BuildGainLabel(card, n, bulk);
+    BulkSwitchScene::BuildGainLabel(card, { 238, GainY }, n, bulk);
 
     if (n > 0) {
         auto& favourite = Box(card, "FavoriteButton", { RowWidth - 44, 380 }, { 72, 72 });
@@ -120,7 +126,7 @@ UpgradeButtonScript& BuildRow(GameObject& content, int n, UIManager& ui, BulkBuy
     // Locked rows wait under a cover until the pet before them is owned.
     auto& locked = Fill(card, "Locked");
     locked.AddComponent<engine::Image>(Color { 90, 80, 100, 235 }, 34);
-    auto& lockedPet = Picture(locked, "PetLockedImage", { RowWidth / 2, 300 }, 150, "");
+    auto& lockedPet = Picture(locked, "PetLockedImage", { RowWidth / 2, PictureY }, PictureSize, "");
     lockedPet.color = { 20, 20, 30, 255 };
     row.petLockedImage = &lockedPet;
     Picture(locked, "Lock", { RowWidth / 2, 130 }, 90, "🔒");

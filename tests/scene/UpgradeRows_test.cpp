@@ -1,8 +1,12 @@
 #include "scene/ScreenFixture.h"
 
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/Text.h"
 #include "ui/UpgradeButtonScript.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -40,3 +44,44 @@ TEST_F(UpgradeRows, LongCostsKeepClearOfTheKoinIcon)
 }
 
 } // namespace
+
+// On a new game, in each mode of the switch, what a row writes (its name, level,
+// value, next gain, next milestone, the levels a press buys) lies clear of the
+// picture and of every other label on the card.
+TEST_F(UpgradeRows, LabelsKeepClearOfThePictureAndOfEachOther)
+{
+    Start();
+    ASSERT_NO_FATAL_FAILURE(OpenList());
+    for (const char* mode : { "Mode1", "Mode10" }) {
+        SCOPED_TRACE(mode);
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find(std::string("GameScene/HUD/BottomMenu/Body/UpgradePanel/BulkSwitch/") + mode)));
+        scene->Tick(3);
+        Shot(std::string("upgrade-rows-") + mode);
+        for (int n : { 0, 1 }) {
+            SCOPED_TRACE("row " + std::to_string(n));
+            auto* row = ui()->upgradeButtonsScripts[static_cast<std::size_t>(n)];
+            auto& card = *row->completeTransform;
+            std::vector<engine::GameObject*> labels;
+            std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& object) {
+                for (const auto& child : object.Children()) {
+                    if (!child->ActiveSelf())
+                        continue;
+                    if (child->GetComponent<engine::Text>())
+                        labels.push_back(child.get());
+                    collect(*child);
+                }
+            };
+            collect(card);
+            ASSERT_GE(labels.size(), 6u);
+            ASSERT_NO_FATAL_FAILURE(ExpectTextsKeepApart(labels));
+            auto* picture = row->petImage->gameObject().ActiveSelf() ? &row->petImage->gameObject() : &row->petUnboughtImage->gameObject();
+            const auto art = InkOf(*picture, 0);
+            ASSERT_GT(art.count, 0) << "the row shows no picture";
+            for (auto* label : labels) {
+                const auto ink = InkOf(*label);
+                const bool apart = ink.maxX < art.minX || art.maxX < ink.minX || ink.maxY < art.minY || art.maxY < ink.minY;
+                EXPECT_TRUE(apart) << label->Name() << " (" << label->GetComponent<engine::Text>()->text() << ") lies on the picture";
+            }
+        }
+    }
+}
