@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The house style the build cannot see: every source file as .clang-format lays it out,
-# test files named *_test.cpp, and private members named m_ rather than with a trailing
-# underscore. Run from anywhere: bash tools/check-style.sh [source dir]
+# test files named *_test.cpp, and private members named m_ (not with a trailing underscore,
+# not bare; the few names the design fixes are listed in tools/design-names.txt).
+# Run from anywhere: bash tools/check-style.sh [source dir]
 set -uo pipefail
 root="${1:-$(dirname "$0")/..}"
 cd "$root" || exit 2
@@ -21,6 +22,13 @@ trailing=$(grep -n -o -E '\b[a-z][A-Za-z0-9]*_\b' $sources | grep -v -E ':(m|s|g
 if [ -n "$trailing" ]; then
     echo "Members are named m_name, not name_:"
     echo "$trailing" | head -n 20
+    status=1
+fi
+
+unprefixed=$(awk -v exemptions=tools/design-names.txt -f tools/unprefixed-members.awk $sources)
+if [ -n "$unprefixed" ]; then
+    echo "Private data members are named m_name (a name the design fixes goes in tools/design-names.txt):"
+    echo "$unprefixed" | head -n 20
     status=1
 fi
 

@@ -105,7 +105,7 @@ engine::Task CustomizationScript::StartUp()
     lastItemsInPrewiew.assign(CategoryCount, 0);
     previousCharInUseItem.assign(CategoryCount, 0);
     SetThingsOnStart();
-    started = true;
+    m_started = true;
 }
 
 void CustomizationScript::SetThingsOnStart()

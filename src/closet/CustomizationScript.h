@@ -93,7 +93,7 @@ public:
     void Start() override;
     void OnDestroy() override;
     // True once the start-up has dressed the figures from the record.
-    bool Started() const { return started; }
+    bool Started() const { return m_started; }
 
     // Bound to the closet screen's controls.
     void ChangeCurrentSquad(bool next);
@@ -148,6 +148,6 @@ private:
     // The answer to a purchase the Jewels do not pay for.
     static void NotEnoughJewels();
 
-    bool started = false;
-    char countdownText[16] {};
+    bool m_started = false;
+    char m_countdownText[16] {};
 };

@@ -115,9 +115,9 @@ engine::Task CustomizationScript::PromoPanelCountdown(int sec)
     int hours = minutes / 60;
     minutes -= 60 * hours;
     while (hours > 0 || minutes > 0 || seconds > 0) {
-        FormatCountdown(hours, minutes, seconds, countdownText);
+        FormatCountdown(hours, minutes, seconds, m_countdownText);
         if (promoBundleTimeLeft)
-            promoBundleTimeLeft->SetText(countdownText);
+            promoBundleTimeLeft->SetText(m_countdownText);
         co_await engine::WaitRealSeconds(1);
         seconds -= 1;
         if (seconds < 0) {

@@ -91,7 +91,7 @@ void EnemyScript::NewMeal()
     // The new meal's picture starts whole, so the next stage must be reported again.
     previousEatingStage = 0;
     destroyed = false;
-    awaitingNextLocation = false;
+    m_awaitingNextLocation = false;
     if (player && player->CheckAffinites())
         Play(affinityParticles);
 }
@@ -104,11 +104,11 @@ void EnemyScript::Update()
             // The eaten Mega Meal stays eaten, out of reach of bites and pets, until the
             // flow serves the next location's first meal (StartAfterBoss).
             isBoss = false;
-            awaitingNextLocation = true;
+            m_awaitingNextLocation = true;
             uiManager->MegaMealButtons(1);
             return;
         }
-        if (awaitingNextLocation)
+        if (m_awaitingNextLocation)
             return;
         destroyedTimer -= dt;
         if (destroyedTimer < 0 && !spawned) {

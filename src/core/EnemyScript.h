@@ -84,7 +84,7 @@ private:
     bool isBoss = false;
     float destroyedTimer = 0.15f;
     bool spawned = false;
-    bool awaitingNextLocation = false; // a won Mega Meal, until the flow serves the next meal
+    bool m_awaitingNextLocation = false; // a won Mega Meal, until the flow serves the next meal
     int previousEatingStage = 0;
     bool timeRunningOut = false;
     float timerForAffinityHearts = 0;

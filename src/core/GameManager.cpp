@@ -157,7 +157,7 @@ engine::Task GameManager::StartUp()
         player->Pause(false);
     if (lessons && record.mealNumb == 1 && record.ascentionNumb == 0)
         lessons->StartTutorial(1);
-    startUpFinished = true;
+    m_startUpFinished = true;
 }
 
 void GameManager::RateUs()

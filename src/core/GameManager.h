@@ -49,7 +49,7 @@ public:
     // The pets a later Wish trains one of: the untrained ones of the first group of five that has any.
     static std::vector<int> TrainingCandidates(const std::vector<bool>& trained);
     // The start-up sequence has run to its end (phase 5 reached).
-    bool StartUpFinished() const { return startUpFinished; }
+    bool StartUpFinished() const { return m_startUpFinished; }
 
 private:
     engine::Task StartUp();
@@ -60,5 +60,5 @@ private:
 
     PanelsScript* panels = nullptr;
     bool ascended = false;
-    bool startUpFinished = false;
+    bool m_startUpFinished = false;
 };

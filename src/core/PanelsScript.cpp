@@ -290,7 +290,7 @@ std::string PanelsScript::TwoDigitLevel(int lvl) { return lvl <= 9 ? "0" + std::
 void PanelsScript::BoostPanel(int boostNumb)
 {
     if (boostNumb == 4) {
-        boostCountdown.Stop();
+        m_boostCountdown.Stop();
         SetActive(boostPanel, false);
         Pause(false);
         Click(false);
@@ -322,7 +322,7 @@ void PanelsScript::BoostPanel(int boostNumb)
     const auto start = record.boostsCooldownsStarts[index];
     const std::int64_t elapsedSeconds = now.SecondsSince(start);
     const bool ready = BoostVideoReady(now, start);
-    boostCountdown.Stop();
+    m_boostCountdown.Stop();
     if (ready) {
         SetActive(boostCountdownText ? &boostCountdownText->gameObject() : nullptr, false);
         SetActive(boostVideoButton, true);
@@ -333,7 +333,7 @@ void PanelsScript::BoostPanel(int boostNumb)
     }
     SetActive(boostPanel, true);
     if (!ready && boostPanel)
-        boostCountdown = boostPanel->StartSequence(BoostCountdown(static_cast<int>(elapsedSeconds)));
+        m_boostCountdown = boostPanel->StartSequence(BoostCountdown(static_cast<int>(elapsedSeconds)));
     SetText(boostNameText, At(boostPanelNames, boostNumb));
     if (boostImage)
         boostImage->emoji = At(boostPanelSprites, boostNumb);

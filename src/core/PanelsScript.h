@@ -170,5 +170,5 @@ public:
 
 private:
     engine::Task BoostCountdown(int elapsedSeconds);
-    engine::SequenceHandle boostCountdown;
+    engine::SequenceHandle m_boostCountdown;
 };

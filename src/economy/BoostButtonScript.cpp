@@ -32,8 +32,8 @@ void BoostButtonScript::UpdateRemainingText(float time)
     const int seconds = static_cast<int>(time) - 60 * minutes;
     // Called every frame while the boost runs; the words change once a second.
     const int shown = 60 * minutes + seconds;
-    if (shown == shownSeconds)
+    if (shown == m_shownSeconds)
         return;
-    shownSeconds = shown;
+    m_shownSeconds = shown;
     remainingNumberText->SetText(PanelsScript::CountdownText(minutes, seconds));
 }

@@ -27,5 +27,5 @@ public:
     void UpdateRemainingText(float time);
 
 private:
-    int shownSeconds = -1; // the time the text shows now; -1 before the first
+    int m_shownSeconds = -1; // the time the text shows now; -1 before the first
 };

@@ -46,30 +46,30 @@ constexpr int MaxPassesPerStep = 100;
 // setting it in the middle of play never adds to the list.
 Animator::Transition& Animator::Transition::OnTrigger(std::string name)
 {
-    if (owner)
-        owner->GraphChanged();
-    trigger = std::move(name);
-    if (owner)
-        triggerParameter = owner->ParameterIndex(trigger, true);
+    if (m_owner)
+        m_owner->GraphChanged();
+    m_trigger = std::move(name);
+    if (m_owner)
+        m_triggerParameter = m_owner->ParameterIndex(m_trigger, true);
     return *this;
 }
 
 Animator::Transition& Animator::Transition::OnBool(std::string parameter, bool value)
 {
-    if (owner)
-        owner->GraphChanged();
-    bools.emplace_back(std::move(parameter), value);
-    if (owner)
-        boolParameters.push_back(owner->ParameterIndex(bools.back().first, false));
+    if (m_owner)
+        m_owner->GraphChanged();
+    m_bools.emplace_back(std::move(parameter), value);
+    if (m_owner)
+        m_boolParameters.push_back(m_owner->ParameterIndex(m_bools.back().first, false));
     return *this;
 }
 
 Animator::Transition& Animator::Transition::AtExitTime(float normalizedTime)
 {
-    if (owner)
-        owner->GraphChanged();
-    hasExitTime = true;
-    exitTime = normalizedTime;
+    if (m_owner)
+        m_owner->GraphChanged();
+    m_hasExitTime = true;
+    m_exitTime = normalizedTime;
     return *this;
 }
 
@@ -134,9 +134,9 @@ Animator::Transition& Animator::AddTransition(std::string_view to, int layer)
     Transition& transition = m_transitions.emplace_back();
     m_transitionListsStale = true;
     ++m_changes;
-    transition.owner = this;
-    transition.layer = layer;
-    transition.to = target;
+    transition.m_owner = this;
+    transition.m_layer = layer;
+    transition.m_to = target;
     return transition;
 }
 
@@ -145,7 +145,7 @@ Animator::Transition& Animator::AddTransition(std::string_view from, std::string
     int source = StateIndex(layer, from);
     assert(source >= 0 && "transition from a state the animator does not have");
     Transition& transition = AddTransition(to, layer);
-    transition.from = source;
+    transition.m_from = source;
     return transition;
 }
 
@@ -295,27 +295,27 @@ void Animator::Enter(Layer& layer, int state)
 
 bool Animator::Conditions(const Transition& transition, const Layer& layer) const
 {
-    if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
+    if (transition.m_trigger.empty() && transition.m_bools.empty() && !transition.m_hasExitTime)
         return false; // nothing to wait for: never taken
-    if (!transition.trigger.empty()) {
-        const bool set = transition.triggerParameter >= 0
-            ? m_parameters[static_cast<std::size_t>(transition.triggerParameter)].trigger
-                && m_parameters[static_cast<std::size_t>(transition.triggerParameter)].value
-            : GetTrigger(transition.trigger);
+    if (!transition.m_trigger.empty()) {
+        const bool set = transition.m_triggerParameter >= 0
+            ? m_parameters[static_cast<std::size_t>(transition.m_triggerParameter)].trigger
+                && m_parameters[static_cast<std::size_t>(transition.m_triggerParameter)].value
+            : GetTrigger(transition.m_trigger);
         if (!set)
             return false;
     }
-    for (std::size_t i = 0; i < transition.bools.size(); ++i) {
-        const bool known = i < transition.boolParameters.size();
-        const Parameter* parameter = known ? &m_parameters[static_cast<std::size_t>(transition.boolParameters[i])] : nullptr;
-        const bool value = known ? !parameter->trigger && parameter->value : GetBool(transition.bools[i].first);
-        if (value != transition.bools[i].second)
+    for (std::size_t i = 0; i < transition.m_bools.size(); ++i) {
+        const bool known = i < transition.m_boolParameters.size();
+        const Parameter* parameter = known ? &m_parameters[static_cast<std::size_t>(transition.m_boolParameters[i])] : nullptr;
+        const bool value = known ? !parameter->trigger && parameter->value : GetBool(transition.m_bools[i].first);
+        if (value != transition.m_bools[i].second)
             return false;
     }
-    if (transition.hasExitTime) {
+    if (transition.m_hasExitTime) {
         const AnimationClip& clip = layer.states[static_cast<std::size_t>(layer.current)].clip;
         float normalized = clip.duration > 0 ? static_cast<float>(layer.passes) + layer.time / clip.duration : 1.0f;
-        if (normalized + 1e-5f < transition.exitTime)
+        if (normalized + 1e-5f < transition.m_exitTime)
             return false;
     }
     return true;
@@ -332,23 +332,23 @@ void Animator::BuildTransitionLists()
     }
     for (std::size_t i = 0; i < m_transitions.size(); ++i) {
         const Transition& transition = m_transitions[i];
-        if (transition.layer < 0 || transition.layer >= static_cast<int>(m_layers.size()))
+        if (transition.m_layer < 0 || transition.m_layer >= static_cast<int>(m_layers.size()))
             continue;
-        if (transition.trigger.empty() && transition.bools.empty() && !transition.hasExitTime)
+        if (transition.m_trigger.empty() && transition.m_bools.empty() && !transition.m_hasExitTime)
             continue; // nothing to wait for: never taken
-        Layer& layer = m_layers[static_cast<std::size_t>(transition.layer)];
-        if (transition.from == AnyState) {
+        Layer& layer = m_layers[static_cast<std::size_t>(transition.m_layer)];
+        if (transition.m_from == AnyState) {
             layer.fromAny.push_back(static_cast<int>(i));
-            if (transition.hasExitTime)
+            if (transition.m_hasExitTime)
                 layer.timedFromAny.push_back(static_cast<int>(i));
-        } else if (transition.from >= 0 && transition.from < static_cast<int>(layer.fromState.size())) {
-            layer.fromState[static_cast<std::size_t>(transition.from)].push_back(static_cast<int>(i));
-            if (transition.hasExitTime)
-                layer.timedFromState[static_cast<std::size_t>(transition.from)].push_back(static_cast<int>(i));
+        } else if (transition.m_from >= 0 && transition.m_from < static_cast<int>(layer.fromState.size())) {
+            layer.fromState[static_cast<std::size_t>(transition.m_from)].push_back(static_cast<int>(i));
+            if (transition.m_hasExitTime)
+                layer.timedFromState[static_cast<std::size_t>(transition.m_from)].push_back(static_cast<int>(i));
         }
     }
     auto waitsForTime = [&](const std::vector<int>& list) {
-        return std::any_of(list.begin(), list.end(), [&](int i) { return m_transitions[static_cast<std::size_t>(i)].hasExitTime; });
+        return std::any_of(list.begin(), list.end(), [&](int i) { return m_transitions[static_cast<std::size_t>(i)].m_hasExitTime; });
     };
     auto holdsOneValue = [](const AnimationClip::Track& track) {
         return track.keys.empty()
@@ -365,12 +365,12 @@ void Animator::BuildTransitionLists()
             // which never lets a search be skipped.
             state.firstExit = std::numeric_limits<float>::infinity();
             auto earlier = [&](const Transition& transition) {
-                if (!(transition.exitTime >= state.firstExit))
-                    state.firstExit = transition.exitTime;
+                if (!(transition.m_exitTime >= state.firstExit))
+                    state.firstExit = transition.m_exitTime;
             };
             for (int i : layer.timedFromAny) {
                 const Transition& transition = m_transitions[static_cast<std::size_t>(i)];
-                if (!(transition.to == static_cast<int>(s) && transition.trigger.empty())) // never restarts its own state
+                if (!(transition.m_to == static_cast<int>(s) && transition.m_trigger.empty())) // never restarts its own state
                     earlier(transition);
             }
             for (int i : layer.timedFromState[s])
@@ -383,17 +383,17 @@ bool Animator::TakeTransition(int layerIndex, int transitionIndex)
 {
     const Transition& transition = m_transitions[static_cast<std::size_t>(transitionIndex)];
     const Layer& layer = m_layers[static_cast<std::size_t>(layerIndex)];
-    if (transition.from == AnyState && transition.to == layer.current && transition.trigger.empty())
+    if (transition.m_from == AnyState && transition.m_to == layer.current && transition.m_trigger.empty())
         return false;
     if (!Conditions(transition, layer))
         return false;
-    if (transition.triggerParameter >= 0)
-        m_parameters[static_cast<std::size_t>(transition.triggerParameter)].value = false;
-    else if (!transition.trigger.empty())
-        FindOrAddParameter(transition.trigger, true).value = false;
-    if (transition.hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
+    if (transition.m_triggerParameter >= 0)
+        m_parameters[static_cast<std::size_t>(transition.m_triggerParameter)].value = false;
+    else if (!transition.m_trigger.empty())
+        FindOrAddParameter(transition.m_trigger, true).value = false;
+    if (transition.m_hasExitTime && !FireEventsBeforeExit(layerIndex, transition))
         return true; // an event's callback changed the state itself
-    Enter(m_layers[static_cast<std::size_t>(layerIndex)], transition.to);
+    Enter(m_layers[static_cast<std::size_t>(layerIndex)], transition.m_to);
     return true;
 }
 
@@ -436,7 +436,7 @@ bool Animator::FireEventsBeforeExit(int layerIndex, const Transition& transition
     auto layerAt = [&]() -> Layer& { return m_layers[static_cast<std::size_t>(layerIndex)]; };
     const std::uint32_t serial = layerAt().serial;
     const AnimationClip& clip = layerAt().states[static_cast<std::size_t>(layerAt().current)].clip;
-    const float until = (transition.exitTime - static_cast<float>(layerAt().passes)) * clip.duration + 1e-4f;
+    const float until = (transition.m_exitTime - static_cast<float>(layerAt().passes)) * clip.duration + 1e-4f;
     const auto& events = clip.Events();
     while (layerAt().nextEvent < events.size() && events[layerAt().nextEvent].time <= until) {
         Fire(events[layerAt().nextEvent++]);

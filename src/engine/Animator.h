@@ -43,18 +43,18 @@ public:
 
     private:
         friend class Animator;
-        Animator* owner = nullptr; // the builder's animator; not used once built
-        int layer = 0;
-        int from = AnyState;
-        int to = 0;
-        std::string trigger;
-        std::vector<std::pair<std::string, bool>> bools;
+        Animator* m_owner = nullptr; // the builder's animator; not used once built
+        int m_layer = 0;
+        int m_from = AnyState;
+        int m_to = 0;
+        std::string m_trigger;
+        std::vector<std::pair<std::string, bool>> m_bools;
         // Where the parameters above sit in the animator's list (they never move), so
         // checking a transition every frame compares no names.
-        int triggerParameter = -1;
-        std::vector<int> boolParameters;
-        bool hasExitTime = false;
-        float exitTime = 1;
+        int m_triggerParameter = -1;
+        std::vector<int> m_boolParameters;
+        bool m_hasExitTime = false;
+        float m_exitTime = 1;
     };
 
     Animator();

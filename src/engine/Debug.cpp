@@ -110,7 +110,7 @@ void Debug::Write(bool warning, std::string_view line)
     if (lines.size() >= MaxCapturedLines)
         lines.erase(lines.begin(), lines.begin() + MaxCapturedLines / 2);
     lines.push_back({ warning, std::string(line) });
-    ++changes;
+    ++m_changes;
 }
 
 void Debug::Log(std::string_view line) { Write(false, line); }
@@ -119,7 +119,7 @@ const std::vector<Debug::Line>& Debug::Captured() { return Lines(); }
 void Debug::ClearCapture()
 {
     Lines().clear();
-    ++changes;
+    ++m_changes;
 }
 
 void Debug::SetEcho(bool echo)

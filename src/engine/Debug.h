@@ -28,7 +28,7 @@ public:
     // Moves on with every line written and every ClearCapture: a caller that noted it
     // after its own line can tell that its line is still the newest without reading
     // the lines (a run of bites past zero asks once per bite).
-    static std::uint64_t Changes() { return changes; }
+    static std::uint64_t Changes() { return m_changes; }
     // Tests and benchmarks turn the standard error copy off to keep their output clean.
     static void SetEcho(bool echo);
     // Standard error shows plain lines too, not only warnings.
@@ -48,7 +48,7 @@ public:
 private:
     static void Write(bool warning, std::string_view line);
     static void StopFileAfterFailure();
-    static inline std::uint64_t changes = 0;
+    static inline std::uint64_t m_changes = 0;
 };
 
 } // namespace engine

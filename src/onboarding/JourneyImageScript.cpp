@@ -7,7 +7,7 @@ void JourneyImageScript::SetStage(int stageNumb)
 {
     if (stageNumb < 0 || stageNumb > 3)
         return;
-    stage = stageNumb;
+    m_stage = stageNumb;
     const auto look = static_cast<std::size_t>(stageNumb == 3 ? 2 : stageNumb);
     if (locationImage) {
         locationImage->emoji = sprites[look];

@@ -24,8 +24,8 @@ public:
     engine::GameObject* nameTrans = nullptr;
 
     void SetStage(int stageNumb);
-    int Stage() const { return stage; }
+    int Stage() const { return m_stage; }
 
 private:
-    int stage = -1;
+    int m_stage = -1;
 };

@@ -93,7 +93,7 @@ void StoryScript::StartStory(int strNumb)
         ui->CloseAllPanels();
     stageNumb = 0;
     storyNumb = strNumb;
-    showing = true;
+    m_showing = true;
     // A dialogue skipped mid-line left its completing control up.
     SetActive(finishSentanceButton, false);
     if (anim)
@@ -103,7 +103,7 @@ void StoryScript::StartStory(int strNumb)
 
 void StoryScript::ChangeStage(bool skip)
 {
-    if (!showing)
+    if (!m_showing)
         return;
     const auto& dialogue = dials[static_cast<std::size_t>(storyNumb)];
     const int lines = static_cast<int>(dialogue.sidesOrder.size());
@@ -189,7 +189,7 @@ void StoryScript::FinishSentance()
 void StoryScript::FinishStory()
 {
     gameObject().StopAllSequences();
-    showing = false;
+    m_showing = false;
     auto& record = SaveManager::Instance->State();
     if (storyNumb < FirstFlowStory)
         record.lastStorrySeen = record.zoneNumber;

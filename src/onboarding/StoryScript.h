@@ -58,7 +58,7 @@ public:
     void FinishStory();
 
     // A dialogue is on screen (between StartStory and FinishStory).
-    bool Showing() const { return showing; }
+    bool Showing() const { return m_showing; }
 
     // Reads data/stories.json: the speakers' pictures and colours, and the dialogues.
     // On a fault, `error` names the file and the field, and nothing is changed.
@@ -69,5 +69,5 @@ public:
 
 private:
     engine::Task TypeText(std::string text, engine::Text* textComp, bool waiting);
-    bool showing = false;
+    bool m_showing = false;
 };

@@ -161,7 +161,7 @@ void TutorialsScript::Show(int tutNumb)
     if (auto* audio = AudioManager::Instance)
         audio->PetSounds();
     ChangeText(tutNumb);
-    shownStep = tutNumb;
+    m_shownStep = tutNumb;
 }
 
 bool TutorialsScript::SomethingElsePauses()
@@ -183,9 +183,9 @@ void TutorialsScript::ExitTutorial(int tutNumb)
 {
     // A copy of a step's control that is still on screen for a moment after the
     // step has been left (its clip has not hidden it yet) must not act twice.
-    if (tutNumb != shownStep)
+    if (tutNumb != m_shownStep)
         return;
-    shownStep = 0;
+    m_shownStep = 0;
     auto* player = PlayerScript::Instance;
     if (player && !SomethingElsePauses())
         player->Pause(false);

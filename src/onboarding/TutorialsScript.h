@@ -40,7 +40,7 @@ public:
     void WaitForAlienToArrive();
 
     // The step on screen, 0 when none.
-    int ShownStep() const { return shownStep; }
+    int ShownStep() const { return m_shownStep; }
 
     // The line of a step; empty for numbers that have none.
     static std::string_view Line(int tutNumb);
@@ -58,5 +58,5 @@ private:
     // Something other than a step holds the game paused: play stays paused behind it.
     static bool SomethingElsePauses();
 
-    int shownStep = 0;
+    int m_shownStep = 0;
 };

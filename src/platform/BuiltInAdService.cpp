@@ -38,21 +38,21 @@ engine::Text& Caption(engine::GameObject& parent, std::string name, engine::Vect
 } // namespace
 
 BuiltInAdService::BuiltInAdService(engine::GameObject& hostObject)
-    : host(hostObject) { }
+    : m_host(hostObject) { }
 
 BuiltInAdService::~BuiltInAdService()
 {
-    loading.Stop();
-    if (panel && engine::Engine::HasCurrent())
-        engine::GameObject::Destroy(panel);
+    m_loading.Stop();
+    if (m_panel && engine::Engine::HasCurrent())
+        engine::GameObject::Destroy(m_panel);
 }
 
 void BuiltInAdService::Init(std::string_view appKey)
 {
     if (appKey.empty())
         engine::Debug::LogWarning("Ads: no application key; the built-in video plays anyway");
-    initialized = true;
-    loading = host.StartSequence(Load());
+    m_initialized = true;
+    m_loading = m_host.StartSequence(Load());
 }
 
 void BuiltInAdService::ValidateIntegration() { engine::Debug::Log("Ads: built-in rewarded video ready for use"); }
@@ -61,7 +61,7 @@ engine::Task BuiltInAdService::Load()
 {
     // Real time: a game paused by a panel still gets its video.
     co_await engine::WaitRealSeconds(LoadSeconds);
-    available = true;
+    m_available = true;
     if (listeners.availabilityChanged)
         listeners.availabilityChanged(true);
 }
@@ -74,12 +74,12 @@ void BuiltInAdService::Send(const std::function<void()>& event) const
 
 void BuiltInAdService::ShowRewardedVideo()
 {
-    if (!available || panel) {
+    if (!m_available || m_panel) {
         if (listeners.showFailed)
             listeners.showFailed("No rewarded video loaded");
         return;
     }
-    available = false;
+    m_available = false;
     if (listeners.availabilityChanged)
         listeners.availabilityChanged(false);
 
@@ -95,15 +95,15 @@ void BuiltInAdService::ShowRewardedVideo()
     root.AddComponent<engine::BoxCollider>();
     Caption(root, "Title", { 0, 340 }, "Rewarded video", 72);
     Place(root, "Picture", { 0, 40 }, { 360, 360 }).AddComponent<engine::Image>(std::string("🎬")).raycastTarget = false;
-    countdownText = &Caption(root, "Countdown", { 0, -260 }, "", 56);
+    m_countdownText = &Caption(root, "Countdown", { 0, -260 }, "", 56);
     // Always there, in the top right corner: leaving before the end is the player's
     // choice, and pays nothing.
     auto& close = Place(root, "CloseButton", { -180, -120 }, { 260, 110 }, { 1, 1 });
     close.AddComponent<engine::Image>(engine::Color { 255, 255, 255, 60 }, 55);
     close.AddComponent<engine::Button>([this] { Close(); });
-    closeLabel = &Caption(close, "Label", { 0, 0 }, "Skip", 40);
-    closeLabel->gameObject().Rect().sizeDelta = { 240, 64 };
-    panel = &root;
+    m_closeLabel = &Caption(close, "Label", { 0, 0 }, "Skip", 40);
+    m_closeLabel->gameObject().Rect().sizeDelta = { 240, 64 };
+    m_panel = &root;
 
     Send(listeners.opened);
     Send(listeners.started);
@@ -113,12 +113,12 @@ void BuiltInAdService::ShowRewardedVideo()
 engine::Task BuiltInAdService::Countdown()
 {
     for (int left = VideoSeconds; left > 0; --left) {
-        countdownText->SetText("Reward in " + std::to_string(left));
+        m_countdownText->SetText("Reward in " + std::to_string(left));
         // The game's clock stands still while a video plays.
         co_await engine::WaitRealSeconds(1);
     }
-    countdownText->SetText("Reward earned! Close to collect.");
-    closeLabel->SetText("Close");
+    m_countdownText->SetText("Reward earned! Close to collect.");
+    m_closeLabel->SetText("Close");
     if (listeners.rewarded)
         listeners.rewarded("DefaultRewardedVideo");
     Send(listeners.ended);
@@ -126,15 +126,15 @@ engine::Task BuiltInAdService::Countdown()
 
 void BuiltInAdService::Close()
 {
-    if (!panel)
+    if (!m_panel)
         return;
     // The countdown must not reach its reward after an early close in this frame.
-    panel->StopAllSequences();
-    engine::GameObject::Destroy(panel);
-    panel = nullptr;
-    countdownText = nullptr;
-    closeLabel = nullptr;
+    m_panel->StopAllSequences();
+    engine::GameObject::Destroy(m_panel);
+    m_panel = nullptr;
+    m_countdownText = nullptr;
+    m_closeLabel = nullptr;
     Send(listeners.closed);
-    if (initialized)
-        loading = host.StartSequence(Load());
+    if (m_initialized)
+        m_loading = m_host.StartSequence(Load());
 }

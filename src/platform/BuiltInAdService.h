@@ -26,25 +26,25 @@ public:
     void SetMetaData(std::string_view key, std::string_view value) override { }
     void Init(std::string_view appKey) override;
     void ValidateIntegration() override;
-    bool IsRewardedVideoAvailable() const override { return available; }
+    bool IsRewardedVideoAvailable() const override { return m_available; }
     void ShowRewardedVideo() override;
     void OnApplicationPause(bool paused) override { }
     bool NeedsNetwork() const override { return false; }
 
     // The close button of the panel.
     void Close();
-    bool Showing() const { return panel != nullptr; }
+    bool Showing() const { return m_panel != nullptr; }
 
 private:
     engine::Task Load();
     engine::Task Countdown();
     void Send(const std::function<void()>& event) const;
 
-    engine::GameObject& host;
-    engine::GameObject* panel = nullptr;
-    engine::Text* countdownText = nullptr;
-    engine::Text* closeLabel = nullptr;
-    engine::SequenceHandle loading;
-    bool available = false;
-    bool initialized = false;
+    engine::GameObject& m_host;
+    engine::GameObject* m_panel = nullptr;
+    engine::Text* m_countdownText = nullptr;
+    engine::Text* m_closeLabel = nullptr;
+    engine::SequenceHandle m_loading;
+    bool m_available = false;
+    bool m_initialized = false;
 };

@@ -82,16 +82,16 @@ nlohmann::json ReadFile(const std::string& path)
 } // namespace
 
 FileNotifications::FileNotifications(std::string dataFolder, FileSystem& fileSystem)
-    : path(std::move(dataFolder) + "/notifications.json")
+    : m_path(std::move(dataFolder) + "/notifications.json")
     , m_fs(fileSystem)
 {
 }
 
-nlohmann::json FileNotifications::Read() const { return ReadFile(AtomicFile(path, m_fs).Target()); }
+nlohmann::json FileNotifications::Read() const { return ReadFile(AtomicFile(m_path, m_fs).Target()); }
 
 void FileNotifications::Write(const nlohmann::json& root)
 {
-    AtomicFile file(path, m_fs);
+    AtomicFile file(m_path, m_fs);
     if (!file.Write(root.dump(2) + '\n'))
         engine::Debug::LogWarning("Notifications not written: " + file.FailureText() + "; the file before is kept");
 }

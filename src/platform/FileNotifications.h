@@ -21,12 +21,12 @@ public:
     void Cancel(int id) override;
     void SendNotification(const Notification& notification, const std::string& channelId, int id) override;
 
-    const std::string& Path() const { return path; }
+    const std::string& Path() const { return m_path; }
 
 private:
     nlohmann::json Read() const;
     void Write(const nlohmann::json& root);
 
-    std::string path;
+    std::string m_path;
     FileSystem& m_fs;
 };

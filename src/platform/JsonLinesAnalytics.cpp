@@ -13,13 +13,13 @@
 
 JsonLinesAnalytics::JsonLinesAnalytics(
     std::string dataFolder, engine::GameObject& hostObject, std::size_t maxBytes, FileSystem& fileSystem)
-    : path(dataFolder + "/" + FileName)
+    : m_path(dataFolder + "/" + FileName)
     , m_previousPath(dataFolder + "/" + PreviousFileName)
-    , host(hostObject)
+    , m_host(hostObject)
     , m_maxBytes(maxBytes)
     , m_fs(fileSystem)
 {
-    line.reserve(256);
+    m_line.reserve(256);
 }
 
 JsonLinesAnalytics::~JsonLinesAnalytics()
@@ -31,63 +31,63 @@ JsonLinesAnalytics::~JsonLinesAnalytics()
 void JsonLinesAnalytics::Quote(std::string_view text)
 {
     static constexpr char Hex[] = "0123456789abcdef";
-    line += '"';
+    m_line += '"';
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
-            line += '\\';
-            line += c;
+            m_line += '\\';
+            m_line += c;
         } else if (byte < 0x20) {
-            line += "\\u00";
-            line += Hex[byte >> 4];
-            line += Hex[byte & 15];
+            m_line += "\\u00";
+            m_line += Hex[byte >> 4];
+            m_line += Hex[byte & 15];
         } else {
-            line += c;
+            m_line += c;
         }
     }
-    line += '"';
+    m_line += '"';
 }
 
 void JsonLinesAnalytics::Begin(std::string_view service, std::string_view name)
 {
-    line.clear();
-    line += "{\"service\":";
+    m_line.clear();
+    m_line += "{\"service\":";
     Quote(service);
-    line += ",\"name\":";
+    m_line += ",\"name\":";
     Quote(name);
-    line += ",\"parameters\":{";
-    firstParameter = true;
+    m_line += ",\"parameters\":{";
+    m_firstParameter = true;
 }
 
 void JsonLinesAnalytics::Parameter(std::string_view name, std::int64_t value)
 {
-    if (!firstParameter)
-        line += ',';
-    firstParameter = false;
+    if (!m_firstParameter)
+        m_line += ',';
+    m_firstParameter = false;
     Quote(name);
-    line += ':';
+    m_line += ':';
     char digits[24];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    line.append(digits, end);
+    m_line.append(digits, end);
 }
 
 void JsonLinesAnalytics::End()
 {
-    line += "},\"time\":";
+    m_line += "},\"time\":";
     char digits[24];
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, engine::Clock::Now().ticks);
-    line.append(digits, end);
-    line += "}\n";
-    if (int error = Append(); error != 0 && !warned) {
-        warned = true;
+    m_line.append(digits, end);
+    m_line += "}\n";
+    if (int error = Append(); error != 0 && !m_warned) {
+        m_warned = true;
         engine::Debug::LogWarning(
-            "Analytics cannot write " + path + " (" + std::strerror(error) + "); events are not kept meanwhile");
+            "Analytics cannot write " + m_path + " (" + std::strerror(error) + "); events are not kept meanwhile");
     }
 }
 
 int JsonLinesAnalytics::OpenFile()
 {
-    m_fd = AtomicFile::Open(m_fs, path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    m_fd = AtomicFile::Open(m_fs, m_path, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (m_fd < 0)
         return -m_fd;
     struct stat status { };
@@ -102,19 +102,19 @@ int JsonLinesAnalytics::Append()
             return error;
     // The one previous file makes way for this one. A folder that refuses the
     // rename keeps its one file, past the size, rather than lose events.
-    if (m_size > 0 && m_size + line.size() > m_maxBytes && m_fs.Rename(path, m_previousPath) == 0) {
+    if (m_size > 0 && m_size + m_line.size() > m_maxBytes && m_fs.Rename(m_path, m_previousPath) == 0) {
         m_fs.Close(m_fd);
         if (int error = OpenFile(); error != 0)
             return error;
     }
     // Each line reaches the file at once, so a line is never half written when the game stops.
     int error = 0;
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    const std::span bytes(reinterpret_cast<const std::uint8_t*>(m_line.data()), m_line.size());
     if (!AtomicFile::WriteAll(m_fs, m_fd, bytes, error)) {
         m_fs.Ftruncate(m_fd, static_cast<off_t>(m_size));
         return error;
     }
-    m_size += line.size();
+    m_size += m_line.size();
     return 0;
 }
 
@@ -148,7 +148,7 @@ void JsonLinesAnalytics::LogEvent(std::string_view name, std::string_view parame
 
 void JsonLinesAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done)
 {
-    host.StartSequence(Deliver(std::move(done)));
+    m_host.StartSequence(Deliver(std::move(done)));
 }
 
 engine::Task JsonLinesAnalytics::Deliver(std::function<void(DependencyStatus)> done)

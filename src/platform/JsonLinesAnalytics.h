@@ -39,7 +39,7 @@ public:
     void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) override;
 
-    const std::string& Path() const { return path; }
+    const std::string& Path() const { return m_path; }
 
 private:
     // A line is built in one reused buffer and appended to a file kept open, so an
@@ -53,12 +53,12 @@ private:
     void Quote(std::string_view text);
     static engine::Task Deliver(std::function<void(DependencyStatus)> done);
 
-    std::string path;
+    std::string m_path;
     std::string m_previousPath;
-    engine::GameObject& host;
-    std::string line;
-    bool firstParameter = true;
-    bool warned = false;
+    engine::GameObject& m_host;
+    std::string m_line;
+    bool m_firstParameter = true;
+    bool m_warned = false;
     std::size_t m_maxBytes;
     FileSystem& m_fs;
     int m_fd = -1;

@@ -10,8 +10,8 @@ void RecordingAnalytics::CustomEvent(std::string_view name, const std::map<std::
 
 void RecordingAnalytics::ResolveDependencies(DependencyStatus status)
 {
-    auto done = std::move(pending);
-    pending = nullptr;
+    auto done = std::move(m_pending);
+    m_pending = nullptr;
     if (done)
         done(status);
 }

@@ -20,7 +20,7 @@ public:
     void CustomEvent(std::string_view name) override { events.push_back({ "engine", std::string(name), {} }); }
     void CustomEvent(std::string_view name, const std::map<std::string, int>& data) override;
     void LevelComplete(int level) override { events.push_back({ "engine", "level_complete", { { "level", level } } }); }
-    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override { pending = std::move(done); }
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override { m_pending = std::move(done); }
     void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) override
     {
         events.push_back({ "second", std::string(name), { { std::string(parameter), value } } });
@@ -28,10 +28,10 @@ public:
 
     // Answers the dependency check, as the service would on the main thread.
     void ResolveDependencies(DependencyStatus status);
-    bool CheckPending() const { return static_cast<bool>(pending); }
+    bool CheckPending() const { return static_cast<bool>(m_pending); }
 
     std::vector<Event> events;
 
 private:
-    std::function<void(DependencyStatus)> pending;
+    std::function<void(DependencyStatus)> m_pending;
 };

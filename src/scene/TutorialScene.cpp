@@ -68,18 +68,18 @@ public:
         background->GetComponent<engine::Image>()->raycastTarget = true;
         lineCard->SetActive(true);
         const auto& look = looks[static_cast<std::size_t>(step)];
-        source = look.control ? Shown(look.control()) : nullptr;
-        pointed = look.pointAt ? Shown(look.pointAt()) : source;
-        if (source) {
+        m_source = look.control ? Shown(look.control()) : nullptr;
+        m_pointed = look.pointAt ? Shown(look.pointAt()) : m_source;
+        if (m_source) {
             // A glow behind the copy, so the control stands out of the dimmed game.
-            ring = &controls->AddChild("Ring");
-            ring->AddComponent<engine::Image>(Color { 255, 214, 64, 200 }, 36).raycastTarget = false;
-            copy = &controls->AddChild("Step" + std::to_string(step) + "Control");
-            Mirror(*source, *copy);
+            m_ring = &controls->AddChild("Ring");
+            m_ring->AddComponent<engine::Image>(Color { 255, 214, 64, 200 }, 36).raycastTarget = false;
+            m_copy = &controls->AddChild("Step" + std::to_string(step) + "Control");
+            Mirror(*m_source, *m_copy);
         } else {
-            copy = &Fill(*controls, "Step" + std::to_string(step) + "Control");
+            m_copy = &Fill(*controls, "Step" + std::to_string(step) + "Control");
         }
-        copy->AddComponent<engine::Button>([this, step] { script->ExitTutorial(step); });
+        m_copy->AddComponent<engine::Button>([this, step] { script->ExitTutorial(step); });
         Follow();
     }
 
@@ -100,7 +100,7 @@ public:
 
     void Update() override
     {
-        if (copy)
+        if (m_copy)
             Follow();
     }
 
@@ -112,17 +112,17 @@ private:
 
     void Clear()
     {
-        GameObject::Destroy(copy);
-        GameObject::Destroy(ring);
-        copy = ring = nullptr;
-        source = pointed = nullptr;
-        pairs.clear();
+        GameObject::Destroy(m_copy);
+        GameObject::Destroy(m_ring);
+        m_copy = m_ring = nullptr;
+        m_source = m_pointed = nullptr;
+        m_pairs.clear();
     }
 
     // The control's look, drawn by the overlay: its pictures and texts, child by child.
     void Mirror(const GameObject& from, GameObject& to)
     {
-        pairs.push_back({ &from, &to });
+        m_pairs.push_back({ &from, &to });
         if (auto* image = from.GetComponent<engine::Image>())
             to.AddComponent<engine::Image>(*image).raycastTarget = false;
         if (auto* text = from.GetComponent<engine::Text>())
@@ -149,19 +149,19 @@ private:
 
     void Follow()
     {
-        if (source) {
-            const auto rect = InOverlay(*source);
-            auto& r = copy->Rect();
+        if (m_source) {
+            const auto rect = InOverlay(*m_source);
+            auto& r = m_copy->Rect();
             r.anchorMin = r.anchorMax = { 0, 0 };
             r.pivot = { 0.5f, 0.5f };
             r.anchoredPosition = rect.center();
             r.sizeDelta = { rect.width, rect.height };
-            auto& glow = ring->Rect();
+            auto& glow = m_ring->Rect();
             glow.anchorMin = glow.anchorMax = { 0, 0 };
             glow.anchoredPosition = rect.center();
             glow.sizeDelta = { rect.width + RingWidth, rect.height + RingWidth };
-            for (auto [from, to] : pairs) {
-                if (to != copy && to->ActiveSelf() != from->ActiveSelf())
+            for (auto [from, to] : m_pairs) {
+                if (to != m_copy && to->ActiveSelf() != from->ActiveSelf())
                     to->SetActive(from->ActiveSelf());
                 to->SetAlpha(from->alpha());
                 if (auto* text = from->GetComponent<engine::Text>())
@@ -184,10 +184,10 @@ private:
         // what it points at or the panel that holds it: under the meal when it
         // points at the meal or at nothing, in the sky when the control is low.
         float lineY = UnderTheMeal;
-        if (!pointed) {
+        if (!m_pointed) {
             hand.SetActive(false);
         } else {
-            const auto rect = InOverlay(*pointed);
+            const auto rect = InOverlay(*m_pointed);
             const bool below = rect.y - PointerSize > 40;
             pointer->emoji = below ? "👆" : "👇";
             float y = below ? rect.y - PointerSize / 2 : rect.y + rect.height + PointerSize / 2;
@@ -198,7 +198,7 @@ private:
             if (rect.height <= LargeTarget)
                 lineY = rect.center().y > 1050 ? UnderTheMeal : InTheSky;
         }
-        if (const GameObject* card = pointed ? PanelCardOf(*pointed) : nullptr) {
+        if (const GameObject* card = m_pointed ? PanelCardOf(*m_pointed) : nullptr) {
             // Above the panel's card when there is room below the counters, else under it.
             const auto r = InOverlay(*card);
             const float half = lineCard->Rect().sizeDelta.y / 2;
@@ -217,11 +217,11 @@ private:
         return nullptr;
     }
 
-    GameObject* copy = nullptr;
-    GameObject* ring = nullptr;
-    const GameObject* source = nullptr;
-    const GameObject* pointed = nullptr;
-    std::vector<Pair> pairs;
+    GameObject* m_copy = nullptr;
+    GameObject* m_ring = nullptr;
+    const GameObject* m_source = nullptr;
+    const GameObject* m_pointed = nullptr;
+    std::vector<Pair> m_pairs;
 };
 
 // The controls each step names, found in the built game screen.

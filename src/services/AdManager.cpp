@@ -18,8 +18,8 @@
 AdManager* AdManager::Instance = nullptr;
 
 AdManager::AdManager(std::unique_ptr<AdService> adService, std::string settings)
-    : service(std::move(adService))
-    , settingsPath(std::move(settings))
+    : m_service(std::move(adService))
+    , m_settingsPath(std::move(settings))
 {
 }
 
@@ -40,7 +40,7 @@ void AdManager::Awake()
 
     ServiceSettings settings;
     std::string error;
-    if (ServiceSettings::Load(settingsPath, settings, error))
+    if (ServiceSettings::Load(m_settingsPath, settings, error))
         appKey = settings.appKey;
     else
         engine::Debug::LogWarning("AdManager " + error);
@@ -71,19 +71,19 @@ void AdManager::OnDestroy()
 
 void AdManager::OnApplicationPause(bool paused)
 {
-    inBackground = paused;
-    service->OnApplicationPause(paused);
+    m_inBackground = paused;
+    m_service->OnApplicationPause(paused);
 }
 
 void AdManager::Initialize()
 {
     auto* saveManager = SaveManager::Instance;
     const bool personalize = saveManager && saveManager->State().personalizeAds;
-    service->SetConsent(personalize);
-    service->SetMetaData("AdMob_TFUA", personalize ? "true" : "false");
-    service->Init(appKey);
-    service->ValidateIntegration();
-    service->SetListeners({
+    m_service->SetConsent(personalize);
+    m_service->SetMetaData("AdMob_TFUA", personalize ? "true" : "false");
+    m_service->Init(appKey);
+    m_service->ValidateIntegration();
+    m_service->SetListeners({
         .opened = [this] { RewardedVideoAdOpenedEvent(); },
         .started = [this] { RewardedVideoAdStartedEvent(); },
         .closed = [this] { RewardedVideoAdClosedEvent(); },
@@ -105,7 +105,7 @@ void AdManager::PersonalizeAd(bool personalize)
     auto& record = saveManager->State();
     record.personalizeAds = personalize;
     if (personalize) {
-        service->SetMetaData("AdMob_TFUA", "true");
+        m_service->SetMetaData("AdMob_TFUA", "true");
         record.personalizeAdCycle = 3;
     } else {
         record.personalizeAdCycle += 1;
@@ -135,13 +135,13 @@ void AdManager::RewarderVideo()
 {
     if (adStarted)
         return;
-    if (service->NeedsNetwork() && !engine::Platform::NetworkReachable()) {
+    if (m_service->NeedsNetwork() && !engine::Platform::NetworkReachable()) {
         if (auto* panels = engine::Required(PanelsScript::Instance))
             panels->NoInternetPanel(true);
         return;
     }
     adStarted = true;
-    if (service->IsRewardedVideoAvailable()) {
+    if (m_service->IsRewardedVideoAvailable()) {
         ShowRewardedVideo();
         return;
     }
@@ -155,7 +155,7 @@ engine::Task AdManager::WaitForAd()
     // No time-out: the player leaves through the panel's close button.
     while (true) {
         co_await engine::WaitRealSeconds(0.1f);
-        if (service->IsRewardedVideoAvailable()) {
+        if (m_service->IsRewardedVideoAvailable()) {
             ShowRewardedVideo();
             co_return;
         }
@@ -166,7 +166,7 @@ void AdManager::ShowRewardedVideo()
 {
     if (auto* player = engine::Required(PlayerScript::Instance))
         player->inAds = true;
-    service->ShowRewardedVideo();
+    m_service->ShowRewardedVideo();
 }
 
 void AdManager::ExitWaitingForAd()
@@ -209,7 +209,7 @@ void AdManager::RewardedVideoAdClosedEvent()
     // sends no return from the background to clear the mark; left set, it would
     // swallow the offline earnings of the next real return. A video that closes
     // while the game is still away leaves it for that return.
-    if (!inBackground)
+    if (!m_inBackground)
         if (auto* player = engine::Required(PlayerScript::Instance))
             player->inAds = false;
     if (rewardedAdWatched) {

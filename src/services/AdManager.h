@@ -48,16 +48,16 @@ public:
     void RewardedVideoAdShowFailedEvent(std::string_view error);
     void RewardedVideoAdEndedEvent();
 
-    AdService& Service() { return *service; }
+    AdService& Service() { return *m_service; }
     // Tests put their own service in before Initialize.
-    void SetService(std::unique_ptr<AdService> replacement) { service = std::move(replacement); }
+    void SetService(std::unique_ptr<AdService> replacement) { m_service = std::move(replacement); }
 
 private:
     engine::Task WaitForAd();
     engine::Task InitializeForKnownPlayer();
     void MuteForAd();
 
-    std::unique_ptr<AdService> service;
-    std::string settingsPath;
-    bool inBackground = false;
+    std::unique_ptr<AdService> m_service;
+    std::string m_settingsPath;
+    bool m_inBackground = false;
 };

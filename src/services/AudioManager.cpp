@@ -53,7 +53,7 @@ engine::Task AudioManager::Enable()
         SoundOffInstantly();
     if (!musicSource->isPlaying())
         musicSource->Play();
-    ready = true;
+    m_ready = true;
 }
 
 bool AudioManager::MusicSetting() const { return saveManager && saveManager->State().music; }

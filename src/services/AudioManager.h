@@ -76,7 +76,7 @@ public:
     void LowerVol(bool lower);
 
     // The settings have been applied (the record is read first).
-    bool Ready() const { return ready; }
+    bool Ready() const { return m_ready; }
 
 private:
     engine::Task Enable();
@@ -86,7 +86,7 @@ private:
     void EffectsToStartVolumes();
     bool MusicSetting() const;
 
-    bool ready = false;
+    bool m_ready = false;
 };
 
 // Sound from callers that go on silently when the scene has no audio manager.

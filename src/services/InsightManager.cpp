@@ -12,9 +12,9 @@ InsightManager* InsightManager::Instance = nullptr;
 
 InsightManager::InsightManager(std::shared_ptr<EngineAnalytics> firstService,
     std::shared_ptr<SecondAnalytics> secondService, std::unique_ptr<PushService> pushService)
-    : first(std::move(firstService))
-    , second(std::move(secondService))
-    , push(std::move(pushService))
+    : m_first(std::move(firstService))
+    , m_second(std::move(secondService))
+    , m_push(std::move(pushService))
 {
 }
 
@@ -27,9 +27,9 @@ InsightManager::~InsightManager()
 void InsightManager::SetServices(std::shared_ptr<EngineAnalytics> firstService,
     std::shared_ptr<SecondAnalytics> secondService, std::unique_ptr<PushService> pushService)
 {
-    first = std::move(firstService);
-    second = std::move(secondService);
-    push = std::move(pushService);
+    m_first = std::move(firstService);
+    m_second = std::move(secondService);
+    m_push = std::move(pushService);
 }
 
 void InsightManager::Awake()
@@ -50,7 +50,7 @@ void InsightManager::OnDestroy()
 
 void InsightManager::Start()
 {
-    second->CheckAndFixDependencies([this](SecondAnalytics::DependencyStatus status) { DependenciesChecked(status); });
+    m_second->CheckAndFixDependencies([this](SecondAnalytics::DependencyStatus status) { DependenciesChecked(status); });
 }
 
 void InsightManager::DependenciesChecked(SecondAnalytics::DependencyStatus status)
@@ -66,7 +66,7 @@ void InsightManager::DependenciesChecked(SecondAnalytics::DependencyStatus statu
 
 void InsightManager::SetPushNotificationListeners()
 {
-    push->Subscribe([this](std::string_view token) { OnTokenReceived(token); },
+    m_push->Subscribe([this](std::string_view token) { OnTokenReceived(token); },
         [this](std::string_view sender) { OnMessageReceived(sender); });
     const auto* saveManager = SaveManager::Instance;
     if (saveManager && saveManager->runFirstTime) {
@@ -85,13 +85,13 @@ void InsightManager::OnMessageReceived(std::string_view sender)
 
 void InsightManager::Send(std::string_view firstName, std::string_view secondName, std::int64_t score)
 {
-    first->CustomEvent(firstName);
+    m_first->CustomEvent(firstName);
     if (!instatiated)
         return;
-    second->LogEvent(secondName, SecondAnalytics::ParameterScore, score);
+    m_second->LogEvent(secondName, SecondAnalytics::ParameterScore, score);
 }
 
-void InsightManager::MMEaten(int mmNumb) { first->LevelComplete(mmNumb); }
+void InsightManager::MMEaten(int mmNumb) { m_first->LevelComplete(mmNumb); }
 void InsightManager::UpgradeMilestoneUsed(int amount) { Send("Upgrades_x25", "Upgrades_x25", amount); }
 
 void InsightManager::PersonalizeAdAccept(bool accept)
@@ -102,9 +102,9 @@ void InsightManager::PersonalizeAdAccept(bool accept)
 
 void InsightManager::LevelsThisSession(int levels)
 {
-    first->CustomEvent("Levels_Advanced_Per_Session", { { "Levels", levels } });
+    m_first->CustomEvent("Levels_Advanced_Per_Session", { { "Levels", levels } });
     if (instatiated)
-        second->LogEvent("Levels_Advanced_Per_Session", SecondAnalytics::ParameterScore, levels);
+        m_second->LogEvent("Levels_Advanced_Per_Session", SecondAnalytics::ParameterScore, levels);
 }
 
 void InsightManager::Ascend() { Send("Ascend", "Ascend", 1); }
@@ -113,9 +113,9 @@ void InsightManager::CustomizationItemBought() { Send("Customization_Items_Bough
 
 void InsightManager::JewelsSpent(int jewels)
 {
-    first->CustomEvent("Jewels_Spent", { { "Jewels", jewels } });
+    m_first->CustomEvent("Jewels_Spent", { { "Jewels", jewels } });
     if (instatiated)
-        second->LogEvent("Jewels_Spent", SecondAnalytics::ParameterScore, jewels);
+        m_second->LogEvent("Jewels_Spent", SecondAnalytics::ParameterScore, jewels);
 }
 
 void InsightManager::DailyPromoBought() { Send("Daily_Promo_Bought", "Daily_Promo_Bought", 1); }

@@ -66,7 +66,7 @@ private:
     // The first service's event, then the second's with its score.
     void Send(std::string_view firstName, std::string_view secondName, std::int64_t score);
 
-    std::shared_ptr<EngineAnalytics> first;
-    std::shared_ptr<SecondAnalytics> second;
-    std::unique_ptr<PushService> push;
+    std::shared_ptr<EngineAnalytics> m_first;
+    std::shared_ptr<SecondAnalytics> m_second;
+    std::unique_ptr<PushService> m_push;
 };

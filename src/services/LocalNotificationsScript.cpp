@@ -6,7 +6,7 @@
 LocalNotificationsScript* LocalNotificationsScript::Instance = nullptr;
 
 LocalNotificationsScript::LocalNotificationsScript(std::unique_ptr<NotificationService> notificationService)
-    : service(std::move(notificationService))
+    : m_service(std::move(notificationService))
 {
 }
 
@@ -33,9 +33,9 @@ void LocalNotificationsScript::OnDestroy()
 
 void LocalNotificationsScript::Start()
 {
-    service->RegisterChannel({ "1", "Main Channel", "Offline Earnings Notifications", 3 });
-    if (service->CheckStatus(ReminderId) != NotificationService::Status::Unknown)
-        service->Cancel(ReminderId);
+    m_service->RegisterChannel({ "1", "Main Channel", "Offline Earnings Notifications", 3 });
+    if (m_service->CheckStatus(ReminderId) != NotificationService::Status::Unknown)
+        m_service->Cancel(ReminderId);
 }
 
 int LocalNotificationsScript::HoursForRockyLevel(int level)
@@ -58,5 +58,5 @@ void LocalNotificationsScript::SheduleNotification(int hours)
     reminder.largeIcon = "large_icon";
     reminder.fireTime = engine::Clock::Now();
     reminder.fireTime.ticks += static_cast<std::int64_t>(hours) * 60 * 60 * engine::DateTime::TicksPerSecond;
-    service->SendNotification(reminder, "1", ReminderId);
+    m_service->SendNotification(reminder, "1", ReminderId);
 }

@@ -25,9 +25,9 @@ public:
     // The reminder's delay for Rocky's level (record bestiesLevels[0]).
     static int HoursForRockyLevel(int level);
 
-    NotificationService& Service() { return *service; }
-    void SetService(std::unique_ptr<NotificationService> replacement) { service = std::move(replacement); }
+    NotificationService& Service() { return *m_service; }
+    void SetService(std::unique_ptr<NotificationService> replacement) { m_service = std::move(replacement); }
 
 private:
-    std::unique_ptr<NotificationService> service;
+    std::unique_ptr<NotificationService> m_service;
 };

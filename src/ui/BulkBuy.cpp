@@ -70,7 +70,7 @@ void BulkBuy::Awake()
         return;
     }
     Instance = this;
-    mode = sessionMode;
+    m_mode = m_sessionMode;
 }
 
 void BulkBuy::OnDestroy()
@@ -90,20 +90,20 @@ void BulkBuy::ShowMode()
 {
     for (std::size_t m = 0; m < selected.size(); ++m)
         if (selected[m])
-            selected[m]->SetActive(static_cast<int>(m) == static_cast<int>(mode));
+            selected[m]->SetActive(static_cast<int>(m) == static_cast<int>(m_mode));
 }
 
 void BulkBuy::SetMode(BulkMode chosen)
 {
-    if (chosen == mode)
+    if (chosen == m_mode)
         return;
-    mode = chosen;
-    sessionMode = chosen;
+    m_mode = chosen;
+    m_sessionMode = chosen;
     ShowMode();
     // x10 asks more of the Koins than one level: which rows a press buys changes.
     if (auto* ui = UIManager::Instance)
         ui->UpdateButtons();
-    if (mode != BulkMode::One) {
+    if (m_mode != BulkMode::One) {
         ShowAll();
         return;
     }
@@ -126,7 +126,7 @@ void BulkBuy::SetMode(BulkMode chosen)
 
 const BulkBuy::Ladder& BulkBuy::LadderOf(PlayerScript& player, int row)
 {
-    auto& ladder = ladders[static_cast<std::size_t>(row)];
+    auto& ladder = m_ladders[static_cast<std::size_t>(row)];
     const int level = LevelOf(player, row);
     const Pair live = LiveCost(player, row);
     // The first rung is the price the player logic itself holds: if that moved
@@ -141,7 +141,7 @@ const BulkBuy::Ladder& BulkBuy::LadderOf(PlayerScript& player, int row)
         ladder.cost[i] = k == 0 ? live : row == 0 ? player.TapLevelUpCostAt(level + k)
                                                   : player.PetLevelUpCostAt(row - 1, level + k);
         ladder.total[i] = k == 0 ? ladder.cost[0]
-                                 : numbers.AddOrSubtractNumbers(ladder.total[i - 1][0], ladder.total[i - 1][1], ladder.cost[i][0],
+                                 : m_numbers.AddOrSubtractNumbers(ladder.total[i - 1][0], ladder.total[i - 1][1], ladder.cost[i][0],
                                      ladder.cost[i][1], true, true);
     }
     return ladder;
@@ -159,7 +159,7 @@ int BulkBuy::AffordableSteps(PlayerScript& player, const Ladder& ladder, int mos
         const auto& cost = ladder.cost[static_cast<std::size_t>(k)];
         if (!Affords(coins, coinsDecimals, cost))
             break;
-        const auto left = numbers.AddOrSubtractNumbers(coins, static_cast<float>(coinsDecimals), cost[0], cost[1], false, true);
+        const auto left = m_numbers.AddOrSubtractNumbers(coins, static_cast<float>(coinsDecimals), cost[0], cost[1], false, true);
         coins = left[0];
         coinsDecimals = static_cast<int>(left[1]);
     }
@@ -173,9 +173,9 @@ BulkBuy::Offer BulkBuy::OfferFor(int row)
         return {};
     const Ladder& ladder = LadderOf(*player, row);
     int levels = 1;
-    if (mode == BulkMode::Ten)
+    if (m_mode == BulkMode::Ten)
         levels = std::min(TenLevels, ladder.steps);
-    else if (mode == BulkMode::Max)
+    else if (m_mode == BulkMode::Max)
         levels = std::max(1, AffordableSteps(*player, ladder, ladder.steps)); // none affordable: the next level's price
     return { levels, ladder.total[static_cast<std::size_t>(levels - 1)] };
 }
@@ -184,7 +184,7 @@ bool BulkBuy::PaysForPress(int row)
 {
     // x1 and max buy at least the next level, which the caller knows is paid for.
     auto* player = PlayerScript::Instance;
-    if (mode != BulkMode::Ten || !player || row < 0 || row >= Rows)
+    if (m_mode != BulkMode::Ten || !player || row < 0 || row >= Rows)
         return true;
     const Ladder& ladder = LadderOf(*player, row);
     const int levels = std::min(TenLevels, ladder.steps);
@@ -194,7 +194,7 @@ bool BulkBuy::PaysForPress(int row)
 void BulkBuy::Show(int row, bool force)
 {
     // Out of sight nothing is written; the list catches up when it opens.
-    if (mode == BulkMode::One || !gameObject().ActiveInHierarchy())
+    if (m_mode == BulkMode::One || !gameObject().ActiveInHierarchy())
         return;
     auto* ui = UIManager::Instance;
     auto* script = RowScript(row);
@@ -202,16 +202,16 @@ void BulkBuy::Show(int row, bool force)
         return;
     const Offer offer = OfferFor(row);
     // The same level and the same number of levels are the same price.
-    auto& ladder = ladders[static_cast<std::size_t>(row)];
+    auto& ladder = m_ladders[static_cast<std::size_t>(row)];
     if (!force && ladder.shownLevels == offer.levels)
         return;
     ladder.shownLevels = offer.levels;
     if (script->costToUpgrade)
         script->costToUpgrade->SetText(ui->FormatNumbers(offer.price[0], static_cast<int>(offer.price[1])));
     if (auto* gain = levelGain[static_cast<std::size_t>(row)]) {
-        gainText.assign("+");
-        gainText.append(std::to_string(offer.levels));
-        gain->SetText(gainText);
+        m_gainText.assign("+");
+        m_gainText.append(std::to_string(offer.levels));
+        gain->SetText(m_gainText);
         gain->gameObject().SetActive(true);
     }
     ui->ShowNextLevel(row);
@@ -234,14 +234,14 @@ void BulkBuy::Press(int row)
     auto* player = PlayerScript::Instance;
     if (!player || row < 0 || row >= Rows)
         return;
-    if (mode == BulkMode::One) {
+    if (m_mode == BulkMode::One) {
         BuyOne(*player, row);
         return;
     }
     const Ladder& ladder = LadderOf(*player, row);
-    const int levels = mode == BulkMode::Ten ? std::min(TenLevels, ladder.steps) : ladder.steps;
+    const int levels = m_mode == BulkMode::Ten ? std::min(TenLevels, ladder.steps) : ladder.steps;
     // x10 buys the levels it shows whole: a part of them would charge another price.
-    if (mode == BulkMode::Ten && AffordableSteps(*player, ladder, levels) < levels)
+    if (m_mode == BulkMode::Ten && AffordableSteps(*player, ladder, levels) < levels)
         return;
     for (int k = 0; k < levels; ++k) {
         // The first level goes through just as a single press, refusal and all.

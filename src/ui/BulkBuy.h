@@ -42,7 +42,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-    BulkMode Mode() const { return mode; }
+    BulkMode Mode() const { return m_mode; }
     // A tap on one of the switch's segments.
     void SetMode(BulkMode chosen);
     // The upgrade button of `row` (0 the bite, n pet n).
@@ -66,7 +66,7 @@ public:
     void RefreshPrices();
 
     // The mode is kept for the running program only (a Wish builds the list anew).
-    static void ForgetMode() { sessionMode = BulkMode::One; }
+    static void ForgetMode() { m_sessionMode = BulkMode::One; }
 
 private:
     // The prices of a row's next levels, up to the first press stop, with their
@@ -85,9 +85,9 @@ private:
     void Show(int row, bool force);
     void ShowAll();
 
-    static inline BulkMode sessionMode = BulkMode::One;
-    BulkMode mode = BulkMode::One;
-    std::array<Ladder, Rows> ladders {};
-    BigNumberCalculator numbers;
-    std::string gainText;
+    static inline BulkMode m_sessionMode = BulkMode::One;
+    BulkMode m_mode = BulkMode::One;
+    std::array<Ladder, Rows> m_ladders {};
+    BigNumberCalculator m_numbers;
+    std::string m_gainText;
 };

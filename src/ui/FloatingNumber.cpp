@@ -26,10 +26,10 @@ void FloatingNumber::OnEnable()
         text = gameObject().GetComponentInChildren<engine::Text>();
     if (!text)
         return;
-    shown.assign(tapNumber ? "-" : bigBite ? ""
-                                           : "+");
-    shown.append(value);
-    text->SetText(shown);
+    m_shown.assign(tapNumber ? "-" : bigBite ? ""
+                                             : "+");
+    m_shown.append(value);
+    text->SetText(m_shown);
 }
 
 void FloatingNumber::ReturnToPool()

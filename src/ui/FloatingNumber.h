@@ -30,5 +30,5 @@ public:
 
 private:
     ObjectPooler* objectPooler = nullptr;
-    std::string shown;
+    std::string m_shown;
 };

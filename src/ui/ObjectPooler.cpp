@@ -26,9 +26,9 @@ void ObjectPooler::Start() { BuildDictionary(); }
 
 void ObjectPooler::BuildDictionary()
 {
-    if (built)
+    if (m_built)
         return;
-    built = true;
+    m_built = true;
     for (const auto& pool : pools) {
         bool known = false;
         for (const auto& entry : poolDictionary)

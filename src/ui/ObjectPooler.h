@@ -50,7 +50,7 @@ private:
 
     // Few pools: a flat list of (pool number, free objects).
     std::vector<std::pair<int, FifoRing<engine::GameObject*>>> poolDictionary;
-    bool built = false;
+    bool m_built = false;
     engine::GameObject* objectToSpawn = nullptr;
     engine::GameObject* obj = nullptr;
 };

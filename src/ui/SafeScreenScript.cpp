@@ -8,13 +8,13 @@ void SafeScreenScript::Start() { Place(); }
 
 void SafeScreenScript::Update()
 {
-    if (placedFor != engine::Screen::generation())
+    if (m_placedFor != engine::Screen::generation())
         Place();
 }
 
 void SafeScreenScript::Place()
 {
-    placedFor = engine::Screen::generation();
+    m_placedFor = engine::Screen::generation();
     if (!mmTrans || !megaMealButtonTrans) {
         engine::Debug::LogWarning(!mmTrans ? "SafeScreenScript mmTrans is null" : "SafeScreenScript megaMealButtonTrans is null");
         return;

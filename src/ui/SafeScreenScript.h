@@ -18,5 +18,5 @@ public:
 
 private:
     void Place();
-    unsigned placedFor = 0;
+    unsigned m_placedFor = 0;
 };

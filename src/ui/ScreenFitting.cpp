@@ -34,7 +34,7 @@ void ResizeUIElements::Start()
         if (!object)
             return;
         const auto& r = object->Rect();
-        sceneLayout.push_back({ object, r.anchorMin, r.anchorMax, r.anchoredPosition, r.sizeDelta, r.pivot, r.localScale });
+        m_sceneLayout.push_back({ object, r.anchorMin, r.anchorMax, r.anchoredPosition, r.sizeDelta, r.pivot, r.localScale });
     };
     for (engine::GameObject* object : { background, table, canvas, player, enemy, foodMask, coinspawner, trainedPetBackground })
         keep(object);
@@ -45,14 +45,14 @@ void ResizeUIElements::Start()
 
 void ResizeUIElements::Update()
 {
-    if (fittedFor != engine::Screen::generation())
+    if (m_fittedFor != engine::Screen::generation())
         Fit();
 }
 
 void ResizeUIElements::Fit()
 {
-    fittedFor = engine::Screen::generation();
-    for (const Kept& kept : sceneLayout) {
+    m_fittedFor = engine::Screen::generation();
+    for (const Kept& kept : m_sceneLayout) {
         auto& rect = kept.object->Rect();
         rect.anchorMin = kept.anchorMin;
         rect.anchorMax = kept.anchorMax;
@@ -126,19 +126,19 @@ void ResizeUIElements::Resize(bool inWidth)
 void ResizeSplashImage::Start()
 {
     if (image)
-        scenePicture = image->emoji;
+        m_scenePicture = image->emoji;
     Fit();
 }
 
 void ResizeSplashImage::Update()
 {
-    if (fittedFor != engine::Screen::generation())
+    if (m_fittedFor != engine::Screen::generation())
         Fit();
 }
 
 void ResizeSplashImage::Fit()
 {
-    fittedFor = engine::Screen::generation();
+    m_fittedFor = engine::Screen::generation();
     if (!image) {
         engine::Debug::LogWarning("ResizeSplashImage image is null");
         return;
@@ -151,7 +151,7 @@ void ResizeSplashImage::Fit()
     else if (r < ResizeUIElements::WideBelow)
         image->emoji = sprites[1];
     else
-        image->emoji = scenePicture;
+        image->emoji = m_scenePicture;
 }
 
 void MoveBackgroundInHierarchy::MoveBackground(int moveToPlace)
@@ -178,7 +178,7 @@ void MoveBackgroundInHierarchy::MoveBackground(int moveToPlace)
 void AnimateBlur::Start()
 {
     if (blurRenderer)
-        fullAlpha = blurRenderer->color.a;
+        m_fullAlpha = blurRenderer->color.a;
 }
 
 void AnimateBlur::Update()
@@ -186,7 +186,7 @@ void AnimateBlur::Update()
     if (!blurRenderer)
         return;
     const float strength = std::clamp(blurSize / FullSize, 0.0f, 1.0f);
-    blurRenderer->color.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(fullAlpha) * strength));
+    blurRenderer->color.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(m_fullAlpha) * strength));
 }
 
 void AnimateBlur::PlayStarSound()

@@ -46,8 +46,8 @@ private:
         engine::Vector2 anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot, localScale;
     };
     void Fit();
-    std::vector<Kept> sceneLayout;
-    unsigned fittedFor = 0;
+    std::vector<Kept> m_sceneLayout;
+    unsigned m_fittedFor = 0;
 };
 
 // The loading screen's picture: one for tall screens, one for wide ones.
@@ -62,8 +62,8 @@ public:
 
 private:
     void Fit();
-    std::string scenePicture;
-    unsigned fittedFor = 0;
+    std::string m_scenePicture;
+    unsigned m_fittedFor = 0;
 };
 
 // Reorders four sibling layers for the scene's animations.
@@ -94,5 +94,5 @@ public:
     void PlayStarSound();
 
 private:
-    int fullAlpha = 255;
+    int m_fullAlpha = 255;
 };

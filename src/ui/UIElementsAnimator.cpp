@@ -44,7 +44,7 @@ void UIElementsAnimator::Awake()
     Instance = this;
     coins.reserve(64);
     diamonds.reserve(16);
-    damageNumbers.reserve(64);
+    m_damageNumbers.reserve(64);
 }
 
 void UIElementsAnimator::OnDestroy()
@@ -77,14 +77,14 @@ void UIElementsAnimator::Update()
     if (mainCanvas) {
         const engine::Affine toCanvas = mainCanvas->Rect().LocalToWorld();
         // A layer scaled to nothing places nothing: SetPosition says so itself.
-        layerMapReady = toCanvas.Determinant() != 0;
-        layerFromCanvas = toCanvas.Inverse();
-        layerRect = mainCanvas->Rect().LocalRect();
+        m_layerMapReady = toCanvas.Determinant() != 0;
+        m_layerFromCanvas = toCanvas.Inverse();
+        m_layerRect = mainCanvas->Rect().LocalRect();
     }
     UpdateCoins();
     UpdateDamageNumbs();
     UpdateDiamond();
-    layerMapReady = false;
+    m_layerMapReady = false;
 }
 
 engine::Vector2 UIElementsAnimator::LayerOrigin() const
@@ -94,19 +94,19 @@ engine::Vector2 UIElementsAnimator::LayerOrigin() const
     // Every coin and number on the move asks for this corner every frame, and it only
     // moves when the screen changes shape: worked out once a frame.
     const std::int64_t frame = engine::Time::frameCount();
-    if (frame != layerOriginFrame) {
+    if (frame != m_layerOriginFrame) {
         const auto rect = mainCanvas->Rect().WorldRect();
-        layerOrigin = { rect.x, rect.y };
-        layerOriginFrame = frame;
+        m_layerOrigin = { rect.x, rect.y };
+        m_layerOriginFrame = frame;
     }
-    return layerOrigin;
+    return m_layerOrigin;
 }
 
 // Inline: every coin and number on the move is placed every frame.
 [[gnu::always_inline]] inline void UIElementsAnimator::Place(engine::GameObject* object, engine::Vector2 point) const
 {
-    if (layerMapReady && object->Parent() == mainCanvas)
-        object->Rect().SetPosition(LayerOrigin() + point, layerFromCanvas, layerRect);
+    if (m_layerMapReady && object->Parent() == mainCanvas)
+        object->Rect().SetPosition(LayerOrigin() + point, m_layerFromCanvas, m_layerRect);
     else
         object->Rect().SetPosition(LayerOrigin() + point);
 }
@@ -214,20 +214,20 @@ void UIElementsAnimator::AddDiamond(engine::GameObject* diamonClone, float timeT
 void UIElementsAnimator::AddDamageNumber(engine::GameObject* damageNumbClone, std::string_view amount)
 {
     const int k = damageQueue.empty() ? damageOrderNumber++ : damageQueue.Pop();
-    if (k == static_cast<int>(damageNumbers.size())) {
+    if (k == static_cast<int>(m_damageNumbers.size())) {
         DamageNumber record;
         record.orderNumber = k;
-        damageNumbers.push_back(record);
+        m_damageNumbers.push_back(record);
     }
-    auto& number = damageNumbers[static_cast<std::size_t>(k)];
+    auto& number = m_damageNumbers[static_cast<std::size_t>(k)];
     if (number.trans != damageNumbClone) {
         number.trans = damageNumbClone;
         number.text = damageNumbClone->GetComponentInChildren<engine::Text>();
     }
     // From where the bite landed (over the meal for a bite with no touch), rising a
     // little with a slight drift, apart from the numbers still bright.
-    const engine::Vector2 wanted = biteKnown ? bitePoint - LayerOrigin() : (foodTrans ? Where(foodTrans) : screenMiddle);
-    biteKnown = false;
+    const engine::Vector2 wanted = m_biteKnown ? m_bitePoint - LayerOrigin() : (foodTrans ? Where(foodTrans) : screenMiddle);
+    m_biteKnown = false;
     // The box fits the amount, so a short number keeps no room from the others.
     number.trans->Rect().sizeDelta.x = NumberCharWidth * static_cast<float>(amount.size()) + 2 * NumberRim;
     number.start = NumberStart(wanted, number.trans->Rect().Size());
@@ -248,8 +248,8 @@ void UIElementsAnimator::AddDamageNumber(engine::GameObject* damageNumbClone, st
 
 void UIElementsAnimator::BiteLandedAt(engine::Vector2 canvasPoint)
 {
-    bitePoint = canvasPoint;
-    biteKnown = true;
+    m_bitePoint = canvasPoint;
+    m_biteKnown = true;
 }
 
 engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::Vector2 size) const
@@ -285,7 +285,7 @@ engine::Vector2 UIElementsAnimator::NumberStart(engine::Vector2 wanted, engine::
     fresh.finalDestination = engine::Vector2 { 0, NumberRise };
     fresh.time = NumberSeconds;
     fresh.timeMultiplier = 1 / NumberSeconds;
-    for (const auto& other : damageNumbers) {
+    for (const auto& other : m_damageNumbers) {
         if (other.phaze != 0 || other.timeInAir > brightFor)
             continue;
         ++bright;
@@ -463,7 +463,7 @@ void UIElementsAnimator::UpdateDiamond()
 void UIElementsAnimator::UpdateDamageNumbs()
 {
     const float dt = engine::Time::deltaTime();
-    for (auto& number : damageNumbers) {
+    for (auto& number : m_damageNumbers) {
         if (number.phaze > 1)
             continue;
         number.timeInAir += dt;

@@ -91,7 +91,7 @@ public:
 
     const std::vector<Coin>& coinRecords() const { return coins; }
     const std::vector<Diamond>& diamondRecords() const { return diamonds; }
-    const std::vector<DamageNumber>& damageNumbs() const { return damageNumbers; }
+    const std::vector<DamageNumber>& damageNumbs() const { return m_damageNumbers; }
     int CoinsInFlight() const;
     // The Koins of the coins not yet off the table and the Jewels not yet at their
     // counter, added to `koins`/`koinsDecimals` and `jewels`.
@@ -107,13 +107,13 @@ private:
     void Place(engine::GameObject* object, engine::Vector2 point) const;
     engine::Vector2 Where(const engine::GameObject* object) const;
     engine::Vector2 LayerOrigin() const;
-    mutable engine::Vector2 layerOrigin {};
-    mutable std::int64_t layerOriginFrame = -1;
+    mutable engine::Vector2 m_layerOrigin {};
+    mutable std::int64_t m_layerOriginFrame = -1;
     // While Update moves the coins and numbers: the layer's map from the canvas and
     // its rectangle, worked out once for all of them (nothing it does moves the layer).
-    bool layerMapReady = false;
-    engine::Affine layerFromCanvas {};
-    engine::CanvasRect layerRect {};
+    bool m_layerMapReady = false;
+    engine::Affine m_layerFromCanvas {};
+    engine::CanvasRect m_layerRect {};
 
     template <class Record>
     static engine::Vector2 Bezier(const Record& record);
@@ -127,12 +127,12 @@ private:
     // Where a new number starts: near `wanted`, inside the numbers' area, at the
     // place of a few drawn that lies farthest from the numbers still bright.
     engine::Vector2 NumberStart(engine::Vector2 wanted, engine::Vector2 size) const;
-    bool biteKnown = false;
-    engine::Vector2 bitePoint {};
+    bool m_biteKnown = false;
+    engine::Vector2 m_bitePoint {};
 
     std::vector<Coin> coins;
     std::vector<Diamond> diamonds;
-    std::vector<DamageNumber> damageNumbers;
+    std::vector<DamageNumber> m_damageNumbers;
     FifoRing<int> coinsQueue, jewelQueue, damageQueue;
     int coinOrderNumber = 0, jewelOrderNumber = 0, damageOrderNumber = 0;
 };

@@ -59,7 +59,7 @@ void UIManager::Start()
 {
     saveManager = SaveManager::Instance;
     panels = PanelsScript::Instance;
-    elementsAnimator = UIElementsAnimator::Instance;
+    m_elementsAnimator = UIElementsAnimator::Instance;
     engine::Debug::Log("Graphics: " + graphicsDeviceName);
     // The stories and panels of the start-up come before SetOnStart: the screen behind
     // them already names the location and keeps its numbers in place.
@@ -506,9 +506,9 @@ void UIManager::TapDamage(bool bigBite, float damage, int damageDecimals, bool h
             if (auto* animator = number->GetComponent<engine::Animator>())
                 animator->Play("Pop");
         }
-    } else if (pooler && elementsAnimator) {
+    } else if (pooler && m_elementsAnimator) {
         if (auto* number = pooler->SpawnFromPool(0, { 0, 0 }, 0, true, true))
-            elementsAnimator->AddDamageNumber(number, FormatNumbers(damage, damageDecimals));
+            m_elementsAnimator->AddDamageNumber(number, FormatNumbers(damage, damageDecimals));
     }
     if (!helpersOnBoard)
         SpawnEatParticles();
@@ -520,8 +520,8 @@ void UIManager::TapDamage(bool bigBite, float damage, int damageDecimals, bool h
 
 void UIManager::BiteLandedAt(engine::Vector2 canvasPoint)
 {
-    if (elementsAnimator)
-        elementsAnimator->BiteLandedAt(canvasPoint);
+    if (m_elementsAnimator)
+        m_elementsAnimator->BiteLandedAt(canvasPoint);
 }
 
 void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool boss, bool offline)
@@ -556,7 +556,7 @@ void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool bos
     }
     const float last = per + (g - per * static_cast<float>(n));
     auto* pooler = ObjectPooler::Instance;
-    if (!pooler || !elementsAnimator) {
+    if (!pooler || !m_elementsAnimator) {
         AddCoins(goldAmounth, goldAmounthDecimals); // no coins to show: credit at once
         return;
     }
@@ -570,14 +570,14 @@ void UIManager::DeployCoins(float goldAmounth, int goldAmounthDecimals, bool bos
             waiting += 1;
             table = 0.5f * static_cast<float>(waiting);
         }
-        elementsAnimator->AddCoin(coin, table, i == n - 1 ? last : per, e);
+        m_elementsAnimator->AddCoin(coin, table, i == n - 1 ? last : per, e);
     }
 }
 
 void UIManager::DeployDiamonds(int amount, int numbOfDiamonds)
 {
     auto* pooler = ObjectPooler::Instance;
-    if (!pooler || !elementsAnimator || numbOfDiamonds < 1) {
+    if (!pooler || !m_elementsAnimator || numbOfDiamonds < 1) {
         AddDiamonds(amount); // no Jewels to show: credit at once
         return;
     }
@@ -587,7 +587,7 @@ void UIManager::DeployDiamonds(int amount, int numbOfDiamonds)
         if (!jewel)
             continue;
         const int value = c == numbOfDiamonds ? per + (amount - per * numbOfDiamonds) : per;
-        elementsAnimator->AddDiamond(jewel, static_cast<float>(c) * 0.15f, value);
+        m_elementsAnimator->AddDiamond(jewel, static_cast<float>(c) * 0.15f, value);
     }
     if (jewlsAnim)
         jewlsAnim->SetTrigger("Enter");

@@ -247,7 +247,7 @@ private:
     engine::Task FreezButtons();
     engine::Task ShowLocationEarly();
     void PlaceNumbersBackground(int wishes);
-    std::string rowText; // the row texts are built here, without allocating
+    std::string m_rowText; // the row texts are built here, without allocating
     engine::Task JewlsAdding(int jewls, int jwlBefore);
     int LocationPictureIndex(int locationNumb) const;
 
@@ -257,5 +257,5 @@ private:
     int lastFavoriteBestie = 0;
     SaveManager* saveManager = nullptr;
     PanelsScript* panels = nullptr;
-    UIElementsAnimator* elementsAnimator = nullptr;
+    UIElementsAnimator* m_elementsAnimator = nullptr;
 };

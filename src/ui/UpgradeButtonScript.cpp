@@ -34,7 +34,7 @@ void UpgradeButtonScript::OnEnable()
 {
     // The hold's count stopped with the closed panel; the row lets go and the whole
     // list is refreshed so it shows what can be bought now.
-    if (!stopForMilestone || hold.Running())
+    if (!stopForMilestone || m_hold.Running())
         return;
     stopForMilestone = false;
     if (auto* ui = engine::Required(UIManager::Instance))
@@ -44,11 +44,11 @@ void UpgradeButtonScript::OnEnable()
 void UpgradeButtonScript::UpdateButton(bool active)
 {
     // A hold whose row was closed mid-way ends when the row is refreshed again.
-    if (stopForMilestone && !hold.Running())
+    if (stopForMilestone && !m_hold.Running())
         stopForMilestone = false;
     if (stopForMilestone || stopForNewPet)
         return;
-    available = active;
+    m_available = active;
     if (btn)
         btn->interactable = active;
     SetActive(buttonAvailable, active);
@@ -89,9 +89,9 @@ void UpgradeButtonScript::UpdateButtonInfo(std::string_view level, std::string_v
 {
     if (levelNumb) {
         if (level.size() == 1) {
-            levelBuffer.assign("0");
-            levelBuffer.append(level);
-            levelNumb->SetText(levelBuffer);
+            m_levelBuffer.assign("0");
+            m_levelBuffer.append(level);
+            levelNumb->SetText(m_levelBuffer);
         } else {
             levelNumb->SetText(level);
         }
@@ -148,13 +148,13 @@ void UpgradeButtonScript::MilestoneUpgrade(float milestoneMultiplier)
     if (btn)
         btn->interactable = false;
     SetActive(buttonAvailable, false);
-    available = false;
+    m_available = false;
     stopForMilestone = true;
-    hold.Stop();
+    m_hold.Stop();
     // A row out of sight (its menu closed) cannot run the count; it is released on its
     // next refresh instead.
     if (gameObject().ActiveInHierarchy())
-        hold = gameObject().StartSequence(HoldButtonAfterMilestone());
+        m_hold = gameObject().StartSequence(HoldButtonAfterMilestone());
 }
 
 engine::Task UpgradeButtonScript::HoldButtonAfterMilestone()
@@ -176,7 +176,7 @@ void UpgradeButtonScript::NewPet(bool start)
         if (btn)
             btn->interactable = false;
         SetActive(buttonAvailable, false);
-        available = false;
+        m_available = false;
     }
 }
 

@@ -64,12 +64,12 @@ public:
     void FavoritePet(bool activate);
     void NewPet(bool start);
     void SelectFavoritePet(int petNumb);
-    bool Available() const { return available; }
+    bool Available() const { return m_available; }
     bool Locked() const;
 
 private:
     engine::Task HoldButtonAfterMilestone();
-    engine::SequenceHandle hold;
-    bool available = false;
-    std::string levelBuffer;
+    engine::SequenceHandle m_hold;
+    bool m_available = false;
+    std::string m_levelBuffer;
 };

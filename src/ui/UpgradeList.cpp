@@ -36,10 +36,10 @@ void UIManager::UpdateLevelingUpButton(int levelingButtonNumb, int levelNumb, fl
         return;
     // Three texts into one reused buffer: the level, then the value, then the cost.
     const std::string level = FormatNumbers(static_cast<float>(levelNumb), 0);
-    rowText = FormatNumbers(damage, damageDecimals);
-    rowText.append(levelingButtonNumb == 0 ? " bp" : " bps");
+    m_rowText = FormatNumbers(damage, damageDecimals);
+    m_rowText.append(levelingButtonNumb == 0 ? " bp" : " bps");
     const std::string cost = FormatNumbers(coins, coinsDecimals);
-    row->UpdateButtonInfo(level, rowText, cost, false);
+    row->UpdateButtonInfo(level, m_rowText, cost, false);
     if (auto* bulk = BulkBuy::Instance)
         bulk->RefreshRow(levelingButtonNumb);
     ShowNextLevel(levelingButtonNumb);

@@ -96,7 +96,7 @@ void BigNumberCalculator::LogN2IsHigher()
     const auto& lines = engine::Debug::Captured();
     if (lines.empty() || lines.back().warning || lines.back().text != line)
         engine::Debug::Log(line);
-    n2LoggedAt = engine::Debug::Changes();
+    m_n2LoggedAt = engine::Debug::Changes();
 }
 
 // False, with `product` untouched, when a float intermediate overflowed (never in double).

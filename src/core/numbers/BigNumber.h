@@ -72,18 +72,18 @@ private:
     // without reading the log.
     static void LogN2IsHigherOnce()
     {
-        if (engine::Debug::Changes() != n2LoggedAt)
+        if (engine::Debug::Changes() != m_n2LoggedAt)
             LogN2IsHigher();
     }
     // The same, the count read first: in a run of bites past zero the line is still the
     // newest, so the branch goes the same way every time, whatever the amounts.
     static void LogN2IsHigherIf(bool n2IsHigher)
     {
-        if (engine::Debug::Changes() != n2LoggedAt && n2IsHigher)
+        if (engine::Debug::Changes() != m_n2LoggedAt && n2IsHigher)
             LogN2IsHigher();
     }
     static void LogN2IsHigher();
-    static inline std::uint64_t n2LoggedAt = ~std::uint64_t { 0 };
+    static inline std::uint64_t m_n2LoggedAt = ~std::uint64_t { 0 };
 
     template <class T>
     const Pair& Normalise(T mantissa, float decimals, bool round);

@@ -17,7 +17,7 @@ public:
     {
         if (flags & (O_WRONLY | O_RDWR)) {
             std::lock_guard lock(m_mutex);
-            writes.push_back(path);
+            m_writes.push_back(path);
         }
         return FileSystem::Posix().Open(path, flags, mode);
     }
@@ -26,7 +26,7 @@ public:
     int Fsync(int fd) override
     {
         std::unique_lock lock(m_mutex);
-        fsyncThreads.push_back(std::this_thread::get_id());
+        m_fsyncThreads.push_back(std::this_thread::get_id());
         ++m_flushesWaiting;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_hold; });
@@ -62,12 +62,12 @@ public:
     std::vector<std::thread::id> FsyncThreads()
     {
         std::lock_guard lock(m_mutex);
-        return fsyncThreads;
+        return m_fsyncThreads;
     }
     std::vector<std::string> Writes()
     {
         std::lock_guard lock(m_mutex);
-        return writes;
+        return m_writes;
     }
 
 private:
@@ -75,6 +75,6 @@ private:
     std::condition_variable m_changed;
     bool m_hold = false;
     int m_flushesWaiting = 0;
-    std::vector<std::thread::id> fsyncThreads;
-    std::vector<std::string> writes;
+    std::vector<std::thread::id> m_fsyncThreads;
+    std::vector<std::string> m_writes;
 };
