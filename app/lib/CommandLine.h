@@ -23,6 +23,7 @@ struct CommandLine {
     bool boosts = false;                   // the automatic player starts boosts, headless
     int screenWidth = 0, screenHeight = 0; // the screen's pixels, headless; 0: 1080 x 1920
     bool debug = false;                    // the developer panel can be opened
+    bool desktopNotifications = false;     // a headless run hands its reminder to the desktop, as the window does
     bool secondsGiven = false;
     // The automatic player's shopping; a simulation plays each of them.
     std::vector<HeadlessPlayer::Strategy> strategies { HeadlessPlayer::Strategy::Cheapest };

@@ -181,6 +181,10 @@ const Option Table[] = {
         [](const Option&, const std::string& v, CommandLine& out) { return !(out.plot = v).empty(); } },
     { "--debug", nullptr, Games, 0, 0, nullptr, "the developer panel: a DEBUG button on the screen, and F12 in the window",
         [](const Option&, const std::string&, CommandLine& out) { return out.debug = true; } },
+    { "--desktop-notifications", nullptr, Headless, 0, 0, nullptr,
+        "hand the reminder to the desktop's timers and notification server, as the window does\n"
+        "(a headless run otherwise keeps it in notifications.json only)",
+        [](const Option&, const std::string&, CommandLine& out) { return out.desktopNotifications = true; } },
     { "--verbose", nullptr, Every, 0, 0, nullptr, "every line of the debug log on standard error, not only warnings",
         [](const Option&, const std::string&, CommandLine& out) { return out.verbose = true; } },
 };

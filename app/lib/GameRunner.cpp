@@ -58,7 +58,7 @@ bool FolderInUse(const engine::DataFolderLock& lock, std::ostream& errors, bool 
     return true;
 }
 
-GameScene::Options SceneOptions(const CommandLine& options, const engine::DataFolderLock& lock)
+GameScene::Options SceneOptions(const CommandLine& options, const engine::DataFolderLock& lock, bool window)
 {
     engine::Debug::SetVerbose(options.verbose);
     // A game that cannot keep its log still plays; the warning says where it looked.
@@ -71,6 +71,7 @@ GameScene::Options SceneOptions(const CommandLine& options, const engine::DataFo
             + "); a second copy of the game on this folder would not be noticed");
     GameScene::Options scene { engine::Application::persistentDataPath(), DesignFolder() };
     scene.debug = options.debug;
+    scene.desktopNotifications = window || options.desktopNotifications;
     return scene;
 }
 
@@ -139,7 +140,7 @@ int RunWindow(const CommandLine& options, std::ostream& errors)
         return FolderInUseStatus;
     CloseLogAtEnd closeLog;
     std::string error;
-    const GameScene::Options sceneOptions = SceneOptions(options, *folderLock);
+    const GameScene::Options sceneOptions = SceneOptions(options, *folderLock, true);
     // The window opens as it was left: its size, or full screen.
     const WindowSettings kept = WindowSettings::Read(sceneOptions.dataFolder);
     engine::SdlWindowBackend::Options windowOptions;
@@ -248,7 +249,7 @@ int RunHeadless(const CommandLine& options, std::ostream& out, std::ostream& err
     const engine::DateTime start = options.start.value_or(engine::Clock::SystemNow());
     engine::Clock::Fix(start);
     UIManager::graphicsDeviceName = "Headless";
-    const GameScene::Options sceneOptions = SceneOptions(options, *folderLock);
+    const GameScene::Options sceneOptions = SceneOptions(options, *folderLock, false);
     std::optional<GameRecorder> recorder;
     if (!options.record.empty()) {
         recorder.emplace(options.record, sceneOptions.dataFolder, sceneOptions.designFolder, start, options.seed, options.debug);

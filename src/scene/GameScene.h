@@ -14,6 +14,9 @@ struct Options {
     std::string designFolder; // data/: locations, names
     bool tutorial = true;     // the lessons' overlay; tests of other screens leave it out
     bool debug = false;       // the developer panel is built, with its DEBUG button
+    // The reminder is handed to the desktop to show after the game has quit (the window);
+    // otherwise it is kept in notifications.json only, as tests and simulations want.
+    bool desktopNotifications = false;
 };
 
 // Registers the scenes with the scene manager; the caller loads the first one.

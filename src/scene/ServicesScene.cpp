@@ -8,6 +8,7 @@
 #include "services/AudioManager.h"
 #include "platform/BuiltInAdService.h"
 #include "platform/DesktopPush.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/FileNotifications.h"
 #include "services/InsightManager.h"
 #include "platform/JsonLinesAnalytics.h"
@@ -105,7 +106,12 @@ void Build(const GameScene::Options& options, engine::GameObject& controllers)
         root.AddComponent<InsightManager>(analytics, analytics, std::make_unique<DesktopPush>());
     }
     BuildAudio(controllers);
-    controllers.AddComponent<LocalNotificationsScript>(std::make_unique<FileNotifications>(options.dataFolder));
+    std::unique_ptr<NotificationService> notifications;
+    if (options.desktopNotifications)
+        notifications = std::make_unique<DesktopNotifications>(options.dataFolder);
+    else
+        notifications = std::make_unique<FileNotifications>(options.dataFolder);
+    controllers.AddComponent<LocalNotificationsScript>(std::move(notifications));
     if (!controllers.GetComponent<AnimationEventsScript>())
         controllers.AddComponent<AnimationEventsScript>();
 }

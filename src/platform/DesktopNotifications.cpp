@@ -1,0 +1,184 @@
+#include "platform/DesktopNotifications.h"
+
+#include "engine/Clock.h"
+#include "engine/DateText.h"
+#include "engine/Debug.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr std::size_t MaxText = 1000;
+
+// A text the notification server can take as it is: UTF-8, no control characters
+// but a line break, and short. The design's texts are this; a damaged data file's
+// need not be, and then nothing is shown rather than something garbled.
+bool Showable(const std::string& text)
+{
+    if (text.size() > MaxText)
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\n') || c == 0x7f)
+                return false;
+            ++i;
+            continue;
+        }
+        int more = 0;
+        if (c >= 0xc2 && c <= 0xdf)
+            more = 1;
+        else if (c >= 0xe0 && c <= 0xef)
+            more = 2;
+        else if (c >= 0xf0 && c <= 0xf4)
+            more = 3;
+        else
+            return false;
+        if (i + more >= text.size())
+            return false;
+        for (int k = 1; k <= more; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80)
+                return false;
+        // No longer forms of shorter characters, no surrogate halves, nothing past U+10FFFF.
+        const auto second = static_cast<unsigned char>(text[i + 1]);
+        if ((c == 0xe0 && second < 0xa0) || (c == 0xed && second >= 0xa0) || (c == 0xf0 && second < 0x90)
+            || (c == 0xf4 && second >= 0x90))
+            return false;
+        i += static_cast<std::size_t>(more) + 1;
+    }
+    return true;
+}
+
+bool IsSocket(const std::string& path)
+{
+    struct stat info { };
+    return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// One run of the game says once that it cannot show them, however often the scene is built.
+bool saidMissing = false;
+
+} // namespace
+
+DesktopNotifications::DesktopNotifications(std::string dataFolder, FileSystem& fileSystem)
+    : m_file(dataFolder, fileSystem)
+    , m_folder(std::move(dataFolder))
+{
+    const std::string missing = Missing();
+    if (missing.empty()) {
+        m_timers = std::make_unique<engine::UserTimers>();
+        return;
+    }
+    if (!saidMissing)
+        engine::Debug::Log("Notifications: " + missing + "; the reminder is kept in " + m_file.Path() + " only");
+    saidMissing = true;
+}
+
+DesktopNotifications::~DesktopNotifications()
+{
+    // The timers' thread finishes what it was asked first: a reminder handed over as the
+    // game quits is still handed over.
+    if (!m_timers)
+        return;
+    m_timers->Settle();
+    LogFailures();
+}
+
+std::string DesktopNotifications::Missing()
+{
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((!bus || !*bus) && !(runtime && *runtime && IsSocket(std::string(runtime) + "/bus")))
+        return "no session bus (DBUS_SESSION_BUS_ADDRESS is not set) to reach the desktop's notification server";
+    return engine::UserTimers::Missing();
+}
+
+std::string DesktopNotifications::TimerName(const std::string& dataFolder, int id)
+{
+    // Two data folders are two players, each with a reminder of its own.
+    std::error_code ec;
+    std::string folder = std::filesystem::weakly_canonical(std::filesystem::absolute(dataFolder, ec), ec).string();
+    if (folder.empty())
+        folder = dataFolder;
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : folder)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[64];
+    std::snprintf(name, sizeof name, "munch-squad-reminder-%016llx-%u", static_cast<unsigned long long>(hash),
+        static_cast<unsigned>(id));
+    return name;
+}
+
+std::vector<std::string> DesktopNotifications::NotifyCommand(const Notification& notification)
+{
+    if (notification.title.empty() || !Showable(notification.title) || !Showable(notification.text))
+        return {};
+    // busctl takes each value as one word of the call's signature; "--" ends its options,
+    // so a text that starts with '-' is a text.
+    return { "busctl", "--user", "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "Notify", "susssasa{sv}i", AppName, "0", IconName, notification.title,
+        notification.text, "0", "1", "desktop-entry", "s", "munch-squad", "-1" };
+}
+
+void DesktopNotifications::Settle()
+{
+    if (!m_timers)
+        return;
+    m_timers->Settle();
+    LogFailures();
+}
+
+void DesktopNotifications::LogFailures()
+{
+    for (const auto& failure : m_timers->TakeFailures())
+        engine::Debug::LogWarning("Notifications: the desktop's timer was not changed: " + failure);
+}
+
+void DesktopNotifications::RegisterChannel(const Channel& channel) { m_file.RegisterChannel(channel); }
+
+NotificationService::Status DesktopNotifications::CheckStatus(int id)
+{
+    if (m_timers)
+        LogFailures();
+    return m_file.CheckStatus(id);
+}
+
+void DesktopNotifications::Cancel(int id)
+{
+    m_file.Cancel(id);
+    if (!m_timers)
+        return;
+    LogFailures();
+    m_timers->Disarm(TimerName(m_folder, id));
+}
+
+void DesktopNotifications::SendNotification(const Notification& notification, const std::string& channelId, int id)
+{
+    m_file.SendNotification(notification, channelId, id);
+    if (!m_timers)
+        return;
+    LogFailures();
+    auto command = NotifyCommand(notification);
+    if (command.empty()) {
+        engine::Debug::LogWarning("Notifications: notification " + std::to_string(id)
+            + " has a title or text the desktop cannot show (empty, too long, control characters or not UTF-8); "
+              "it is kept in the file only");
+        // The one it replaces must not be shown in its place.
+        m_timers->Disarm(TimerName(m_folder, id));
+        return;
+    }
+    if (notification.fireTime.ticks <= engine::Clock::SystemNow().ticks) {
+        // A run on a clock of its own (a replay, a test) can ask for a time this machine has
+        // passed; no timer would ever fire for it.
+        engine::Debug::Log("Notifications: notification " + std::to_string(id) + " is due at "
+            + engine::DateText(notification.fireTime) + ", already past on this machine's clock; not handed to the desktop");
+        m_timers->Disarm(TimerName(m_folder, id));
+        return;
+    }
+    m_timers->Arm(TimerName(m_folder, id), notification.fireTime, std::move(command));
+}

@@ -1,0 +1,162 @@
+#!/bin/sh
+# The reminder on a desktop session made for the test: a session bus (dbus-daemon) with a
+# stand-in notification server on it (notification_listener, which records what arrives),
+# and, for "arrives", the user's own service manager (systemd --user) that keeps timers.
+#
+#   desktop_reminder_test.sh GAME LISTENER CASE
+#
+#   arrives       the game quits, and the reminder reaches the notification server at its
+#                 time, through a timer of the service manager; the next start cancels the
+#                 one it finds, so nothing arrives at that one's time
+#   no-scheduler  a bus but no service manager: the log says so once, the game plays on and
+#                 keeps the reminder in notifications.json
+#   no-bus        no session bus at all: the same, saying there is no bus
+#
+# systemd --user refuses to start unless /run/systemd/system exists (the machine was booted
+# with systemd). In a container that was not, the test gives the manager a private view of
+# /run/systemd (a mount namespace of its own); where it may not make one, "arrives" is
+# skipped (status 77) and says why.
+set -u
+game="$1"
+listener="$2"
+case="$3"
+
+if [ "$case" = arrives ] && [ ! -d /run/systemd/system ] && [ -z "${MS_REMINDER_NAMESPACE:-}" ]; then
+    if ! unshare --mount --propagation private true 2>/dev/null; then
+        echo "SKIPPED: systemd --user needs /run/systemd/system, which this machine lacks, and no mount namespace can be made to give it one"
+        exit 77
+    fi
+    MS_REMINDER_NAMESPACE=1 exec unshare --mount --propagation private sh "$0" "$@"
+fi
+if [ -n "${MS_REMINDER_NAMESPACE:-}" ]; then
+    mount -t tmpfs tmpfs /run/systemd && mkdir /run/systemd/system || {
+        echo "SKIPPED: cannot mount a private /run/systemd"
+        exit 77
+    }
+fi
+
+tmp=$(mktemp -d)
+bus_pid=""
+manager_pid=""
+listener_pid=""
+finish() {
+    status=$?
+    [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
+    [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null && wait "$manager_pid" 2>/dev/null
+    [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
+    if [ "$status" -ne 0 ]; then
+        for f in "$tmp"/*.err "$tmp"/received.jsonl "$tmp"/game/munch-squad.log; do
+            [ -f "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }
+        done
+    fi
+    rm -rf "$tmp"
+    exit $status
+}
+trap finish EXIT
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+# Waits up to $1 seconds for the command that follows to succeed.
+within() {
+    seconds=$1
+    shift
+    tries=$((seconds * 10))
+    while ! "$@" 2>/dev/null; do
+        tries=$((tries - 1))
+        [ $tries -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+# A local date and time, as --start takes it, $1 seconds from now.
+at() { date -d "@$(($(date +%s) + $1))" +%Y-%m-%dT%H:%M:%S; }
+# The reminder's fire time in notifications.json, in seconds since 1970 (the file keeps
+# .NET ticks of local time; the test's zone is UTC).
+fire_time() {
+    ticks=$(tr -d ' \n' < "$tmp/game/notifications.json" | sed -n 's/.*"fireTime":\([0-9]*\).*/\1/p')
+    [ -n "$ticks" ] && echo $(((ticks - 621355968000000000) / 10000000))
+}
+received() { [ -f "$tmp/received.jsonl" ] && wc -l < "$tmp/received.jsonl" || echo 0; }
+play() { # name, then the game's options
+    name=$1
+    shift
+    "$game" --headless --taps 10 --seed 1 --data "$tmp/game" "$@" > "$tmp/$name.out" 2> "$tmp/$name.err" || fail "$name: the game exited with $?"
+}
+
+export TZ=UTC HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data"
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+
+# A player with pets, so that quitting schedules the reminder (in the file only: no bus yet).
+play setup --seconds 60 --start "$(at 0)"
+grep -q '"title": "My bag is FULL!"' "$tmp/game/notifications.json" || fail "the first run scheduled no reminder"
+
+if [ "$case" = no-bus ]; then
+    play alone --seconds 1 --desktop-notifications --start "$(at 0)"
+    said=$(grep -c 'Notifications: no session bus (DBUS_SESSION_BUS_ADDRESS is not set)' "$tmp/game/munch-squad.log")
+    [ "$said" -eq 1 ] || fail "the log says $said times that there is no session bus"
+    grep -q '"title": "My bag is FULL!"' "$tmp/game/notifications.json" || fail "no reminder in notifications.json"
+    exit 0
+fi
+
+bus_pid=$(dbus-daemon --session --address="unix:path=$tmp/bus" --fork --print-pid) || fail "dbus-daemon did not start"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$tmp/bus"
+"$listener" "$tmp/received.jsonl" 170 > "$tmp/listener.out" 2> "$tmp/listener.err" &
+listener_pid=$!
+within 10 grep -q ready "$tmp/listener.out" || fail "the notification listener did not take its name"
+
+if [ "$case" = no-scheduler ]; then
+    play alone --seconds 1 --desktop-notifications --start "$(at 0)"
+    said=$(grep -c "Notifications: no user service manager (systemd --user) runs for this session" "$tmp/game/munch-squad.log")
+    [ "$said" -eq 1 ] || fail "the log says $said times that there is no service manager"
+    grep -q "the reminder is kept in $tmp/game/notifications.json only" "$tmp/game/munch-squad.log" || fail "the log does not say where the reminder is kept"
+    grep -q '"title": "My bag is FULL!"' "$tmp/game/notifications.json" || fail "no reminder in notifications.json"
+    [ "$(received)" -eq 0 ] || fail "a notification arrived with no scheduler"
+    exit 0
+fi
+
+manager=/lib/systemd/systemd
+[ -x "$manager" ] || manager=/usr/lib/systemd/systemd
+"$manager" --user --unit=basic.target > "$tmp/manager.err" 2>&1 &
+manager_pid=$!
+within 20 test -S "$XDG_RUNTIME_DIR/systemd/private" || fail "systemd --user did not start"
+# As a desktop session's manager knows its bus, from the session's start.
+systemctl --user set-environment "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" || fail "systemctl --user does not answer"
+
+# 1. The reminder arrives at its time, after the game has quit. Rocky at level 1 reminds
+#    after 4 hours of the game's clock: a start 4 hours back puts it a few seconds ahead.
+play first --seconds 1 --desktop-notifications --start "$(at $((10 - 4 * 3600)))"
+due=$(fire_time) || fail "no fire time in notifications.json"
+[ "$due" -gt "$(date +%s)" ] || fail "the reminder is due before the game has even quit"
+systemctl --user list-timers --all --no-legend > "$tmp/timers.txt"
+grep -q "munch-squad-reminder-" "$tmp/timers.txt" || fail "no timer handed to the service manager: $(cat "$tmp/timers.txt")"
+[ "$(received)" -eq 0 ] || fail "the reminder arrived before its time"
+within 40 sh -c "[ -s '$tmp/received.jsonl' ]" || fail "the reminder did not arrive by 40 s"
+line=$(head -n 1 "$tmp/received.jsonl")
+for expected in '"summary":"My bag is FULL!"' '"body":"Collect your coins NOW to keep receiving them."' \
+    '"app":"Munch Squad"' '"icon":"munch-squad"' '"desktop-entry":"munch-squad"' '"expire":-1'; do
+    echo "$line" | grep -qF "$expected" || fail "the notification lacks $expected: $line"
+done
+arrived=$(echo "$line" | sed -n 's/.*"at":\([0-9]*\).*/\1/p')
+[ "$arrived" -ge "$due" ] || fail "it arrived at $arrived, before its time $due"
+[ "$arrived" -le $((due + 5)) ] || fail "it arrived at $arrived, more than 5 s after its time $due"
+
+# 2. The next start finds the delivered reminder and cancels it; quitting schedules a new
+#    one, and the start after that cancels this one before its time.
+play second --seconds 1 --desktop-notifications --start "$(at $((12 - 4 * 3600)))"
+second_due=$(fire_time)
+play third --seconds 1 --desktop-notifications --start "$(at 0)"
+third_due=$(fire_time)
+[ "$third_due" -gt $((second_due + 3600)) ] || fail "the third run's reminder is not hours later than the second's"
+now=$(date +%s)
+[ "$now" -lt "$second_due" ] || fail "the runs took too long to see the second reminder cancelled before its time"
+sleep $((second_due - now + 4))
+[ "$(received)" -eq 1 ] || fail "the cancelled reminder arrived: $(tail -n 1 "$tmp/received.jsonl")"
+# What the manager holds is the third run's reminder, hours from now, and only that.
+systemctl --user list-timers --all --no-legend > "$tmp/timers.txt"
+[ "$(grep -c munch-squad-reminder- "$tmp/timers.txt")" -eq 1 ] || fail "not one timer left: $(cat "$tmp/timers.txt")"
+grep -q "$(date -d "@$third_due" '+%Y-%m-%d %H:%M:%S')" "$tmp/timers.txt" || fail "the timer is not the third run's: $(cat "$tmp/timers.txt")"
+if grep -q "Notifications: the desktop's timer was not changed" "$tmp/game/munch-squad.log"; then
+    fail "a hand-off failed: $(grep "timer was not changed" "$tmp/game/munch-squad.log")"
+fi
+exit 0
