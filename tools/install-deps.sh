@@ -25,6 +25,10 @@ if [ "$mode" = "test" ]; then
   command -v npm >/dev/null || packages+=(npm)
   # The window played under a virtual display, for the recorded games the tests replay.
   packages+=(xvfb xauth xdotool)
+  # The reminder on a desktop session made for the test: a session bus, the user's service
+  # manager that keeps the timer (systemd --user, systemd-run, busctl), and the notification
+  # server's stand-in built on libdbus.
+  packages+=(dbus systemd libdbus-1-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -20,7 +20,8 @@ extern char** environ;
 // The real program, run as a process of its own: the build's, or another one named
 // by MS_TEST_GAME (an older build, to see a test fail on it). Its output goes to
 // files in `folder`. A window opens on SDL's dummy driver, and without a display a
-// message box cannot wait for a click.
+// message box cannot wait for a click. No session bus either: a reminder its games
+// schedule stays in their notifications.json, off the tester's desktop.
 class GameProcess {
 public:
     struct Ended {
@@ -48,7 +49,8 @@ public:
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
             if (!entry.starts_with("DISPLAY=") && !entry.starts_with("WAYLAND_DISPLAY=") && !entry.starts_with("SDL_VIDEODRIVER=")
-                && !entry.starts_with("SDL_AUDIODRIVER="))
+                && !entry.starts_with("SDL_AUDIODRIVER=") && !entry.starts_with("DBUS_SESSION_BUS_ADDRESS=")
+                && !entry.starts_with("XDG_RUNTIME_DIR="))
                 env.push_back(entry);
         }
         env.push_back("SDL_VIDEODRIVER=dummy");
