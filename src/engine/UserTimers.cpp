@@ -155,6 +155,7 @@ struct UserTimers::Worker {
     bool busy = false;
     bool stopping = false;
     std::vector<std::string> failures;
+    std::vector<std::string> armed;
     std::thread thread;
 
     Worker()
@@ -186,6 +187,8 @@ struct UserTimers::Worker {
             busy = false;
             if (!failed.empty())
                 failures.push_back(std::move(failed));
+            else if (next.mapped().arm)
+                armed.push_back(next.key() + " at " + DateText(next.mapped().when));
             changed.notify_all();
         }
     }
@@ -269,6 +272,12 @@ std::vector<std::string> UserTimers::TakeFailures()
 {
     std::lock_guard guard(m_worker->lock);
     return std::exchange(m_worker->failures, {});
+}
+
+std::vector<std::string> UserTimers::TakeArmed()
+{
+    std::lock_guard guard(m_worker->lock);
+    return std::exchange(m_worker->armed, {});
 }
 
 bool UserTimers::SafeName(const std::string& name)

@@ -32,6 +32,8 @@ public:
     void Settle();
     // What went wrong since the last call, for the caller to log on its own thread.
     std::vector<std::string> TakeFailures();
+    // The timers armed since the last call, each as "NAME at DATE".
+    std::vector<std::string> TakeArmed();
 
     static bool SafeName(const std::string& name);
     // The command lines the service manager is handed, as argument vectors.

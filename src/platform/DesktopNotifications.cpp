@@ -86,7 +86,7 @@ DesktopNotifications::~DesktopNotifications()
     if (!m_timers)
         return;
     m_timers->Settle();
-    LogFailures();
+    LogHandOvers();
 }
 
 std::string DesktopNotifications::Missing()
@@ -130,11 +130,13 @@ void DesktopNotifications::Settle()
     if (!m_timers)
         return;
     m_timers->Settle();
-    LogFailures();
+    LogHandOvers();
 }
 
-void DesktopNotifications::LogFailures()
+void DesktopNotifications::LogHandOvers()
 {
+    for (const auto& armed : m_timers->TakeArmed())
+        engine::Debug::Log("Notifications: the desktop shows it by the timer " + armed);
     for (const auto& failure : m_timers->TakeFailures())
         engine::Debug::LogWarning("Notifications: the desktop's timer was not changed: " + failure);
 }
@@ -144,7 +146,7 @@ void DesktopNotifications::RegisterChannel(const Channel& channel) { m_file.Regi
 NotificationService::Status DesktopNotifications::CheckStatus(int id)
 {
     if (m_timers)
-        LogFailures();
+        LogHandOvers();
     return m_file.CheckStatus(id);
 }
 
@@ -153,7 +155,7 @@ void DesktopNotifications::Cancel(int id)
     m_file.Cancel(id);
     if (!m_timers)
         return;
-    LogFailures();
+    LogHandOvers();
     m_timers->Disarm(TimerName(m_folder, id));
 }
 
@@ -162,7 +164,7 @@ void DesktopNotifications::SendNotification(const Notification& notification, co
     m_file.SendNotification(notification, channelId, id);
     if (!m_timers)
         return;
-    LogFailures();
+    LogHandOvers();
     auto command = NotifyCommand(notification);
     if (command.empty()) {
         engine::Debug::LogWarning("Notifications: notification " + std::to_string(id)

@@ -41,7 +41,8 @@ public:
     static constexpr const char* IconName = "munch-squad";
 
 private:
-    void LogFailures();
+    // What the timers' thread did since the last look, in the log.
+    void LogHandOvers();
 
     FileNotifications m_file;
     std::string m_folder;

@@ -43,7 +43,7 @@ TEST(CommandLine, RefusesBadValuesWithOneLine)
         { { "--replay", "r", "--at", "5" }, "--at is the moment of the replay's --screenshot: add --screenshot" },
         { { "--at", "5" }, "--at is for replays: add --replay FILE" },
         { { "--simulate", "--record", "r" },
-            "a simulation keeps its games in temporary folders: --record, --data, --screenshot, --size and --no-json are for headless runs" },
+            "a simulation keeps its games in temporary folders: --record, --data, --screenshot, --size, --no-json and --desktop-notifications are for headless runs" },
         { { "--merge" }, "--merge needs a value" },
         { { "a.results" }, "unknown option 'a.results' (see --help)" },
     };

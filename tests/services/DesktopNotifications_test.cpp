@@ -196,8 +196,9 @@ TEST(DesktopReminder, ALaterReminderTakesTheTimersPlaceAndQuittingHandsItOver)
     // Every timer started was first stopped, the same one.
     const auto lines = session.Commands();
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i][0] == "systemd-run")
+        if (lines[i][0] == "systemd-run") {
             EXPECT_TRUE(i > 0 && lines[i - 1] == Stop(DesktopNotifications::TimerName(session.Game(), 1))) << i;
+        }
     }
 }
 

@@ -14,5 +14,6 @@ void UserTimers::Arm(const std::string&, DateTime, std::vector<std::string>) { }
 void UserTimers::Disarm(const std::string&) { }
 void UserTimers::Settle() { }
 std::vector<std::string> UserTimers::TakeFailures() { return {}; }
+std::vector<std::string> UserTimers::TakeArmed() { return {}; }
 
 } // namespace engine

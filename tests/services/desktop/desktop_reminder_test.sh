@@ -41,12 +41,22 @@ manager_pid=""
 listener_pid=""
 finish() {
     status=$?
+    if [ "$status" -ne 0 ] && [ -n "$manager_pid" ]; then
+        echo "--- the service manager's timers and reminder units"
+        systemctl --user list-timers --all --no-pager
+        systemctl --user status --no-pager 'munch-squad-reminder-*' 2>&1 | head -n 30
+        systemctl --user show-environment | grep '^DBUS_SESSION_BUS_ADDRESS='
+    fi
     [ -n "$listener_pid" ] && kill "$listener_pid" 2>/dev/null
     [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null && wait "$manager_pid" 2>/dev/null
     [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
     if [ "$status" -ne 0 ]; then
-        for f in "$tmp"/*.err "$tmp"/received.jsonl "$tmp"/game/munch-squad.log; do
+        date
+        for f in "$tmp"/*.err "$tmp"/received.jsonl "$tmp"/game/notifications.json; do
             [ -f "$f" ] && { echo "--- $f"; tail -n 30 "$f"; }
+        done
+        for f in "$tmp"/game/munch-squad*.log; do
+            [ -f "$f" ] && { echo "--- $f"; grep -v -e 'N2 is higher' -e 'Vibrate' "$f" | tail -n 30; }
         done
     fi
     rm -rf "$tmp"
@@ -117,6 +127,11 @@ fi
 
 manager=/lib/systemd/systemd
 [ -x "$manager" ] || manager=/usr/lib/systemd/systemd
+# The manager's own session bus (dbus-user-session's dbus.socket) would tell the manager
+# another address than the test's; masked, the test's bus is the session's one bus.
+mkdir -p "$XDG_CONFIG_HOME/systemd/user"
+ln -s /dev/null "$XDG_CONFIG_HOME/systemd/user/dbus.socket"
+ln -s /dev/null "$XDG_CONFIG_HOME/systemd/user/dbus.service"
 "$manager" --user --unit=basic.target > "$tmp/manager.err" 2>&1 &
 manager_pid=$!
 within 20 test -S "$XDG_RUNTIME_DIR/systemd/private" || fail "systemd --user did not start"
@@ -128,6 +143,8 @@ systemctl --user set-environment "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADD
 play first --seconds 1 --desktop-notifications --start "$(at $((10 - 4 * 3600)))"
 due=$(fire_time) || fail "no fire time in notifications.json"
 [ "$due" -gt "$(date +%s)" ] || fail "the reminder is due before the game has even quit"
+grep -q "Notifications: the desktop shows it by the timer munch-squad-reminder-[0-9a-f]*-1 at $(date -d "@$due" +%Y-%m-%dT%H:%M:%S)" "$tmp/game/munch-squad.log" \
+    || fail "the log does not name the timer the reminder was handed to"
 systemctl --user list-timers --all --no-legend > "$tmp/timers.txt"
 grep -q "munch-squad-reminder-" "$tmp/timers.txt" || fail "no timer handed to the service manager: $(cat "$tmp/timers.txt")"
 [ "$(received)" -eq 0 ] || fail "the reminder arrived before its time"
