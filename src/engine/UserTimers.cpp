@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,7 +18,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,12 +44,6 @@ bool OnPath(const std::string& program)
         start = end + 1;
     }
     return false;
-}
-
-bool IsSocket(const std::string& path)
-{
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
 // The service manager expands ${NAME} and $NAME in a command's words when it runs them;
@@ -132,9 +126,13 @@ Ran Run(const std::vector<std::string>& argv)
     if (late)
         ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+    pid_t ended = -1;
+    while ((ended = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) { }
     if (late)
         ran.said = "gave no answer in " + std::to_string(CommandBudget.count()) + " s";
+    else if (ended != pid)
+        // SIGCHLD ignored by whoever started the game: its end, and how it went, are not known.
+        ran.said = std::string("its end could not be waited for: ") + std::strerror(errno);
     else if (WIFEXITED(status))
         ran.status = WEXITSTATUS(status);
     return ran;
@@ -236,7 +234,8 @@ std::string UserTimers::Missing()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime)
         return "XDG_RUNTIME_DIR is not set, so there is no user service manager to keep a timer";
-    if (!IsSocket(std::string(runtime) + "/systemd/private"))
+    std::error_code ec;
+    if (!std::filesystem::is_socket(std::string(runtime) + "/systemd/private", ec))
         return std::string("no user service manager (systemd --user) runs for this session (no ") + runtime + "/systemd/private)";
     for (const char* program : { "systemd-run", "systemctl" })
         if (!OnPath(program))

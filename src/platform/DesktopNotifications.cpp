@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 namespace {
 
 constexpr std::size_t MaxText = 1000;
@@ -54,12 +52,6 @@ bool Showable(const std::string& text)
     return true;
 }
 
-bool IsSocket(const std::string& path)
-{
-    struct stat info { };
-    return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
 // One run of the game says once that it cannot show them, however often the scene is built.
 bool saidMissing = false;
 
@@ -93,7 +85,8 @@ std::string DesktopNotifications::Missing()
 {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if ((!bus || !*bus) && !(runtime && *runtime && IsSocket(std::string(runtime) + "/bus")))
+    std::error_code ec;
+    if ((!bus || !*bus) && !(runtime && *runtime && std::filesystem::is_socket(std::string(runtime) + "/bus", ec)))
         return "no session bus (DBUS_SESSION_BUS_ADDRESS is not set) to reach the desktop's notification server";
     return engine::UserTimers::Missing();
 }
