@@ -105,36 +105,46 @@ Ran Run(const std::vector<std::string>& argv)
         return ran;
     }
     const auto deadline = std::chrono::steady_clock::now() + CommandBudget;
-    bool late = false;
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            late = true;
-            break;
-        }
+    auto leftMs = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    };
+    // What it says, until it closes its end or the time is up.
+    for (long long left = leftMs(); left > 0; left = leftMs()) {
         pollfd wait { pipeEnds[0], POLLIN, 0 };
-        if (::poll(&wait, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
+        const int ready = ::poll(&wait, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR)
             break;
+        if (ready <= 0)
+            continue;
         char buffer[512];
         const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+        if (got == 0 || (got < 0 && errno != EINTR))
             break;
         if (got > 0 && ran.said.size() < 4096)
             ran.said.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(pipeEnds[0]);
-    if (late)
-        ::kill(pid, SIGKILL);
+    // Then its end, within the same time.
     int status = 0;
-    pid_t ended = -1;
-    while ((ended = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) { }
-    if (late)
+    pid_t ended = 0;
+    for (;;) {
+        ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended < 0 && errno == EINTR)
+            continue;
+        if (ended != 0 || leftMs() <= 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
         ran.said = "gave no answer in " + std::to_string(CommandBudget.count()) + " s";
-    else if (ended != pid)
+    } else if (ended != pid) {
         // SIGCHLD ignored by whoever started the game: its end, and how it went, are not known.
         ran.said = std::string("its end could not be waited for: ") + std::strerror(errno);
-    else if (WIFEXITED(status))
+    } else if (WIFEXITED(status)) {
         ran.status = WEXITSTATUS(status);
+    }
     return ran;
 }
 

@@ -15,6 +15,8 @@
 #include <optional>
 #include <sstream>
 
+#include <csignal>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -267,6 +269,28 @@ TEST(DesktopReminder, ARefusedHandOffIsAWarning)
             << program << " " << status;
         EXPECT_EQ(WarnedOf("Notifications: the desktop's timer was not changed"), warned) << program << " " << status;
     }
+}
+
+// Started by a parent that ignores SIGCHLD, the game cannot learn how a command ended:
+// that is said, not taken for a timer set.
+TEST(DesktopReminder, AHandOffWhoseEndIsNotKnownIsAWarning)
+{
+    Session session;
+    engine::Debug::SetEcho(false);
+    engine::Debug::ClearCapture();
+    struct sigaction ignore {
+    }, before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGCHLD, &ignore, &before);
+    {
+        DesktopNotifications desktop(session.Game());
+        desktop.SendNotification(Reminder("title", "text"), "1", 1);
+    }
+    ::sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_TRUE(WarnedOf("Notifications: the desktop's timer was not changed: systemctl --user stop "
+        + DesktopNotifications::TimerName(session.Game(), 1) + ": its end could not be waited for"));
+    EXPECT_FALSE(engine::Debug::Contains("Notifications: the desktop shows it by the timer "
+        + DesktopNotifications::TimerName(session.Game(), 1)));
 }
 
 // One timer per player and notification: the same folder however it is written, another
