@@ -8,6 +8,9 @@
 #   arrives       the game quits, and the reminder reaches the notification server at its
 #                 time, through a timer of the service manager; the next start cancels the
 #                 one it finds, so nothing arrives at that one's time
+#   window        the same hand-off from the window, closed as the desktop closes it: the
+#                 timer is there after it quits, gone while the next one plays (its start
+#                 cancelled it) and there again, later, once that one has quit
 #   no-scheduler  a bus but no service manager: the log says so once, the game plays on and
 #                 keeps the reminder in notifications.json
 #   no-bus        no session bus at all: the same, saying there is no bus
@@ -21,9 +24,9 @@ game="$1"
 listener="$2"
 case="$3"
 
-if [ "$case" = arrives ] && [ ! -d /run/systemd/system ] && [ -z "${MS_REMINDER_NAMESPACE:-}" ]; then
+if { [ "$case" = arrives ] || [ "$case" = window ]; } && [ ! -d /run/systemd/system ] && [ -z "${MS_REMINDER_NAMESPACE:-}" ]; then
     if ! unshare --mount --propagation private true 2>/dev/null; then
-        echo "SKIPPED: systemd --user needs /run/systemd/system, which this machine lacks, and no mount namespace can be made to give it one"
+        echo "SKIPPED: systemd --user needs /run/systemd/system, which this machine lacks, and no mount namespace can be made to give it one; the hand-off's command lines are checked by test_services (DesktopReminder.*) with a recording manager"
         exit 77
     fi
     MS_REMINDER_NAMESPACE=1 exec unshare --mount --propagation private sh "$0" "$@"
@@ -137,6 +140,32 @@ manager_pid=$!
 within 20 test -S "$XDG_RUNTIME_DIR/systemd/private" || fail "systemd --user did not start"
 # As a desktop session's manager knows its bus, from the session's start.
 systemctl --user set-environment "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" || fail "systemctl --user does not answer"
+
+if [ "$case" = window ]; then
+    reminder_timers() { systemctl --user list-timers --all --no-legend | grep -c munch-squad-reminder-; }
+    window() { # name: plays the window until the test closes it, with SIGTERM as the desktop does
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" --data "$tmp/game" --verbose > "$tmp/$1.out" 2> "$tmp/$1.err" &
+        window_pid=$!
+        within 20 grep -q "Push messaging" "$tmp/$1.err" || fail "the window did not start"
+        sleep 5 # the start-up's steps, until the player plays
+    }
+    close_window() {
+        kill -TERM "$window_pid"
+        wait "$window_pid" || fail "the window exited with $?"
+    }
+    window first
+    close_window
+    [ "$(reminder_timers)" -eq 1 ] || fail "no timer after the window quit"
+    first_due=$(fire_time)
+    [ "$first_due" -gt $(($(date +%s) + 4 * 3600 - 60)) ] || fail "the window's reminder is not 4 hours ahead"
+    window second
+    within 20 sh -c "[ \"\$(systemctl --user list-timers --all --no-legend | grep -c munch-squad-reminder-)\" -eq 0 ]" \
+        || fail "the next start did not remove the timer"
+    close_window
+    [ "$(reminder_timers)" -eq 1 ] || fail "no timer after the second window quit"
+    [ "$(fire_time)" -ge "$first_due" ] || fail "the second reminder is not the later one"
+    exit 0
+fi
 
 # 1. The reminder arrives at its time, after the game has quit. Rocky at level 1 reminds
 #    after 4 hours of the game's clock: a start 4 hours back puts it a few seconds ahead.
