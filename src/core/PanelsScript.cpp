@@ -443,6 +443,9 @@ void PanelsScript::ExitAlienPanel()
 
 void PanelsScript::BottomPanels(int panel)
 {
+    // Beside the table the menu hides nothing: it stays open on the tab it shows.
+    if (bottomMenuBeside && (panel == ClosedTab || panel == lastPanelSelected))
+        return;
     for (auto* highlight : bottomPanelsButtonsActive)
         SetActive(highlight, false);
     if (panel == ClosedTab || panel == lastPanelSelected) {
@@ -453,18 +456,40 @@ void PanelsScript::BottomPanels(int panel)
         Sound(&AudioManager::bottomMenuClosing);
         return;
     }
+    Sound(&AudioManager::bottomMenuOpening);
+    ShowBottomPanel(panel);
+}
+
+void PanelsScript::ShowBottomPanel(int panel)
+{
     lastPanelSelected = panel;
-    SetActive(exitBottomPanelsButton, true);
+    SetActive(exitBottomPanelsButton, !bottomMenuBeside);
     if (static_cast<std::size_t>(panel) < bottomPanelsButtonsActive.size())
         SetActive(bottomPanelsButtonsActive[static_cast<std::size_t>(panel)], true);
     if (gameplayAnim)
         gameplayAnim->SetBool("Up", true);
-    Sound(&AudioManager::bottomMenuOpening);
     if (auto* ui = engine::Required(UIManager::Instance))
         ui->UpgradeNotification(false);
     for (std::size_t i = 0; i < bottomPanels.size(); ++i)
         SetActive(bottomPanels[i], static_cast<int>(i) == panel);
     UpdateScrollRectShadows();
+}
+
+void PanelsScript::SetBottomMenuBeside(bool beside)
+{
+    if (beside == bottomMenuBeside)
+        return;
+    bottomMenuBeside = beside;
+    if (beside && lastPanelSelected == ClosedTab) {
+        ShowBottomPanel(0);
+    } else if (!beside && lastPanelSelected != ClosedTab) {
+        for (auto* highlight : bottomPanelsButtonsActive)
+            SetActive(highlight, false);
+        lastPanelSelected = ClosedTab;
+        if (gameplayAnim)
+            gameplayAnim->SetBool("Up", false);
+    }
+    SetActive(exitBottomPanelsButton, !beside && lastPanelSelected != ClosedTab);
 }
 
 void PanelsScript::TurnOffBottomPanel()

@@ -121,6 +121,9 @@ public:
     engine::GameObject* rightShadowScroll = nullptr;
 
     int lastPanelSelected = 4;
+    // On a landscape screen the bottom menu stands beside the table instead of over
+    // it: one of its tabs is always open, and closing it changes nothing.
+    bool bottomMenuBeside = false;
     int bestiePanelOpen = 0;
     SaveManager* saveManager = nullptr; // taken when the object first runs
 
@@ -134,6 +137,10 @@ public:
     void EnterMegaMealPanel(bool open, bool fail);
     void DefeatMegaMealPanel(bool open, std::string_view earningsAmount, std::string_view zoneName);
     void CloseAllPanels();
+    // Puts the bottom menu beside the table (the first tab opens if none is) or back
+    // over it (closed, as a portrait game starts), quietly: the screen changed shape,
+    // the player did nothing.
+    void SetBottomMenuBeside(bool beside);
 
     void SettingsPanel(bool open);
     void OfflineEarningsPanel(bool open, std::string_view earningsAmount);
@@ -169,6 +176,8 @@ public:
     static std::string TwoDigitLevel(int lvl);
 
 private:
+    // Tab `panel` open, with its highlight and content.
+    void ShowBottomPanel(int panel);
     engine::Task BoostCountdown(int elapsedSeconds);
     engine::SequenceHandle m_boostCountdown;
 };

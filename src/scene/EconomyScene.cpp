@@ -46,7 +46,7 @@ using namespace SceneArt;
 namespace EconomyScene {
 namespace {
 
-constexpr float MenuTop = 640; // the open menu covers the table up to here
+constexpr float MenuTop = MenuHeight; // the open menu covers the table up to here
 constexpr float TabHeight = 140;
 constexpr float RowWidth = 290;
 constexpr float RowHeight = 460;

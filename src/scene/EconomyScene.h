@@ -11,6 +11,9 @@ class GameObject;
 // reveal, and the pools of flying rewards and damage numbers.
 namespace EconomyScene {
 
+// The bottom menu's height, its tabs included, in its own units.
+inline constexpr float MenuHeight = 640;
+
 struct Parts {
     engine::GameObject& root;
     engine::GameObject& controllers;

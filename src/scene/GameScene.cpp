@@ -26,7 +26,9 @@
 #include "scene/ServicesScene.h"
 #include "scene/TutorialScene.h"
 #include "services/AnimationEventsScript.h"
+#include "ui/BottomMenuView.h"
 #include "ui/KoinsPerSecond.h"
+#include "ui/LandscapeLayout.h"
 #include "ui/SafeScreenScript.h"
 #include "ui/SaveWarningBanner.h"
 #include "ui/ScreenFitting.h"
@@ -34,6 +36,9 @@
 #include "ui/UIManager.h"
 
 #include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 using engine::AnimatedProperty;
 using engine::AnimationClip;
@@ -49,13 +54,16 @@ namespace {
 
 constexpr Vector2 MealCenter { 540, 960 };
 constexpr float MealSize = 520;
+// The table along the design's bottom edge, the whole width.
+constexpr Vector2 TableSize { 1080, 700 };
 
 // Order of the controllers' frame steps: the player logic reads the touch and bites
 // before the meal runs its own step, then the HUD's flying numbers move.
 enum UpdateOrder { PlayerOrder = 0,
     EnemyOrder = 10,
     HudOrder = 20,
-    FlyingOrder = 30 };
+    FlyingOrder = 30,
+    LayoutOrder = 40 };
 
 void BuildMealAnimator(GameObject& meal, EnemyScript& enemy, AnimationEventsScript& events)
 {
@@ -468,6 +476,42 @@ void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& 
     flying.foodTrans = &meal;
 }
 
+// On a landscape screen the bottom menu stands open beside the table, and the
+// counters' bar reaches across the whole top.
+void BuildLandscapeLayout(GameObject& controllers, GameObject& root, GameObject& hud, PanelsScript& panels)
+{
+    auto& layout = controllers.AddComponent<LandscapeLayout>();
+    // After the screen fitting has sized the table, and before the frame is drawn.
+    layout.SetUpdateOrder(LayoutOrder);
+    auto found = [](GameObject& from, std::initializer_list<const char*> paths) {
+        std::vector<GameObject*> objects;
+        for (const char* path : paths)
+            if (auto* object = from.Find(path))
+                objects.push_back(object);
+            else
+                engine::Debug::LogWarning(std::string("LandscapeLayout finds no ") + path);
+        return objects;
+    };
+    layout.design = &root;
+    layout.table = root.Find("Gameplay/Table");
+    layout.tableInDesign = { 0, 0, TableSize.x, TableSize.y };
+    layout.topBar = hud.Find("TopBar");
+    layout.topBarRightEnd = found(hud, { "TopBar/JewelIcon", "TopBar/Jewels", "TopBar/JewelsAdding" });
+    layout.menu = hud.Find("BottomMenu");
+    layout.menuWide = found(hud, { "BottomMenu/Tabs", "BottomMenu/Body/Back", "BottomMenu/Body/UpgradePanel", "BottomMenu/Body/UpgradePanel/List" });
+    layout.menuCentred = found(hud, { "BottomMenu/Body/SquadPanel", "BottomMenu/Body/BestiesPanel" });
+    layout.tabs = found(hud, { "BottomMenu/Tabs/Tab0", "BottomMenu/Tabs/Tab1" });
+    layout.gameSideCovers = found(root, { "Vignette" });
+    layout.panels = &panels;
+    if (layout.menu)
+        layout.menuView = layout.menu->GetComponent<BottomMenuView>();
+    layout.menuHeight = EconomyScene::MenuHeight;
+    if (layout.topBar) {
+        const auto& bar = layout.topBar->Rect();
+        layout.topBarBottom = bar.anchoredPosition.y - bar.sizeDelta.y * bar.pivot.y;
+    }
+}
+
 void Build(const Options& options, GameObject& canvas, GameObject& root)
 {
     auto& background = Fill(canvas, "Background");
@@ -501,7 +545,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     sky.raycastTarget = false;
     ui.locationImage = &sky;
 
-    auto& table = Box(gameplay, "Table", { 540, 350 }, { 1080, 700 });
+    auto& table = Box(gameplay, "Table", TableSize / 2, TableSize);
     // Placed from the screen's middle, where the screen fitting moves it from.
     table.Rect().anchorMin = table.Rect().anchorMax = { 0.5f, 0.5f };
     table.Rect().anchoredPosition = { 0, 350 - 960 };
@@ -589,6 +633,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     auto& safe = controllers.AddComponent<SafeScreenScript>();
     safe.mmTrans = &megaMealPlace;
     safe.megaMealButtonTrans = ui.megaMealButton;
+    BuildLandscapeLayout(controllers, root, hud, panels);
 }
 
 } // namespace

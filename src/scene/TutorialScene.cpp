@@ -155,7 +155,11 @@ private:
             r.anchorMin = r.anchorMax = { 0, 0 };
             r.pivot = { 0.5f, 0.5f };
             r.anchoredPosition = rect.center();
-            r.sizeDelta = { rect.width, rect.height };
+            // A control shown larger than the design (the menu beside the table on a
+            // landscape screen) has its copy's insides grown as much.
+            const auto size = m_source->Rect().Size();
+            r.sizeDelta = size;
+            r.localScale = { size.x > 0 ? rect.width / size.x : 1, size.y > 0 ? rect.height / size.y : 1 };
             auto& glow = m_ring->Rect();
             glow.anchorMin = glow.anchorMax = { 0, 0 };
             glow.anchoredPosition = rect.center();

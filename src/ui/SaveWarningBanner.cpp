@@ -23,9 +23,10 @@ void SaveWarningBanner::Update()
     if (failing != m_showing && banner)
         banner->SetActive(failing);
     m_showing = failing;
-    // An open bottom panel (upgrades, squad, besties) covers the table's front.
+    // An open bottom panel (upgrades, squad, besties) covers the table's front, unless
+    // it stands beside the table.
     auto* panels = PanelsScript::Instance;
-    const int place = panels && panels->lastPanelSelected != 4 ? 1 : 0;
+    const int place = panels && panels->lastPanelSelected != 4 && !panels->bottomMenuBeside ? 1 : 0;
     if (failing && banner && place != m_placed) {
         banner->Rect().anchoredPosition = place ? abovePanel : overTable;
         m_placed = place;
