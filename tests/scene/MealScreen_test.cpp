@@ -4,6 +4,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
 
+#include <algorithm>
+
 namespace {
 
 using engine::Color;
@@ -212,7 +214,11 @@ TEST_F(MealScreen, TheMegaMealsWarningFadesFromTheScreensEdges)
                 last = 1 - static_cast<float>(with->At(x, y).g) / under.g;
             return last;
         };
-        const int w = with->Width(), h = with->Height();
+        // The warning frames the game: the whole screen, or on a landscape screen the
+        // table's side, from the screen's left edge to the menu beside it.
+        const auto area = OnScreen(vignette);
+        const int left = std::max(0, static_cast<int>(area.x)), h = with->Height();
+        const int w = std::min(with->Width(), static_cast<int>(area.x + area.w)) - left;
         // From each edge inwards (the middle of the sides, a quarter along the top and
         // the bottom, clear of the counters and the menu): strong at the edge, never a
         // hard step, and gone well before the middle.
@@ -220,8 +226,8 @@ TEST_F(MealScreen, TheMegaMealsWarningFadesFromTheScreensEdges)
             const char* edge;
             int x, y, dx, dy, length;
         };
-        for (const Path& p : { Path { "left", 2, h / 2, 1, 0, w / 2 }, Path { "right", w - 3, h / 2, -1, 0, w / 2 },
-                 Path { "top", w / 4, 2, 0, 1, h / 2 }, Path { "bottom", w / 4, h - 3, 0, -1, h / 2 } }) {
+        for (const Path& p : { Path { "left", left + 2, h / 2, 1, 0, w / 2 }, Path { "right", left + w - 3, h / 2, -1, 0, w / 2 },
+                 Path { "top", left + w / 4, 2, 0, 1, h / 2 }, Path { "bottom", left + w / 4, h - 3, 0, -1, h / 2 } }) {
             SCOPED_TRACE(p.edge);
             last = 0;
             EXPECT_GT(strength(p.x, p.y), 0.3f) << "no warning at the edge";
@@ -234,7 +240,7 @@ TEST_F(MealScreen, TheMegaMealsWarningFadesFromTheScreensEdges)
             EXPECT_LT(biggestStep, 0.1f) << "a hard edge";
         }
         last = 0;
-        EXPECT_LT(strength(w / 2, h / 2 - 200), 0.01f) << "the middle is tinted";
+        EXPECT_LT(strength(left + w / 2, h / 2 - 200), 0.01f) << "the middle is tinted";
         scene.reset();
     }
 }
