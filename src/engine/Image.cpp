@@ -1,6 +1,7 @@
 #include "engine/Image.h"
 
 #include "engine/DrawList.h"
+#include "engine/DrawnPicture.h"
 
 namespace engine {
 
@@ -11,6 +12,9 @@ void Image::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alp
         return;
     if (emoji.empty()) {
         list.Add(DrawCommand::Kind::Rect, rect, color, a).cornerRadius = cornerRadius;
+    } else if (DrawnPicture::Names(emoji)) {
+        if (const auto* picture = DrawnPicture::Find(emoji))
+            picture->AppendTo(list, rect, color, alpha);
     } else {
         list.Add(DrawCommand::Kind::Emoji, rect, color, a).text = emoji;
     }

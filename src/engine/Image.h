@@ -7,8 +7,9 @@
 
 namespace engine {
 
-// A picture: one emoji tinted by `color`, or, with no emoji, a flat rectangle
-// of `color` rounded by cornerRadius. It blocks touches when raycastTarget is set.
+// A picture: one emoji (or a drawn picture, named with '@', see DrawnPicture)
+// tinted by `color`, or, with no emoji, a flat rectangle of `color` rounded by
+// cornerRadius. It blocks touches when raycastTarget is set.
 class Image : public Component {
 public:
     std::string emoji;
