@@ -1,6 +1,7 @@
 #include "closet/ClosetCatalogue.h"
 
 #include "engine/DesignData.h"
+#include "engine/DrawnPicture.h"
 #include "engine/FieldPath.h"
 
 #include <algorithm>
@@ -22,9 +23,11 @@ bool ReadColor(const json& value, engine::Color& out)
     return value.is_string() && Sprite::ParseColor(value.get_ref<const std::string&>(), out);
 }
 
+// A drawn picture ("@name") must be one the game defines, or nothing would show.
 bool ReadSprite(const json& value, Sprite& out)
 {
-    return value.is_string() && Sprite::Parse(value.get_ref<const std::string&>(), out);
+    return value.is_string() && Sprite::Parse(value.get_ref<const std::string&>(), out)
+        && (!engine::DrawnPicture::Names(out.emoji) || engine::DrawnPicture::Find(out.emoji));
 }
 
 } // namespace
@@ -100,7 +103,7 @@ bool ClosetCatalogue::Load(const std::string& path, ClosetCatalogue& out, std::s
                 return itemField.Field("name").Fail(error, "must be a non-empty text");
             entry.name = item["name"].get<std::string>();
             if (!ReadSprite(item.value("sprite", json()), entry.sprite) || (n > 0 && entry.sprite.Empty()))
-                return itemField.Field("sprite").Fail(error, "must be a picture");
+                return itemField.Field("sprite").Fail(error, "must be a picture: an emoji, a colour #RRGGBB or a drawn picture the game has");
             const json& cost = item.value("cost", json());
             if (!cost.is_number_integer() || cost.get<long long>() < (n == 0 ? 0 : 1) || cost.get<long long>() > MaximumCost
                 || (n == 0 && cost.get<long long>() != 0))

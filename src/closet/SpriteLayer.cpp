@@ -1,6 +1,7 @@
 #include "closet/SpriteLayer.h"
 
 #include "engine/DrawList.h"
+#include "engine/DrawnPicture.h"
 #include "engine/GameObject.h"
 
 void SpriteLayer::KeepLayout()
@@ -24,10 +25,24 @@ void SpriteLayer::AppendDrawCommands(engine::DrawList& list, const engine::Scree
         const engine::Color c = engine::WithAlpha({ channel(sprite.fill.r, color.r), channel(sprite.fill.g, color.g),
                                                       channel(sprite.fill.b, color.b), channel(sprite.fill.a, color.a) },
             alpha);
-        if (c.a != 0)
-            list.Add(engine::DrawCommand::Kind::Rect, rect, c).cornerRadius = cornerRadius;
+        if (c.a == 0)
+            return;
+        if (outlineWidth > 0 && outlineColor.a != 0) {
+            const engine::ScreenRect rim { rect.x - outlineWidth, rect.y - outlineWidth, rect.w + outlineWidth * 2, rect.h + outlineWidth * 2 };
+            engine::Color ink = outlineColor;
+            ink.a = channel(ink.a, c.a);
+            list.Add(engine::DrawCommand::Kind::Rect, rim, ink).cornerRadius = cornerRadius > 0 ? cornerRadius + outlineWidth : 0;
+        }
+        list.Add(engine::DrawCommand::Kind::Rect, rect, c).cornerRadius = cornerRadius;
         return;
     }
-    if (const std::uint8_t a = engine::ScaledAlpha(color.a, alpha); a != 0)
-        list.Add(engine::DrawCommand::Kind::Emoji, rect, color, a).text = sprite.emoji;
+    const std::uint8_t a = engine::ScaledAlpha(color.a, alpha);
+    if (a == 0)
+        return;
+    if (engine::DrawnPicture::Names(sprite.emoji)) {
+        if (const auto* picture = engine::DrawnPicture::Find(sprite.emoji))
+            picture->AppendTo(list, rect, color, alpha);
+        return;
+    }
+    list.Add(engine::DrawCommand::Kind::Emoji, rect, color, a).text = sprite.emoji;
 }

@@ -12,6 +12,9 @@ class ChracterScript;
 // the closet's bigger ones scale every layer by `unit`.
 namespace ClosetFigure {
 
+// The height of a figure at `unit` 1, in canvas pixels; a worn hat rises above it.
+inline constexpr float Height = 280;
+
 ChracterScript& Build(engine::GameObject& figure, int member, const FigureLook& look, const char* face, float unit);
 
 } // namespace ClosetFigure

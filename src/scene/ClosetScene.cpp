@@ -6,12 +6,14 @@
 #include "closet/CustomizeItemScript.h"
 #include "closet/SpriteLayer.h"
 #include "core/PlayerScript.h"
+#include "economy/SquadButtonScript.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Debug.h"
 #include "engine/ScrollRect.h"
 #include "engine/Scrollbar.h"
 #include "scene/ClosetFigure.h"
+#include "scene/DrawnArt.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
 #include "core/save/SaveManager.h"
@@ -224,10 +226,12 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
     auto& stage = Box(squads, "Stage", InSquads({ 540, 1230 }), { 640, 150 });
     Panel(stage, { 209, 196, 233, 255 }, 80).raycastTarget = false;
     for (int m = 0; m < ClosetCatalogue::SquadCount; ++m) {
-        auto& figure = Box(squads, "Figure" + std::to_string(m), InSquads({ 540, 1400 }), { 588, 588 });
-        Label(figure, "Name", { 294, -30 }, { 500, 70 }, catalogue.squadNames[static_cast<std::size_t>(m)], 64, Plum);
+        // Standing on the stage, with room above for a hat under the top bar.
+        constexpr float Unit = 1.8f, Side = ClosetFigure::Height * Unit;
+        auto& figure = Box(squads, "Figure" + std::to_string(m), InSquads({ 540, 1106 + Side / 2 }), { Side, Side });
+        Label(figure, "Name", { Side / 2, -30 }, { 500, 70 }, catalogue.squadNames[static_cast<std::size_t>(m)], 64, Plum);
         closet.previewChars[static_cast<std::size_t>(m)] = &ClosetFigure::Build(figure, m, catalogue.figures[static_cast<std::size_t>(m)],
-            SquadFaces[static_cast<std::size_t>(m)], 2.1f);
+            SquadFaces[static_cast<std::size_t>(m)], Unit);
         figure.SetActive(false);
     }
     // Beside the figure, inside the screen both at full size (on screens at least twice
@@ -318,6 +322,7 @@ void Build(const GameScene::Options& options, const Parts& parts)
         engine::Debug::LogWarning("ClosetScene needs the HUD and the player logic");
         return;
     }
+    DrawnArt::Define(); // the catalogue may name drawn pictures
     ClosetCatalogue catalogue;
     std::string error;
     if (!ClosetCatalogue::Load(options.designFolder + "/closet.json", catalogue, error)) {

@@ -6,6 +6,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Button.h"
 #include "engine/Debug.h"
+#include "scene/DrawnArt.h"
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
@@ -124,14 +125,16 @@ void BuildPanel(GameObject& overlay, PanelsScript& panels, PlayerScript& player,
     anim.AddTransition("Opened").OnTrigger("Opened");
     panels.alienAnimPanel = &anim;
     panels.alienRewardsNames = { "A BAG OF KOINS", "A CHEST OF KOINS", "A FEW JEWELS", "A PILE OF JEWELS" };
-    panels.alienPanelSiluethesSprites = { "💰", "🧰", "💎", "👑" };
-    panels.alienPanelNormalGiiftSprites = { "💰", "🧰", "💎", "👑" };
+    // No emoji shows a chest: it is drawn.
+    panels.alienPanelSiluethesSprites = { "💰", DrawnArt::Chest, "💎", "👑" };
+    panels.alienPanelNormalGiiftSprites = { "💰", DrawnArt::Chest, "💎", "👑" };
 }
 
 } // namespace
 
 void Build(GameObject& root, GameObject& overlay, PanelsScript& panels, PlayerScript& player, AnimationEventsScript& events)
 {
+    DrawnArt::Define();
     if (auto* gameplay = root.Find("Gameplay"))
         BuildFigure(*gameplay, player, events);
     else

@@ -1,6 +1,7 @@
 #include "closet/ClosetCatalogue.h"
 
 #include "engine/DesignData.h"
+#include "scene/DrawnArt.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ json Shipped()
 
 TEST(ClosetCatalogue, TheShippedCatalogueHasTheItemsTheClosetSinglesOut)
 {
+    DrawnArt::Define(); // the party hat is drawn
     ClosetCatalogue c;
     std::string error;
     ASSERT_TRUE(ClosetCatalogue::Load(std::string(MS_DATA_DIR) + "/closet.json", c, error)) << error;
@@ -47,6 +49,7 @@ TEST(ClosetCatalogue, TheShippedCatalogueHasTheItemsTheClosetSinglesOut)
 
 TEST(ClosetCatalogue, AFaultNamesTheFileAndTheField)
 {
+    DrawnArt::Define();
     const auto path = std::filesystem::temp_directory_path() / ("closet-" + std::to_string(::getpid()) + ".json");
     struct Case {
         const char* what;
@@ -69,6 +72,7 @@ TEST(ClosetCatalogue, AFaultNamesTheFileAndTheField)
         { "a price in a float", [](json& j) { j["categories"][1]["items"][3]["cost"] = 2.5; }, "categories[1].items[3].cost must be" },
         { "a priced item 0", [](json& j) { j["categories"][3]["items"][0]["cost"] = 10; }, "categories[3].items[0].cost must be 0" },
         { "no picture", [](json& j) { j["categories"][3]["items"][2]["sprite"] = ""; }, "categories[3].items[2].sprite must be" },
+        { "a drawn picture the game lacks", [](json& j) { j["categories"][0]["items"][3]["sprite"] = "@no-such-hat"; }, "categories[0].items[3].sprite must be" },
         { "three arms", [](json& j) { j["categories"][2]["items"][5]["arms"].erase(0); }, "categories[2].items[5].arms must list" },
         { "shirt 0 without arms", [](json& j) { j["categories"][2]["items"][0]["arms"] = json::array(); }, "categories[2].items[0].arms must list 4" },
         { "no promo picture", [](json& j) { j["categories"][2]["items"][7].erase("promo"); }, "categories[2].items[7].promo must be" },
