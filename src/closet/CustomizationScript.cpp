@@ -561,13 +561,20 @@ void CustomizationScript::PutItemOnSquad(int cat, int numb, bool realChar, int s
     // drawn: the figure shows the category's default until an update brings it.
     if (numb >= ItemCount(cat))
         numb = 0;
-    auto* real = realChar ? realChars[static_cast<std::size_t>(squad)] : nullptr;
-    auto* preview = previewChars[static_cast<std::size_t>(squad)];
+    const auto member = static_cast<std::size_t>(squad);
+    // The figures in the game scene first, all alike, then the closet's.
+    std::vector<ChracterScript*> real;
+    if (realChar) {
+        real.push_back(realChars[member]);
+        real.insert(real.end(), alikeChars[member].begin(), alikeChars[member].end());
+    }
+    auto* preview = previewChars[member];
     const auto& category = categories[static_cast<std::size_t>(cat)];
     if (cat != ShirtCategory) {
         const Sprite& sprite = category.itemSprites[static_cast<std::size_t>(numb)];
-        if (real)
-            real->ChangeItem(cat, sprite, numb);
+        for (auto* figure : real)
+            if (figure)
+                figure->ChangeItem(cat, sprite, numb);
         if (preview)
             preview->ChangeItem(cat, sprite, numb);
         return;
@@ -581,11 +588,11 @@ void CustomizationScript::PutItemOnSquad(int cat, int numb, bool realChar, int s
         arms = &armsForShirts[0].arms;
     for (std::size_t i = 0; arms && i < 4 && i < arms->size(); ++i)
         list[i + 1] = (*arms)[i];
-    if (real) {
-        const bool dressed = numb != 0 && numb < static_cast<int>(colorsOfBlursFront.size()) && numb < static_cast<int>(colorsOfBlursBehind.size());
-        real->ChangeItem(list, numb, dressed ? colorsOfBlursFront[static_cast<std::size_t>(numb)] : Transparent,
-            dressed ? colorsOfBlursBehind[static_cast<std::size_t>(numb)] : Transparent, true);
-    }
+    const bool dressed = numb != 0 && numb < static_cast<int>(colorsOfBlursFront.size()) && numb < static_cast<int>(colorsOfBlursBehind.size());
+    for (auto* figure : real)
+        if (figure)
+            figure->ChangeItem(list, numb, dressed ? colorsOfBlursFront[static_cast<std::size_t>(numb)] : Transparent,
+                dressed ? colorsOfBlursBehind[static_cast<std::size_t>(numb)] : Transparent, true);
     if (preview)
         preview->ChangeItem(list, numb, Transparent, Transparent, false);
 }

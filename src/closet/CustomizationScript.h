@@ -46,6 +46,9 @@ public:
     // Scene references.
     std::array<ChracterScript*, 5> realChars {};
     std::array<ChracterScript*, 5> previewChars {};
+    // The member's other figures in the game scene (the helpers at the table, the
+    // squad list's card): dressed with `realChars`, so they wear what it wears.
+    std::array<std::vector<ChracterScript*>, 5> alikeChars {};
     engine::GameObject* buyItemPanel = nullptr;
     engine::Text* buyItemPanelPriceText = nullptr;
     SpriteLayer* buyItemPanelImage = nullptr;

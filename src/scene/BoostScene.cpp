@@ -126,6 +126,9 @@ void BuildHelperSide(GameObject& table, bool left, UIManager& ui)
     animator.AddTransition("In", "Eat").AtExitTime();
     animator.AddTransition("End", "Out").AtExitTime();
     (left ? ui.leftHelperAnim : ui.rightHelperAnim) = &animator;
+    // The script was enabled before its animator was added, so it found none: a
+    // helper sent out by a switch would never slide back in.
+    helper.anim = &animator;
 }
 
 // The boost panel's Jewel and video buttons start the boost of the slot it shows,

@@ -312,6 +312,16 @@ void BuildHudButton(GameObject& hud, UIManager& ui)
     button.AddComponent<engine::Button>([&ui] { ui.CustomizationScreen(); });
 }
 
+// A squad member's picture in the game scene (an emoji face in its square) turned
+// into the dressed figure, scaled to the square.
+ChracterScript& DressedFigure(GameObject& picture, int member, const ClosetCatalogue& catalogue)
+{
+    if (auto* face = picture.GetComponent<engine::Image>())
+        face->enabled = false;
+    const float unit = picture.Rect().sizeDelta.y / ClosetFigure::Height;
+    return ClosetFigure::Build(picture, member, catalogue.figures[static_cast<std::size_t>(member)], SquadFaces[static_cast<std::size_t>(member)], unit);
+}
+
 } // namespace
 
 void Build(const GameScene::Options& options, const Parts& parts)
@@ -333,16 +343,18 @@ void Build(const GameScene::Options& options, const Parts& parts)
     auto& closet = object.AddComponent<CustomizationScript>();
     closet.SetCatalogue(catalogue);
 
-    // The figures at the table are drawn in layers, so they can be dressed.
+    // The figures at the table are drawn in layers, so they can be dressed; the
+    // helpers beside it and the squad list's cards are the same figures, smaller.
     for (int m = 0; m < ClosetCatalogue::SquadCount; ++m) {
-        auto* animator = player->anims[static_cast<std::size_t>(m)];
-        if (!animator)
-            continue;
-        auto& figure = animator->gameObject();
-        if (auto* face = figure.GetComponent<engine::Image>())
-            face->enabled = false;
-        closet.realChars[static_cast<std::size_t>(m)] = &ClosetFigure::Build(figure, m, catalogue.figures[static_cast<std::size_t>(m)],
-            SquadFaces[static_cast<std::size_t>(m)], 1);
+        const auto member = static_cast<std::size_t>(m);
+        if (auto* animator = player->anims[member])
+            closet.realChars[member] = &DressedFigure(animator->gameObject(), m, catalogue);
+        for (auto* side : { ui->helpingSquadsLeft[member], ui->helpingSquadsRight[member] })
+            if (side)
+                closet.alikeChars[member].push_back(&DressedFigure(*side, m, catalogue));
+        if (auto* card = ui->squadButtonScripts[member])
+            if (auto* face = card->gameObject().Find("Face"))
+                closet.alikeChars[member].push_back(&DressedFigure(*face, m, catalogue));
     }
     BuildScreen(parts.overlay, closet, catalogue, *ui);
     BuildHudButton(parts.hud, *ui);

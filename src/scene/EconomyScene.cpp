@@ -179,7 +179,8 @@ GameObject& BuildSquadPanel(GameObject& menu, PlayerScript& player, UIManager& u
         auto& card = Box(panel, std::string("Member") + SquadNames[static_cast<std::size_t>(i)], { 120.0f + 210.0f * i, 250 }, { 196, 460 });
         Panel(card, White, 34).raycastTarget = false;
         auto& member = card.AddComponent<SquadButtonScript>();
-        Picture(card, "Face", { 98, 320 }, 150, SquadFaces[static_cast<std::size_t>(i)]);
+        // The member's figure, dressed by the closet; its hat clear of the HUNGRIEST mark.
+        Picture(card, "Face", { 98, 306 }, 128, SquadFaces[static_cast<std::size_t>(i)]);
         Label(card, "Name", { 98, 210 }, { 190, 50 }, SquadNames[static_cast<std::size_t>(i)], 36, Ink);
 
         auto& use = Fill(card, "UseButton");

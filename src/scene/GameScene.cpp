@@ -613,10 +613,11 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
 
     ServicesScene::Build(options, controllers);
     FlowScene::Build(options, root, controllers, overlay);
+    // Before the closet, which dresses the helpers' figures too.
+    BoostScene::Build(root);
     ClosetScene::Build(options, { controllers, hud, overlay });
     controllers.AddChild("KoinsPerSecond").AddComponent<KoinsPerSecond>();
     controllers.AddChild("Keyboard").AddComponent<KeyboardShortcuts>().settingsButton = hud.Find("SettingsButton");
-    BoostScene::Build(root);
     if (options.tutorial)
         TutorialScene::Build(root, controllers);
     DebugScene::Build(options, controllers, hud, overlay);
