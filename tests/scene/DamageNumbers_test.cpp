@@ -1,4 +1,5 @@
 #include "scene/ScreenFixture.h"
+#include "support/Contrast.h"
 
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -16,20 +17,7 @@ namespace {
 
 using engine::Color;
 
-double Luminance(Color c)
-{
-    auto channel = [](std::uint8_t v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double Contrast(Color a, Color b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using engine::test::Contrast;
 
 class DamageNumbers : public ScreenFixture { };
 
