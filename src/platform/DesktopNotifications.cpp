@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -107,13 +108,26 @@ std::string DesktopNotifications::TimerName(const std::string& dataFolder, int i
     return name;
 }
 
-std::vector<std::string> DesktopNotifications::NotifyCommand(const Notification& notification)
+std::string DesktopNotifications::BusOption(const char* busAddress)
+{
+    // An address can also name a program to start (unixexec:) or a list to try; only one
+    // socket, in the characters D-Bus writes addresses with, is handed on.
+    const std::string address = busAddress ? busAddress : "";
+    if (!address.starts_with("unix:") || address.size() > 512)
+        return "--user";
+    for (char c : address)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("/._=,:%-").find(c) != std::string_view::npos))
+            return "--user";
+    return "--address=" + address;
+}
+
+std::vector<std::string> DesktopNotifications::NotifyCommand(const Notification& notification, const char* busAddress)
 {
     if (notification.title.empty() || !Showable(notification.title) || !Showable(notification.text))
         return {};
     // busctl takes each value as one word of the call's signature; "--" ends its options,
     // so a text that starts with '-' is a text.
-    return { "busctl", "--user", "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+    return { "busctl", BusOption(busAddress), "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
         "org.freedesktop.Notifications", "Notify", "susssasa{sv}i", AppName, "0", IconName, notification.title,
         notification.text, "0", "1", "desktop-entry", "s", "munch-squad", "-1" };
 }
@@ -158,7 +172,7 @@ void DesktopNotifications::SendNotification(const Notification& notification, co
     if (!m_timers)
         return;
     LogHandOvers();
-    auto command = NotifyCommand(notification);
+    auto command = NotifyCommand(notification, std::getenv("DBUS_SESSION_BUS_ADDRESS"));
     if (command.empty()) {
         engine::Debug::LogWarning("Notifications: notification " + std::to_string(id)
             + " has a title or text the desktop cannot show (empty, too long, control characters or not UTF-8); "

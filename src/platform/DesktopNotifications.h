@@ -32,9 +32,13 @@ public:
     static std::string Missing();
     // The timer that stands for notification `id` of the game kept in `dataFolder`.
     static std::string TimerName(const std::string& dataFolder, int id);
-    // What the timer runs: one call of the notification server's Notify, as an
-    // argument vector; empty when the texts are not fit to show.
-    static std::vector<std::string> NotifyCommand(const Notification& notification);
+    // What the timer runs: one call of the notification server's Notify on the session
+    // bus at `busAddress` (the game's DBUS_SESSION_BUS_ADDRESS, or null), as an argument
+    // vector; empty when the texts are not fit to show.
+    static std::vector<std::string> NotifyCommand(const Notification& notification, const char* busAddress);
+    // busctl's choice of bus: the game's own when it is a plain socket address, so the
+    // reminder reaches the session the game saw; else the manager's (--user).
+    static std::string BusOption(const char* busAddress);
 
     static constexpr const char* AppName = "Munch Squad";
     // The installed desktop icon; it stands for the design's large icon.

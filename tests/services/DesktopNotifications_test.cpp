@@ -91,6 +91,7 @@ public:
     }
 
     std::string Game() const { return (m_folder / "game").string(); }
+    std::string Bus() const { return (m_folder / "bus").string(); }
     void ExitWith(const std::string& program, int status) { std::ofstream(m_folder / ("status-" + program)) << status; }
     // Each command line the manager got, oldest first.
     std::vector<std::vector<std::string>> Commands() const
@@ -162,7 +163,7 @@ TEST(DesktopReminder, ItIsHandedToTheServiceManagerAndTheNextStartRemovesIt)
         calendar[10] = ' ';
         const std::vector<std::string> expected = { "systemd-run", "--user", "--quiet", "--collect", "--unit=" + name,
             "--on-calendar=" + calendar, "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no", "--",
-            "busctl", "--user", "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+            "busctl", "--address=unix:path=" + session.Bus(), "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
             "org.freedesktop.Notifications", "Notify", "susssasa{sv}i", "Munch Squad", "0", "munch-squad", "My bag is FULL!",
             "Collect your coins NOW to keep receiving them.", "0", "1", "desktop-entry", "s", "munch-squad", "-1" };
         EXPECT_EQ(lines[1], expected);
@@ -212,7 +213,7 @@ TEST(DesktopReminder, TextsCannotChangeTheCommand)
     const std::string texts[] = { "-h", "--help", "$HOME", "${PATH}", "$$", "; rm -rf ~", "a b", "`id`", "%h %n", "\"q\" 'q'",
         "two\nlines", "ünïcødé 🦝" };
     for (const auto& text : texts) {
-        const auto command = DesktopNotifications::NotifyCommand(Reminder(text, text));
+        const auto command = DesktopNotifications::NotifyCommand(Reminder(text, text), nullptr);
         ASSERT_EQ(command.size(), 20u) << text;
         EXPECT_EQ(command[12], text);
         EXPECT_EQ(command[13], text);
@@ -226,6 +227,27 @@ TEST(DesktopReminder, TextsCannotChangeTheCommand)
     }
 }
 
+// The reminder goes to the session bus the game saw, when that is one socket; an address
+// that is more (a program to start, a list to try, a character D-Bus would escape) leaves
+// the choice to the manager's own session bus.
+TEST(DesktopReminder, TheGamesOwnBusIsNamedOnlyWhenItIsOneSocket)
+{
+    const std::pair<const char*, std::string> table[] = {
+        { "unix:path=/run/user/1000/bus", "--address=unix:path=/run/user/1000/bus" },
+        { "unix:path=/tmp/dbus-x,guid=0123abcd", "--address=unix:path=/tmp/dbus-x,guid=0123abcd" },
+        { "unix:abstract=/tmp/dbus-Q", "--address=unix:abstract=/tmp/dbus-Q" },
+        { nullptr, "--user" },
+        { "", "--user" },
+        { "unixexec:path=/bin/sh,argv1=-c", "--user" },
+        { "unix:path=/a;unix:path=/b", "--user" },
+        { "unix:path=/a b", "--user" },
+        { "tcp:host=example.org,port=1", "--user" },
+        { "unix:path=/a\n", "--user" },
+    };
+    for (const auto& [address, option] : table)
+        EXPECT_EQ(DesktopNotifications::BusOption(address), option) << (address ? address : "(none)");
+}
+
 // A title or text the server could not take as it is is not shown; the file keeps it
 // and the timer that was there is stopped, so no older reminder comes in its place.
 TEST(DesktopReminder, AnUnshowableTextIsKeptInTheFileOnly)
@@ -234,7 +256,7 @@ TEST(DesktopReminder, AnUnshowableTextIsKeptInTheFileOnly)
         { "\xff", "text" }, { "title", "\xc0\xaf" }, { "\xed\xa0\x80", "text" }, { "title", "\xe2\x82" },
         { std::string(1001, 'a'), "text" }, { "title", "del\x7f" } };
     for (const auto& [title, text] : bad)
-        EXPECT_TRUE(DesktopNotifications::NotifyCommand(Reminder(title, text)).empty()) << title << " / " << text;
+        EXPECT_TRUE(DesktopNotifications::NotifyCommand(Reminder(title, text), nullptr).empty()) << title << " / " << text;
 
     Session session;
     engine::Debug::SetEcho(false);

@@ -130,16 +130,16 @@ fi
 
 manager=/lib/systemd/systemd
 [ -x "$manager" ] || manager=/usr/lib/systemd/systemd
-# The manager's own session bus (dbus-user-session's dbus.socket) would tell the manager
-# another address than the test's; masked, the test's bus is the session's one bus.
+# The manager's own session bus (dbus-user-session's dbus.socket) is masked: the test's is
+# the session's one bus.
 mkdir -p "$XDG_CONFIG_HOME/systemd/user"
 ln -s /dev/null "$XDG_CONFIG_HOME/systemd/user/dbus.socket"
 ln -s /dev/null "$XDG_CONFIG_HOME/systemd/user/dbus.service"
 "$manager" --user --unit=basic.target > "$tmp/manager.err" 2>&1 &
 manager_pid=$!
 within 20 test -S "$XDG_RUNTIME_DIR/systemd/private" || fail "systemd --user did not start"
-# As a desktop session's manager knows its bus, from the session's start.
-systemctl --user set-environment "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" || fail "systemctl --user does not answer"
+# The manager is not told the test's bus: the timer reaches the bus the game saw.
+systemctl --user show-environment > /dev/null || fail "systemctl --user does not answer"
 
 if [ "$case" = window ]; then
     reminder_timers() { systemctl --user list-timers --all --no-legend | grep -c munch-squad-reminder-; }
