@@ -502,6 +502,10 @@ void BuildLandscapeLayout(GameObject& controllers, GameObject& root, GameObject&
     layout.menuCentred = found(hud, { "BottomMenu/Body/SquadPanel", "BottomMenu/Body/BestiesPanel" });
     layout.tabs = found(hud, { "BottomMenu/Tabs/Tab0", "BottomMenu/Tabs/Tab1" });
     layout.gameSideCovers = found(root, { "Vignette" });
+    if (auto* gift = root.Find("Gameplay/FlyingGift"); gift && gift->GetComponent<Animator>())
+        layout.besideAnimators.push_back(gift->GetComponent<Animator>());
+    else
+        engine::Debug::LogWarning("LandscapeLayout finds no flying gift");
     layout.panels = &panels;
     if (layout.menu)
         layout.menuView = layout.menu->GetComponent<BottomMenuView>();

@@ -29,6 +29,20 @@ constexpr float GiftSize = 170;
 constexpr float OffRight = 900; // it comes in from beyond the right edge
 constexpr float OffLeft = -560; // and leaves beyond the left one
 
+// The gift flies in from `fromX` (beside where it hovers), tilted by `tilt` degrees.
+AnimationClip Arrival(std::string name, float fromX, float tilt, GameObject& gift, AnimationEventsScript& events)
+{
+    AnimationClip arrive(std::move(name));
+    arrive.duration = 1.4f;
+    arrive.AddEvent(0, "ShowGift", [&gift] { gift.SetActive(true); });
+    arrive.Key(AnimatedProperty::PositionX, 0, fromX);
+    arrive.Key(AnimatedProperty::PositionX, 1.4f, 0, engine::Ease::Out);
+    arrive.Key(AnimatedProperty::PositionY, 0, 0);
+    arrive.Rotate(0, tilt, 1.4f, 0, engine::Ease::Out);
+    arrive.AddEvent(1.1f, "GiftAriving", [&events] { events.GiftAriving(); });
+    return arrive;
+}
+
 void BuildFigure(GameObject& gameplay, PlayerScript& player, AnimationEventsScript& events)
 {
     // The flight moves this holder; the gift inside is shown only while it flies.
@@ -49,15 +63,10 @@ void BuildFigure(GameObject& gameplay, PlayerScript& player, AnimationEventsScri
 
     auto& animator = flight.AddComponent<Animator>();
     animator.AddState("Away", Still("Away"));
-    AnimationClip arrive("Left");
-    arrive.duration = 1.4f;
-    arrive.AddEvent(0, "ShowGift", [&gift] { gift.SetActive(true); });
-    arrive.Key(AnimatedProperty::PositionX, 0, OffRight);
-    arrive.Key(AnimatedProperty::PositionX, 1.4f, 0, engine::Ease::Out);
-    arrive.Key(AnimatedProperty::PositionY, 0, 0);
-    arrive.Rotate(0, -20, 1.4f, 0, engine::Ease::Out);
-    arrive.AddEvent(1.1f, "GiftAriving", [&events] { events.GiftAriving(); });
-    animator.AddState("Left", std::move(arrive));
+    animator.AddState("Left", Arrival("Left", OffRight, -20, gift, events));
+    // On a landscape screen the menu stands beyond the right edge ("Beside", which the
+    // screen's layout sets): the gift comes in from the left there, over the table's side.
+    animator.AddState("LeftBeside", Arrival("LeftBeside", OffLeft, 20, gift, events));
     AnimationClip hover("Hover", true);
     hover.duration = 2;
     hover.Key(AnimatedProperty::PositionX, 0, 0);
@@ -75,9 +84,11 @@ void BuildFigure(GameObject& gameplay, PlayerScript& player, AnimationEventsScri
     leave.Rotate(0, 0, 0.9f, 25);
     leave.AddEvent(0.9f, "HideGift", [&gift] { gift.SetActive(false); });
     animator.AddState("Exit", std::move(leave));
-    animator.AddTransition("Left").OnTrigger("Left");
+    animator.AddTransition("Left").OnTrigger("Left").OnBool("Beside", false);
+    animator.AddTransition("LeftBeside").OnTrigger("Left").OnBool("Beside", true);
     animator.AddTransition("Exit").OnTrigger("Exit");
     animator.AddTransition("Left", "Hover").AtExitTime();
+    animator.AddTransition("LeftBeside", "Hover").AtExitTime();
     animator.AddTransition("Exit", "Away").AtExitTime();
     player.alienAnim = &animator;
 }

@@ -1,6 +1,7 @@
 #include "ui/LandscapeLayout.h"
 
 #include "core/PanelsScript.h"
+#include "engine/Animator.h"
 #include "engine/Backend.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -89,6 +90,8 @@ void LandscapeLayout::Fit()
         panels->SetBottomMenuBeside(at.beside);
     if (menuView)
         menuView->Sync();
+    for (engine::Animator* animator : besideAnimators)
+        animator->SetBool("Beside", at.beside);
 }
 
 void LandscapeLayout::Apply(const Geometry& at)

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace engine {
+class Animator;
 class GameObject;
-}
+} // namespace engine
 class BottomMenuView;
 class PanelsScript;
 
@@ -59,6 +60,9 @@ public:
     std::vector<engine::GameObject*> menuCentred;    // kept at their width in the menu's middle
     std::vector<engine::GameObject*> tabs;           // spread evenly along the tab row
     std::vector<engine::GameObject*> gameSideCovers; // over the table's side only (the Mega Meal's vignette)
+    // Told by their bool "Beside" whether the menu stands beside the table, for the
+    // moves that would cross it (the flying gift comes in from the other side).
+    std::vector<engine::Animator*> besideAnimators;
     PanelsScript* panels = nullptr;
     BottomMenuView* menuView = nullptr; // shows the menu's body in the frame it opens
     float menuHeight = 640;

@@ -259,6 +259,37 @@ TEST_F(Landscape, TheMegaMealsWarningAndTheSaveWarningKeepOffTheMenu)
     });
 }
 
+// The flying gift comes in, hovers and flies off over the table's side: at no frame
+// of its flight does it pass under the menu beside the table.
+TEST_F(Landscape, TheFlyingGiftKeepsToTheTablesSide)
+{
+    OnEachLandscape([&](const ScreenShape&) {
+        ASSERT_NO_FATAL_FAILURE(Start());
+        record().mealNumb = 9; // the first gift comes with the tenth meal
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        // Eaten, and every frame watched from then on.
+        enemy()->TakeDamage(enemy()->health, enemy()->healthDecimals, true);
+        auto* gift = Find("Gameplay/FlyingGift/Gift");
+        const CanvasRect menu = Menu();
+        int shownFrames = 0;
+        bool hoveredInView = false;
+        // Its 19 seconds in the air and the flight off.
+        for (int frame = 0; frame < 21 * 60; ++frame) {
+            scene->Tick();
+            if (!gift->ActiveInHierarchy())
+                continue;
+            ++shownFrames;
+            const CanvasRect r = gift->Rect().WorldRect();
+            ASSERT_FALSE(Overlap(r, menu)) << "the gift passes under the menu at frame " << frame << ": " << Where(r);
+            hoveredInView = hoveredInView || Inside(r);
+        }
+        EXPECT_GT(shownFrames, 60) << "the gift never flew";
+        EXPECT_FALSE(player()->alienInPlay);
+        EXPECT_TRUE(hoveredInView) << "the gift never came on the screen";
+        EXPECT_FALSE(gift->ActiveInHierarchy()) << "the gift never left";
+    });
+}
+
 // A lesson that names a control of the menu points at it where it stands, beside the
 // table, and its line stays off the menu; the copy of the control is the control's
 // size, and tapping it does what the line asks.
