@@ -3,9 +3,10 @@
 #include "closet/Sprite.h"
 #include "engine/Component.h"
 
-// One layer of a dressed figure, or a closet picture: a sprite tinted by `color` (white shows it as it
-// is, fully transparent hides it) at a drawing order among the figure's layers
-// (a higher order is drawn over a lower one; the figure keeps its children sorted).
+// One layer of a dressed figure, or a closet picture: a sprite tinted by `color`
+// (white shows it as it is, fully transparent hides it) at a drawing order among
+// the figure's layers (a higher order is drawn over a lower one; the figure keeps
+// its children sorted).
 class SpriteLayer : public engine::Component {
 public:
     Sprite sprite;
