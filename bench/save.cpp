@@ -62,9 +62,9 @@ void BM_Deserialize(benchmark::State& state)
     const auto bytes = PlayerDataFormat::Serialize(PlayedRecord());
     for (auto _ : state) {
         auto result = PlayerDataFormat::Deserialize(bytes);
-        if (!result.ok)
-            state.SkipWithError(result.error.c_str());
-        benchmark::DoNotOptimize(result.record.mealNumb);
+        if (!result.has_value())
+            state.SkipWithError(result.error().ToString().c_str());
+        benchmark::DoNotOptimize(result.value().mealNumb);
     }
     state.counters["file_bytes"] = static_cast<double>(bytes.size());
 }

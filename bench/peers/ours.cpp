@@ -174,11 +174,11 @@ int main(int argc, char** argv)
     }
     static PlayerData record;
     auto first = PlayerDataFormat::Deserialize(file);
-    if (!first.ok) {
-        std::fprintf(stderr, "record.bin: %s\n", first.error.c_str());
+    if (!first.has_value()) {
+        std::fprintf(stderr, "record.bin: %s\n", first.error().ToString().c_str());
         return 1;
     }
-    record = first.record;
+    record = first.value();
     benchmark::RegisterBenchmark("save_encode", [](benchmark::State& s) {
         std::vector<std::uint8_t> bytes;
         for (auto _ : s) {
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
         int sink = 0;
         for (auto _ : s) {
             auto result = PlayerDataFormat::Deserialize(file);
-            sink += result.record.mealNumb;
+            sink += result.value().mealNumb;
         }
         benchmark::DoNotOptimize(sink);
     })->Iterations(saves);

@@ -23,8 +23,8 @@ protected:
         std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
         std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
         auto read = PlayerDataFormat::Deserialize(bytes);
-        EXPECT_TRUE(read.ok) << read.error;
-        return read.record;
+        EXPECT_TRUE(read.has_value()) << read.error().ToString();
+        return read.value();
     }
     const Sprite& Worn(int cat, int n) { return closet()->categories[static_cast<std::size_t>(cat)].itemSprites[static_cast<std::size_t>(n)]; }
     using ClosetFixture::Worn;
@@ -446,9 +446,9 @@ TEST_F(Closet, ASaveThatDoesNotFitTheCatalogueIsRepairedWithWarningsAndTheFileKe
     ASSERT_EQ(aside.size(), 1u) << "the file as it was, kept once for both repairs";
     std::ifstream in(aside[0], std::ios::binary);
     auto kept = PlayerDataFormat::Deserialize(std::vector<std::uint8_t> { std::istreambuf_iterator<char>(in), {} });
-    ASSERT_TRUE(kept.ok) << kept.error;
-    EXPECT_EQ(kept.record.charactersCustoms[2].itemsInUse[3], 1);
-    EXPECT_EQ(kept.record.discountPercent, 60);
+    ASSERT_TRUE(kept.has_value()) << kept.error().ToString();
+    EXPECT_EQ(kept.value().charactersCustoms[2].itemsInUse[3], 1);
+    EXPECT_EQ(kept.value().discountPercent, 60);
     const std::string where = " (the file as it was is kept as " + (folder / "").string() + "/player.SaveGameFile.damaged-";
     for (const char* repair : { "charactersCustoms[2].itemsInUse[3] = 1 is worn by another member; item 0 is worn instead",
              "the stored promotion bundle does not fit the closet; a new one is made" })

@@ -18,8 +18,8 @@ protected:
         std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
         std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(in), {} };
         auto read = PlayerDataFormat::Deserialize(bytes);
-        EXPECT_TRUE(read.ok) << read.error;
-        return read.record;
+        EXPECT_TRUE(read.has_value()) << read.error().ToString();
+        return read.value();
     }
     WatchedFileSystem fs;
 };

@@ -239,8 +239,8 @@ TEST_F(SavedValues, AClockSetBackGivesARunningBoostNoExtraTime)
     player()->OnApplicationPause(true);
     std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
     auto saved = PlayerDataFormat::Deserialize(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_TRUE(saved.ok) << saved.error;
-    EXPECT_LE(saved.record.boostSecondsLeft[2], 281);
+    ASSERT_TRUE(saved.has_value()) << saved.error().ToString();
+    EXPECT_LE(saved.value().boostSecondsLeft[2], 281);
 }
 
 } // namespace

@@ -9,14 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     auto read = PlayerDataFormat::Deserialize(std::span(data, size));
-    if (!read.ok) {
-        if (read.error.empty())
+    if (!read.has_value()) {
+        if (read.error().message.empty())
             std::abort();
         return 0;
     }
-    const auto written = PlayerDataFormat::Serialize(read.record);
+    const auto written = PlayerDataFormat::Serialize(read.value());
     auto again = PlayerDataFormat::Deserialize(written);
-    if (!again.ok || PlayerDataFormat::Serialize(again.record) != written)
+    if (!again.has_value() || PlayerDataFormat::Serialize(again.value()) != written)
         std::abort();
     return 0;
 }

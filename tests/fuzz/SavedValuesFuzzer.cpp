@@ -210,11 +210,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ifstream file(Folder + "/player.SaveGameFile", std::ios::binary);
     std::vector<std::uint8_t> bytes { std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>() };
     auto read = PlayerDataFormat::Deserialize(bytes);
-    if (!read.ok) {
-        std::fprintf(stderr, "the save written back cannot be read: %s\n", read.error.c_str());
+    if (!read.has_value()) {
+        std::fprintf(stderr, "the save written back cannot be read: %s\n", read.error().ToString().c_str());
         std::abort();
     }
-    const auto repairs = RecordRepair::Repair(read.record, engine::Clock::Now());
+    const auto repairs = RecordRepair::Repair(read.value(), engine::Clock::Now());
     if (!repairs.empty()) {
         std::fprintf(stderr, "the save written back holds a value out of range: %s\n", repairs.front().c_str());
         std::abort();

@@ -169,9 +169,9 @@ TEST_P(WrittenByBinaryFormatter, WeReadEveryField)
     Peer("write " + GetParam() + " " + File("theirs.SaveGameFile").string());
     auto bytes = ReadFile(File("theirs.SaveGameFile"));
     auto read = PlayerDataFormat::Deserialize(bytes);
-    ASSERT_TRUE(read.ok) << read.error;
-    ExpectSameFields(ToJson(PeerFixtures::Named(GetParam())), ToJson(read.record));
-    EXPECT_EQ(read.record, PeerFixtures::Named(GetParam()));
+    ASSERT_TRUE(read.has_value()) << read.error().ToString();
+    ExpectSameFields(ToJson(PeerFixtures::Named(GetParam())), ToJson(read.value()));
+    EXPECT_EQ(read.value(), PeerFixtures::Named(GetParam()));
 }
 
 TEST_P(SameBytes, AsBinaryFormatterWrites)

@@ -221,10 +221,10 @@ TEST_F(BulkBuying, BulkLevelsReachTheSaveFileAndAMilestoneHoldsTheRow)
     player()->OnApplicationPause(true);
     std::ifstream in(folder / "player.SaveGameFile", std::ios::binary);
     auto saved = PlayerDataFormat::Deserialize(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_TRUE(saved.ok) << saved.error;
-    EXPECT_EQ(saved.record.tapLevel, 20);
-    EXPECT_EQ(saved.record.coins, player()->coins);
-    EXPECT_EQ(saved.record.coinsDecimals, player()->coinsDecimals);
+    ASSERT_TRUE(saved.has_value()) << saved.error().ToString();
+    EXPECT_EQ(saved.value().tapLevel, 20);
+    EXPECT_EQ(saved.value().coins, player()->coins);
+    EXPECT_EQ(saved.value().coinsDecimals, player()->coinsDecimals);
 }
 
 // Max follows the Koins as they come; x1 again shows one level's price and no gain.

@@ -79,8 +79,8 @@ TEST_F(SaveExchangeOnTheDesktop, ExportHandsOutTheSaveFileAsItIsOnDisk)
     ASSERT_TRUE(std::filesystem::exists(offered()));
     EXPECT_EQ(Bytes(offered()), Bytes(save()));
     const auto read = PlayerDataFormat::Deserialize(Bytes(offered()));
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.record.mealNumb, record().mealNumb);
+    ASSERT_TRUE(read.has_value()) << read.error().ToString();
+    EXPECT_EQ(read.value().mealNumb, record().mealNumb);
     EXPECT_TRUE(scene->Shows("Save exported to " + offered().string() + "."));
     std::filesystem::remove_all(downloads);
 }
@@ -143,8 +143,8 @@ TEST_F(SaveExchangeOnTheDesktop, ASaveFromElsewhereReplacesTheGameAndTheOldSaveI
     // The save replaced is beside the save, as it was.
     EXPECT_EQ(Bytes(save().string() + SaveTransfer::KeptSuffix), old);
     const auto kept = PlayerDataFormat::Deserialize(old);
-    ASSERT_TRUE(kept.ok);
-    EXPECT_EQ(kept.record.mealNumb, oldMeal);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept.value().mealNumb, oldMeal);
     // And the game plays on from the new record, in the file too.
     Reopen();
     FinishStartUp();

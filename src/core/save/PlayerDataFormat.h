@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/save/PlayerData.h"
+#include "engine/Expected.h"
 
 #include <cstdint>
 #include <span>
@@ -28,22 +29,14 @@ std::vector<std::uint8_t> Serialize(const PlayerData& record);
 // allocating, kept as the reference the streaming encoder is checked against.
 std::vector<std::uint8_t> SerializeThroughGraph(const PlayerData& record);
 
-struct ReadResult {
-    bool ok = false;
-    PlayerData record;
-    std::string error; // what is wrong and at which byte offset, when !ok
-    // When !ok: what stopped the reading. At the end of the bytes, or at one of the
-    // reader's bounds, everything read until then was sound.
-    enum class Stop { Fault,
-        End,
-        Bound } stop
-        = Stop::Fault;
-};
 // Our own files (and BinaryFormatter's, laid out the same) are read straight into
 // the record; any other file goes through the generic graph reader, which reads
 // every well-formed file and names the fault in any other.
-ReadResult Deserialize(std::span<const std::uint8_t> bytes);
+// A file that does not read gives the fault and the byte it is at ("byte 12: ...");
+// its cause tells a fault from the end of the bytes or one of the reader's bounds,
+// where everything read until then was sound.
+engine::Expected<PlayerData> Deserialize(std::span<const std::uint8_t> bytes);
 // Always through the graph reader: the reference the direct reading is checked against.
-ReadResult DeserializeThroughGraph(std::span<const std::uint8_t> bytes);
+engine::Expected<PlayerData> DeserializeThroughGraph(std::span<const std::uint8_t> bytes);
 
 } // namespace PlayerDataFormat

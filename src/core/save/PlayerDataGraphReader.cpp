@@ -2,6 +2,7 @@
 
 #include "core/save/PlayerDataFields.h"
 
+#include <optional>
 #include <string>
 
 namespace PlayerDataFormat {
@@ -10,11 +11,6 @@ using namespace detail;
 
 namespace {
 
-struct Fault {
-    std::size_t offset;
-    std::string message;
-};
-
 class RecordBuilder {
 public:
     RecordBuilder(const Graph& graph, const ClassObject& root)
@@ -22,6 +18,9 @@ public:
         , m_members(&root.members)
     {
     }
+
+    // A value the graph holds that the record cannot take, if one was met.
+    const std::optional<engine::Error>& Fault() const { return m_fault; }
 
     void Int(const char*, int& v) { v = Next().AsInt32(); }
     void Float(const char*, float& v) { v = Next().AsSingle(); }
@@ -77,8 +76,12 @@ private:
         const auto& list = std::get<ClassObject>(object.data);
         auto items = IntsOf(list.members[0]);
         int size = list.members[1].AsInt32();
-        if (size < 0 || static_cast<std::size_t>(size) > items.size())
-            throw Fault { object.offset, "a List<int> of _size " + std::to_string(size) + " holds only " + std::to_string(items.size()) + " _items" };
+        if (size < 0 || static_cast<std::size_t>(size) > items.size()) {
+            // The first fault is the one named; the rest of the record is built and dropped.
+            if (!m_fault)
+                m_fault = engine::Error { "a List<int> of _size " + std::to_string(size) + " holds only " + std::to_string(items.size()) + " _items", object.offset };
+            return {};
+        }
         items.resize(static_cast<std::size_t>(size));
         return items;
     }
@@ -100,31 +103,26 @@ private:
     const Graph& m_graph;
     const std::vector<Value>* m_members;
     std::size_t m_next = 0;
+    mutable std::optional<engine::Error> m_fault;
 };
 
 } // namespace
 
-ReadResult DeserializeThroughGraph(std::span<const std::uint8_t> bytes)
+engine::Expected<PlayerData> DeserializeThroughGraph(std::span<const std::uint8_t> bytes)
 {
-    ReadResult result;
     auto read = Reader(RecordSchema(), RecordLimits()).Read(bytes);
     if (!read.ok) {
-        result.error = read.error.ToString();
-        result.stop = read.error.cause == Error::Cause::End ? ReadResult::Stop::End
-            : read.error.cause == Error::Cause::Bound       ? ReadResult::Stop::Bound
-                                                            : ReadResult::Stop::Fault;
-        return result;
+        const engine::Error::Cause cause = read.error.cause == Error::Cause::End ? engine::Error::Cause::End
+            : read.error.cause == Error::Cause::Bound                            ? engine::Error::Cause::Bound
+                                                                                 : engine::Error::Cause::Fault;
+        return engine::Error { std::move(read.error.message), read.error.offset, cause };
     }
-    try {
-        RecordBuilder builder(read.graph, std::get<ClassObject>(read.graph.objects[read.graph.root].data));
-        VisitFields(result.record, builder);
-    } catch (const Fault& fault) {
-        result.record = {};
-        result.error = Error { fault.offset, fault.message }.ToString();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    PlayerData record;
+    RecordBuilder builder(read.graph, std::get<ClassObject>(read.graph.objects[read.graph.root].data));
+    VisitFields(record, builder);
+    if (builder.Fault())
+        return *builder.Fault();
+    return record;
 }
 
 } // namespace PlayerDataFormat

@@ -273,8 +273,9 @@ private:
 // its cap and the bytes left before anything is allocated, every id in the order
 // the layout gives them, booleans, dates, a list's _size within its _items, the end
 // record and nothing after it. Anything else (another order, a hole, a null where
-// we write an object, a value out of range) makes Run return false, and the graph
-// reader, which takes every well-formed file, reads it or names the fault.
+// we write an object, a value out of range) makes Run decline, saying at which byte
+// the layout stopped being ours, and the graph reader, which takes every
+// well-formed file, reads it or names the fault.
 class StreamReader {
 public:
     explicit StreamReader(std::span<const std::uint8_t> bytes)
@@ -283,10 +284,13 @@ public:
     {
     }
 
-    bool Run(PlayerData& p)
+    engine::Expected<void> Run(PlayerData& p)
     {
+        // The graph reader's first check too, in its words: a file this large is
+        // refused before any reading, whatever its layout.
         if (m_size > m_limits.maxBytes)
-            return false;
+            return engine::Error { "the file has " + std::to_string(m_size) + " bytes, more than the cap of " + std::to_string(m_limits.maxBytes),
+                m_limits.maxBytes, engine::Error::Cause::Bound };
         const RecordMetadata& metadata = Metadata();
         m_in.Expect(RecordType::Header);
         m_in.ExpectInt32(RootId);
@@ -302,7 +306,7 @@ public:
         Arrays arrays { *this };
         VisitFields(p, arrays);
         if (!m_in.ok())
-            return false;
+            return Declined();
 
         // Level 2: the categories, then the characters, each naming its one member.
         std::uint64_t listed = 0, worn = 0;
@@ -345,15 +349,27 @@ public:
             }
             IntArray(items);
             if (sizes[i] < 0 || static_cast<std::size_t>(sizes[i]) > items.size())
-                return false;
+                return Declined("a list's _size is not within its _items");
             items.resize(static_cast<std::size_t>(sizes[i]));
         }
 
         m_in.Expect(RecordType::MessageEnd);
-        return m_in.AtEnd() && m_nextObject == m_nextReference;
+        if (!m_in.ok())
+            return Declined();
+        if (!m_in.AtEnd())
+            return Declined("bytes after the end record");
+        if (m_nextObject != m_nextReference)
+            return Declined("a reference to an object the file does not hold");
+        return {};
     }
 
 private:
+    // Where and why this reader stops: the layout is not the one it reads there.
+    engine::Error Declined(std::string why = "not laid out as this game writes the record") const
+    {
+        return engine::Error { std::move(why), m_in.ok() ? m_in.Position() : m_in.FailedAt() };
+    }
+
     // Categories or characters this reader takes; the graph reader takes more.
     static constexpr std::size_t MaxEntries = 64;
 
@@ -542,13 +558,18 @@ std::vector<std::uint8_t> Serialize(const PlayerData& record)
     return out;
 }
 
-ReadResult Deserialize(std::span<const std::uint8_t> bytes)
+engine::Expected<PlayerData> Deserialize(std::span<const std::uint8_t> bytes)
 {
-    ReadResult result;
-    if (StreamReader(bytes).Run(result.record)) {
-        result.ok = true;
-        return result;
-    }
+    PlayerData record;
+    const engine::Expected<void> direct = StreamReader(bytes).Run(record);
+    if (direct)
+        return record;
+    // Past a bound the direct reader shares with the graph reader: its refusal is the
+    // graph reader's, and there is nothing more to read.
+    if (direct.error().cause == engine::Error::Cause::Bound)
+        return direct.error();
+    // Another layout, or damage: the graph reader reads the one and names the other,
+    // in the same words whichever layout the file was meant to have.
     return DeserializeThroughGraph(bytes);
 }
 

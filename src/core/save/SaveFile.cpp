@@ -210,20 +210,20 @@ SaveFile::ReadStatus SaveFile::ReadRecord(const std::string& path, std::vector<s
     if (status != ReadStatus::Read && status != ReadStatus::TooLarge)
         return status;
     auto result = PlayerDataFormat::Deserialize(bytes);
-    if (result.ok && status == ReadStatus::Read) {
-        record = std::move(result.record);
+    if (result && status == ReadStatus::Read) {
+        record = std::move(*result);
         return ReadStatus::Read;
     }
-    using Stop = PlayerDataFormat::ReadResult::Stop;
+    using Cause = engine::Error::Cause;
     // Sound up to where this game stops reading: it may well be a record, only a
     // larger one than this game takes.
-    if (!result.ok && (result.stop == Stop::Bound || (status == ReadStatus::TooLarge && result.stop == Stop::End))) {
+    if (!result && (result.error().cause == Cause::Bound || (status == ReadStatus::TooLarge && result.error().cause == Cause::End))) {
         if (status == ReadStatus::Read)
-            error = result.error;
+            error = result.error().ToString();
         return ReadStatus::BeyondLimits;
     }
     if (status == ReadStatus::Read)
-        error = result.error;
+        error = result.error().ToString();
     return ReadStatus::Failed;
 }
 

@@ -51,13 +51,14 @@ SaveTransfer::Imported SaveTransfer::Import(std::span<const std::uint8_t> bytes)
         result.message = "Import refused: the file is too large to be a save.";
         return result;
     }
-    PlayerDataFormat::ReadResult read = PlayerDataFormat::Deserialize(bytes);
-    if (!read.ok) {
-        engine::Debug::LogWarning("Import refused: " + read.error);
-        result.message = "Import refused: the file is not a readable save (" + read.error + "). Your game is as it was.";
+    engine::Expected<PlayerData> read = PlayerDataFormat::Deserialize(bytes);
+    if (!read) {
+        const std::string why = read.error().ToString();
+        engine::Debug::LogWarning("Import refused: " + why);
+        result.message = "Import refused: the file is not a readable save (" + why + "). Your game is as it was.";
         return result;
     }
-    const std::vector<std::string> repairs = RecordRepair::Repair(read.record, engine::Clock::Now());
+    const std::vector<std::string> repairs = RecordRepair::Repair(*read, engine::Clock::Now());
     for (const std::string& repair : repairs)
         engine::Debug::LogWarning("Imported save value out of range repaired: " + repair);
 
@@ -77,7 +78,7 @@ SaveTransfer::Imported SaveTransfer::Import(std::span<const std::uint8_t> bytes)
     }
 
     PlayerData before = m_save.State();
-    m_save.SetState(std::move(read.record));
+    m_save.SetState(std::move(*read));
     m_save.SetDefaultValues();
     m_save.SaveGame(true);
     if (!m_save.WaitForSaves()) {

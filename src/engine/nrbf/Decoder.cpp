@@ -7,7 +7,7 @@ namespace engine::nrbf {
 void Decoder::Expect(std::span<const std::uint8_t> exact)
 {
     if (!Have(exact.size()) || !std::equal(exact.begin(), exact.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(m_pos))) {
-        m_ok = false;
+        Fail();
         return;
     }
     m_pos += exact.size();
@@ -61,9 +61,10 @@ std::string_view Decoder::String(std::size_t maxBytes)
 
 std::size_t Decoder::Count(std::size_t cap, std::size_t elementBytes)
 {
+    const std::size_t at = m_pos;
     const std::int32_t raw = Int32();
     if (raw < 0 || static_cast<std::size_t>(raw) > cap || static_cast<std::size_t>(raw) > Left() / elementBytes)
-        Fail();
+        FailAt(at);
     return m_ok ? static_cast<std::size_t>(raw) : 0;
 }
 

@@ -16,8 +16,9 @@ namespace engine::nrbf {
 // counterpart of Encoder. A read past the end, or a value a check refuses, marks
 // the decoder failed; from then on every read fails and returns zeros, so a caller
 // tests ok() where it must stop (before it allocates from a length, at the end)
-// rather than after every read. It says only "not this layout": a caller that
-// needs the reason hands the bytes to the Reader, which names the fault.
+// rather than after every read. It says only "not this layout" and where (the
+// first read that failed): a caller that needs the fault named hands the bytes to
+// the Reader, which names it.
 class Decoder {
 public:
     explicit Decoder(std::span<const std::uint8_t> bytes)
@@ -26,7 +27,16 @@ public:
     }
 
     bool ok() const { return m_ok; }
-    void Fail() { m_ok = false; }
+    void Fail() { FailAt(m_pos); }
+    // The first read that failed starts there (the bytes' length when it ran past them).
+    void FailAt(std::size_t at)
+    {
+        if (m_ok)
+            m_failedAt = at;
+        m_ok = false;
+    }
+    std::size_t FailedAt() const { return m_failedAt; }
+    std::size_t Position() const { return m_pos; }
     std::size_t Left() const { return m_ok ? m_bytes.size() - m_pos : 0; }
     bool AtEnd() const { return m_ok && m_pos == m_bytes.size(); }
 
@@ -59,14 +69,16 @@ public:
     // The next bytes must be exactly these.
     void Expect(std::uint8_t b)
     {
+        const std::size_t at = m_pos;
         if (Byte() != b)
-            Fail();
+            FailAt(at);
     }
     void Expect(RecordType type) { Expect(static_cast<std::uint8_t>(type)); }
     void ExpectInt32(std::int32_t v)
     {
+        const std::size_t at = m_pos;
         if (Int32() != v)
-            Fail();
+            FailAt(at);
     }
     void Expect(std::span<const std::uint8_t> exact);
     // A class record of this metadata with this object id.
@@ -100,12 +112,13 @@ private:
     {
         if (m_ok && m_bytes.size() - m_pos >= count)
             return true;
-        m_ok = false;
+        Fail();
         return false;
     }
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_pos = 0;
+    std::size_t m_failedAt = 0;
     bool m_ok = true;
 };
 

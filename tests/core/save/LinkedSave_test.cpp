@@ -50,8 +50,8 @@ protected:
     PlayerData Decoded(const std::string& file)
     {
         auto result = PlayerDataFormat::Deserialize(ReadRaw(file));
-        EXPECT_TRUE(result.ok) << file << ": " << result.error;
-        return result.record;
+        EXPECT_TRUE(result.has_value()) << file << ": " << result.error().ToString();
+        return result.value();
     }
 
     std::string savePath;

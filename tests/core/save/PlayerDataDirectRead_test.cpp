@@ -42,10 +42,12 @@ void ExpectSameOutcome(const Bytes& bytes, const std::string& what)
 {
     const auto direct = PlayerDataFormat::Deserialize(bytes);
     const auto graph = PlayerDataFormat::DeserializeThroughGraph(bytes);
-    ASSERT_EQ(direct.ok, graph.ok) << what << (graph.ok ? "" : ": " + graph.error);
-    EXPECT_EQ(direct.error, graph.error) << what;
-    if (graph.ok) {
-        EXPECT_TRUE(direct.record == graph.record) << what;
+    ASSERT_EQ(direct.has_value(), graph.has_value()) << what << (graph.has_value() ? "" : ": " + graph.error().ToString());
+    if (graph.has_value()) {
+        EXPECT_TRUE(direct.value() == graph.value()) << what;
+    } else {
+        EXPECT_EQ(direct.error().ToString(), graph.error().ToString()) << what;
+        EXPECT_EQ(direct.error().cause, graph.error().cause) << what;
     }
 }
 
@@ -54,8 +56,8 @@ TEST(PlayerDataDirectRead, GivesTheGraphReadersRecord)
     for (const PlayerData& record : { Shaped(), PlayerData {} }) {
         const Bytes bytes = PlayerDataFormat::Serialize(record);
         const auto read = PlayerDataFormat::Deserialize(bytes);
-        ASSERT_TRUE(read.ok) << read.error;
-        EXPECT_TRUE(read.record == record);
+        ASSERT_TRUE(read.has_value()) << read.error().ToString();
+        EXPECT_TRUE(read.value() == record);
         ExpectSameOutcome(bytes, "as written");
     }
 }
@@ -68,6 +70,10 @@ TEST(PlayerDataDirectRead, AgreesWithTheGraphReaderOnEveryDamage)
     Bytes longer = good;
     longer.push_back(0);
     ExpectSameOutcome(longer, "a byte after the end");
+    // Refused by the direct reader before it reads a byte, in the graph reader's words.
+    Bytes huge = good;
+    huge.resize(PlayerDataFormat::MaxFileBytes + 1);
+    ExpectSameOutcome(huge, "past the cap");
     for (std::size_t at = 0; at < good.size(); ++at) {
         for (std::uint8_t change : { std::uint8_t { 1 }, std::uint8_t { 0x80 }, std::uint8_t { 0xFF } }) {
             Bytes damaged = good;

@@ -79,9 +79,9 @@ TEST(PlayerDataFormat, RoundTripKeepsEveryField)
     ASSERT_NE(played, PlayerData {});
     auto bytes = PlayerDataFormat::Serialize(played);
     auto read = PlayerDataFormat::Deserialize(bytes);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.record, played);
-    EXPECT_EQ(PlayerDataFormat::Serialize(read.record), bytes);
+    ASSERT_TRUE(read.has_value()) << read.error().ToString();
+    EXPECT_EQ(read.value(), played);
+    EXPECT_EQ(PlayerDataFormat::Serialize(read.value()), bytes);
 }
 
 // A record that was never completed, like files from before a field existed: its
@@ -94,11 +94,11 @@ TEST(PlayerDataFormat, NullArraysComeBackEmpty)
     fresh.charactersCustoms = { {} };
     auto bytes = PlayerDataFormat::Serialize(fresh);
     auto read = PlayerDataFormat::Deserialize(bytes);
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.record, fresh);
-    EXPECT_TRUE(read.record.petsLevels.empty());
-    EXPECT_TRUE(read.record.boostsCooldownsStarts.empty());
-    EXPECT_TRUE(read.record.categories[0].itemsOwned.empty());
+    ASSERT_TRUE(read.has_value()) << read.error().ToString();
+    EXPECT_EQ(read.value(), fresh);
+    EXPECT_TRUE(read.value().petsLevels.empty());
+    EXPECT_TRUE(read.value().boostsCooldownsStarts.empty());
+    EXPECT_TRUE(read.value().categories[0].itemsOwned.empty());
 }
 
 TEST(PlayerDataFormat, WritesOurLibraryName)
@@ -120,8 +120,8 @@ TEST(PlayerDataFormat, ReadsTheRecordWhateverTheLibraryName)
         changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(at), changed.begin() + static_cast<std::ptrdiff_t>(at + ours.size()));
         changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(at), foreign.begin(), foreign.end());
         auto read = PlayerDataFormat::Deserialize(changed);
-        ASSERT_TRUE(read.ok) << foreign << ": " << read.error;
-        EXPECT_EQ(read.record, Played());
+        ASSERT_TRUE(read.has_value()) << foreign << ": " << read.error().ToString();
+        EXPECT_EQ(read.value(), Played());
     }
 }
 
@@ -130,8 +130,8 @@ TEST(PlayerDataFormat, RefusesEveryTruncation)
     auto bytes = PlayerDataFormat::Serialize(Played());
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         auto read = PlayerDataFormat::Deserialize(std::span(bytes.data(), length));
-        ASSERT_FALSE(read.ok) << length;
-        EXPECT_EQ(read.record, PlayerData {});
+        ASSERT_FALSE(read.has_value()) << length;
+        EXPECT_TRUE(read.error().offset.has_value()) << length << ": the refusal names the byte";
     }
 }
 
@@ -192,10 +192,9 @@ TEST_P(PlayerDataFormatDamage, IsRefusedWithWhereAndWhat)
     Bytes bytes = PlayerDataFormat::Serialize(Played());
     GetParam().edit(bytes);
     auto read = PlayerDataFormat::Deserialize(bytes);
-    ASSERT_FALSE(read.ok);
-    EXPECT_EQ(read.error.rfind("byte ", 0), 0u) << read.error;
-    EXPECT_NE(read.error.find(GetParam().error), std::string::npos) << read.error;
-    EXPECT_EQ(read.record, PlayerData {});
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error().ToString().rfind("byte ", 0), 0u) << read.error().ToString();
+    EXPECT_NE(read.error().ToString().find(GetParam().error), std::string::npos) << read.error().ToString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PlayerDataFormatDamage, testing::ValuesIn(Damages), [](const auto& info) {

@@ -149,10 +149,10 @@ TEST_P(PlayerDataStream, WritesWhatTheGraphWriterWrites)
     EXPECT_EQ(PlayerDataFormat::Serialize(record), reference);
 
     auto read = PlayerDataFormat::Deserialize(streamed);
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.has_value()) << read.error().ToString();
     // NaN never equals itself; its bits are checked by the byte comparison above.
     if (!std::isnan(record.coins)) {
-        EXPECT_EQ(read.record, record);
+        EXPECT_EQ(read.value(), record);
     }
 }
 

@@ -150,8 +150,8 @@ TEST_F(LoadedValues, AValueOutOfRangeIsRepairedNamedAndItsFileKeptAside)
         EXPECT_EQ(ReadRaw(folder + "/" + aside[0]), original);
 
         auto onDisk = PlayerDataFormat::Deserialize(ReadRaw(SavePath()));
-        ASSERT_TRUE(onDisk.ok) << onDisk.error;
-        EXPECT_TRUE(bad.repaired(onDisk.record));
+        ASSERT_TRUE(onDisk.has_value()) << onDisk.error().ToString();
+        EXPECT_TRUE(bad.repaired(onDisk.value()));
         manager.SaveGame(true); // the next save makes the backup: of the repaired record
         EXPECT_NE(ReadRaw(SavePath() + ".bak"), original);
 

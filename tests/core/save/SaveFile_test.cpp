@@ -54,8 +54,8 @@ TEST_F(SaveFileTest, WriteThenLoadGivesTheRecordAndTheBackupHoldsThePreviousOne)
     EXPECT_EQ(loaded.source, Source::Save);
     EXPECT_EQ(loaded.record, RecordAtMeal(11));
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
-    ASSERT_TRUE(backup.ok) << backup.error;
-    EXPECT_EQ(backup.record, RecordAtMeal(10));
+    ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
+    EXPECT_EQ(backup.value(), RecordAtMeal(10));
     EXPECT_EQ(FilesStartingWith("player.SaveGameFile"),
         (std::vector<std::string> { "player.SaveGameFile", "player.SaveGameFile.bak" }));
     EXPECT_TRUE(Warnings().empty());
@@ -101,8 +101,8 @@ TEST_P(SaveFileStepFault, PreviousSaveSurvivesAndTheNextSaveSucceeds)
     EXPECT_FALSE(Exists(file.TemporaryPath()));
     EXPECT_FALSE(Exists(file.BackupPath() + ".tmp"));
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
-    ASSERT_TRUE(backup.ok) << backup.error;
-    EXPECT_EQ(backup.record.mealNumb, param.backupUpdated ? 2 : 1);
+    ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
+    EXPECT_EQ(backup.value().mealNumb, param.backupUpdated ? 2 : 1);
 
     ASSERT_TRUE(file.Write(RecordAtMeal(4)));
     EXPECT_EQ(LoadedMeal(), 4);
@@ -135,8 +135,8 @@ TEST_F(SaveFileTest, BackupThatIsTheSaveItselfIsReplacedCleanly)
     EXPECT_EQ(FilesStartingWith("player.SaveGameFile"),
         (std::vector<std::string> { "player.SaveGameFile", "player.SaveGameFile.bak" }));
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
-    ASSERT_TRUE(backup.ok) << backup.error;
-    EXPECT_EQ(backup.record, RecordAtMeal(7));
+    ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
+    EXPECT_EQ(backup.value(), RecordAtMeal(7));
     EXPECT_EQ(LoadedMeal(), 8);
 }
 
@@ -214,8 +214,8 @@ TEST_F(SaveFileTest, WithoutHardLinksTheBackupIsACopy)
     ASSERT_TRUE(file.Write(RecordAtMeal(31)));
     EXPECT_GT(fs.faultsHit, 0);
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
-    ASSERT_TRUE(backup.ok) << backup.error;
-    EXPECT_EQ(backup.record, RecordAtMeal(30));
+    ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
+    EXPECT_EQ(backup.value(), RecordAtMeal(30));
     EXPECT_EQ(LoadedMeal(), 31);
 }
 
@@ -383,8 +383,8 @@ TEST_F(SaveFileTest, AnUnreadableSaveThatCannotBeMovedNeverBecomesTheBackup)
     ASSERT_TRUE(file.Write(loaded.record));
     EXPECT_EQ(LoadedMeal(), 50);
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
-    ASSERT_TRUE(backup.ok) << backup.error;
-    EXPECT_EQ(backup.record.mealNumb, 50);
+    ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
+    EXPECT_EQ(backup.value().mealNumb, 50);
 }
 
 TEST_F(SaveFileTest, DeleteRemovesSaveAndBackup)

@@ -13,8 +13,8 @@ protected:
     PlayerData OnDisk() const
     {
         auto result = PlayerDataFormat::Deserialize(ReadRaw(SavePath()));
-        EXPECT_TRUE(result.ok) << result.error;
-        return result.record;
+        EXPECT_TRUE(result.has_value()) << result.error().ToString();
+        return result.value();
     }
     void PutOnDisk(const PlayerData& record) const { WriteRaw(SavePath(), PlayerDataFormat::Serialize(record)); }
 

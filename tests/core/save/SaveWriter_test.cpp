@@ -35,11 +35,11 @@ TEST_F(SaveWriterTest, WhenSavesQueueTheLatestRecordWins)
     const auto writes = fs.Writes();
     EXPECT_EQ(std::count(writes.begin(), writes.end(), temporary) - writesBefore, 2); // meal 2, then meal 9
     auto onDisk = PlayerDataFormat::Deserialize(ReadRaw(manager.path));
-    ASSERT_TRUE(onDisk.ok) << onDisk.error;
-    EXPECT_EQ(onDisk.record.mealNumb, 9);
+    ASSERT_TRUE(onDisk.has_value()) << onDisk.error().ToString();
+    EXPECT_EQ(onDisk.value().mealNumb, 9);
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(manager.path + ".bak"));
-    ASSERT_TRUE(backup.ok) << backup.error;
-    EXPECT_EQ(backup.record.mealNumb, 2);
+    ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
+    EXPECT_EQ(backup.value().mealNumb, 2);
 }
 
 // A save that must be complete (going to the background, quitting) waits for a
@@ -62,8 +62,8 @@ TEST_F(SaveWriterTest, ACompleteSaveWaitsForTheDiskAndHoldsTheNewestRecord)
     // Read at once: nothing may still be in flight.
     auto onDisk = PlayerDataFormat::Deserialize(ReadRaw(manager.path));
     releaser.join();
-    ASSERT_TRUE(onDisk.ok) << onDisk.error;
-    EXPECT_EQ(onDisk.record.mealNumb, 31);
+    ASSERT_TRUE(onDisk.has_value()) << onDisk.error().ToString();
+    EXPECT_EQ(onDisk.value().mealNumb, 31);
     EXPECT_TRUE(manager.LastSaveSucceeded());
 }
 
@@ -77,8 +77,8 @@ TEST_F(SaveWriterTest, TheLastBackgroundSaveIsFinishedBeforeTheOwnerGoes)
         manager.SaveGameInBackground();
     }
     auto onDisk = PlayerDataFormat::Deserialize(ReadRaw(folder + "//player.SaveGameFile"));
-    ASSERT_TRUE(onDisk.ok) << onDisk.error;
-    EXPECT_EQ(onDisk.record.mealNumb, 77);
+    ASSERT_TRUE(onDisk.has_value()) << onDisk.error().ToString();
+    EXPECT_EQ(onDisk.value().mealNumb, 77);
 }
 
 } // namespace
