@@ -90,7 +90,7 @@ void BM_SaveGame(benchmark::State& state)
         for (auto _ : state) {
             owner.SaveGame(true);
             ++saves;
-            if (!owner.LastSaveSucceeded())
+            if (!owner.LastSave().has_value())
                 state.SkipWithError("the save failed");
         }
         const long long allocations = AllocationCounter::Now() - before;

@@ -92,10 +92,13 @@ bool SaveRefused(std::ostream& errors, bool window)
 int SaveStatus(std::ostream& errors)
 {
     auto* save = SaveManager::Instance;
-    if (!save || !save->isLoaded || save->LastSaveSucceeded())
+    if (!save || !save->isLoaded)
+        return 0;
+    const engine::Expected<void> last = save->LastSave();
+    if (last)
         return 0;
     errors << "munch-squad: the last save to " << save->path << " failed ("
-           << (save->LastSaveError().empty() ? "cannot be written" : save->LastSaveError())
+           << (last.error().message.empty() ? "cannot be written" : last.error().message)
            << "); the progress since the last good save is lost\n";
     return 1;
 }

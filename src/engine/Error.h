@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -14,6 +15,14 @@ struct Error {
     enum class Cause { Fault,
         End,
         Bound };
+
+    Error() = default;
+    explicit Error(std::string why, std::optional<std::size_t> at = std::nullopt, Cause stop = Cause::Fault)
+        : message(std::move(why))
+        , offset(at)
+        , cause(stop)
+    {
+    }
 
     std::string message;
     std::optional<std::size_t> offset;

@@ -12,7 +12,7 @@ namespace engine {
 // A value, or the Error that kept it from being made: the one way the save path
 // (and whatever else adopts it) says that something failed and why.
 template <typename T>
-class [[nodiscard]] Expected {
+class Expected {
 public:
     Expected(T value)
         : m_held(std::in_place_index<0>, std::move(value))
@@ -53,7 +53,7 @@ private:
 
 // Done, or the Error that stopped it.
 template <>
-class [[nodiscard]] Expected<void> {
+class Expected<void> {
 public:
     Expected() = default;
     Expected(Error error)

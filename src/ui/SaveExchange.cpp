@@ -41,13 +41,12 @@ void SaveExchange::ExportSave()
     auto* save = engine::Required(SaveManager::Instance);
     if (!save)
         return;
-    std::vector<std::uint8_t> bytes;
-    std::string error;
-    if (!SaveTransfer(*save).Export(bytes, error)) {
-        Notice("Export failed: " + error + ".");
+    const engine::Expected<std::vector<std::uint8_t>> bytes = SaveTransfer(*save).Export();
+    if (!bytes) {
+        Notice("Export failed: " + bytes.error().message + ".");
         return;
     }
-    engine::FileExchange::Current().Offer(SaveTransfer::FileName, bytes, [](engine::FileExchange::Offered offered) {
+    engine::FileExchange::Current().Offer(SaveTransfer::FileName, *bytes, [](engine::FileExchange::Offered offered) {
         Notice(offered.ok ? "Save exported to " + offered.where + "." : "Export failed: " + offered.error + ".");
     });
 }
@@ -62,13 +61,13 @@ void SaveExchange::ImportSave()
         auto* save = engine::Required(SaveManager::Instance);
         if (!save)
             return;
-        const SaveTransfer::Imported imported = SaveTransfer(*save).Import(taken.bytes);
-        if (!imported.ok) {
-            Notice(imported.message);
+        const engine::Expected<SaveTransfer::Imported> imported = SaveTransfer(*save).Import(taken.bytes);
+        if (!imported) {
+            Notice(imported.error().message);
             return;
         }
         // Every controller holds what it took from the record at its start.
-        save->gameObject().StartSequence(NoticeOnTheNewScreen(imported.message));
+        save->gameObject().StartSequence(NoticeOnTheNewScreen(imported->message));
         engine::SceneManager::LoadScene(LoadingScene);
     });
 }

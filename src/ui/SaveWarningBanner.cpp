@@ -14,9 +14,10 @@ std::string SaveWarningBanner::Message(const std::string& reason)
 void SaveWarningBanner::Update()
 {
     auto* save = SaveManager::Instance;
-    const bool failing = save && save->isLoaded && !save->LastSaveSucceeded();
-    if (failing && (!m_showing || m_shownReason != save->LastSaveError())) {
-        m_shownReason = save->LastSaveError();
+    const engine::Expected<void> last = save && save->isLoaded ? save->LastSave() : engine::Expected<void> {};
+    const bool failing = !last;
+    if (failing && (!m_showing || m_shownReason != last.error().message)) {
+        m_shownReason = last.error().message;
         if (messageText)
             messageText->SetText(Message(m_shownReason));
     }

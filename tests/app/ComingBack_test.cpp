@@ -42,8 +42,8 @@ protected:
     PlayerData Saved()
     {
         auto loaded = SaveFile((folder / "player.SaveGameFile").string()).Load();
-        EXPECT_NE(loaded.source, SaveFile::Source::None);
-        return loaded.record;
+        EXPECT_NE(loaded->source, SaveFile::Source::None);
+        return loaded->record;
     }
     void Save(const PlayerData& record) { ASSERT_TRUE(SaveFile((folder / "player.SaveGameFile").string()).Write(record)); }
     static engine::DateTime Date(const std::string& text) { return *ParseLocalDateTime(text); }

@@ -101,7 +101,7 @@ TEST_F(HeadlessRun, ASaveIsPlayedOnByTheNextRun)
 {
     auto first = Run(30, "2026-12-23T10:00:00");
     // The file also holds the Koins of the coins still on their way when the run ended.
-    const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load().record;
+    const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load()->record;
     auto second = Run(0, "2026-12-23T11:00:00");
     EXPECT_EQ(second["meal"], first["meal"]);
     EXPECT_EQ(second["koins"]["mantissa"].get<float>(), saved.coins);
@@ -153,7 +153,7 @@ TEST_F(HeadlessRun, TheStateLineHoldsWhatTheSaveHoldsAndWhatIsOnItsWay)
         std::filesystem::remove_all(folder);
         const auto state = Run(c.seconds, "2026-12-23T10:00:00", {}, 0, true);
         ASSERT_TRUE(c.shows(state)) << state.dump();
-        const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load().record;
+        const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load()->record;
 
         for (std::size_t n = 0; n < 3; ++n) {
             SCOPED_TRACE(n);
@@ -198,7 +198,7 @@ TEST_F(HeadlessRun, TheStateLineShowsRockysLevelAndEveryMembersItems)
 {
     Run(1, "2026-12-23T10:00:00");
     SaveFile file((folder / "player.SaveGameFile").string());
-    auto record = file.Load().record;
+    auto record = file.Load()->record;
     record.bestiesLevels = { 4, 1 };
     record.charactersCustoms[3].itemsInUse = { 5, 0, 13, 0 };
     record.charactersCustoms[0].itemsInUse = { 0, 14, 0, 0 };
@@ -224,7 +224,7 @@ TEST_F(HeadlessRun, ProgressLinesReportOnlyWhatTheRunItselfAte)
 {
     Run(1, "2026-12-23T10:00:00");
     SaveFile file((folder / "player.SaveGameFile").string());
-    auto record = file.Load().record;
+    auto record = file.Load()->record;
     record.mealNumb = 99; // the last meal before the Picnic Meadow's Mega Meal
     record.zoneNumber = 2;
     record.farthesLocation = 2;

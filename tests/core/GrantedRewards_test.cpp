@@ -36,8 +36,8 @@ protected:
         if (auto* save = SaveManager::Instance)
             save->WaitForSaves();
         auto loaded = SaveFile((folder / "player.SaveGameFile").string()).Load();
-        EXPECT_EQ(loaded.source, SaveFile::Source::Save);
-        return loaded.record;
+        EXPECT_EQ(loaded->source, SaveFile::Source::Save);
+        return loaded->record;
     }
     // Wins the Mega Meal of the first location and leaves its panel open, with the
     // Koins of the meals before it already counted.

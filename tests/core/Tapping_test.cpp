@@ -226,7 +226,7 @@ TEST_F(Tapping, KoinsAndJewelsReachTheRecord)
 
 TEST_F(Tapping, GoingToTheBackgroundSavesAndStampsTheTime)
 {
-    const auto startedWith = SaveFile((folder / "player.SaveGameFile").string()).Load().record.lastTime;
+    const auto startedWith = SaveFile((folder / "player.SaveGameFile").string()).Load()->record.lastTime;
     engine::Clock::Advance(5 * engine::DateTime::TicksPerSecond);
     const auto left = engine::Clock::Now();
     ASSERT_NE(left, startedWith);
@@ -234,9 +234,9 @@ TEST_F(Tapping, GoingToTheBackgroundSavesAndStampsTheTime)
     scene->Tick();
     // What the file holds, not only the record in memory.
     auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load();
-    ASSERT_EQ(saved.source, SaveFile::Source::Save);
-    EXPECT_EQ(saved.record.lastTime, left);
-    EXPECT_EQ(saved.record.boostOnExit, left);
+    ASSERT_EQ(saved->source, SaveFile::Source::Save);
+    EXPECT_EQ(saved->record.lastTime, left);
+    EXPECT_EQ(saved->record.boostOnExit, left);
 
     // The return from a rewarded video is not a return from the background.
     player()->inAds = true;

@@ -364,7 +364,7 @@ TEST_F(Boosts, ARunningBoostOutlivesARestartThroughTheSaveFile)
     player()->OnApplicationPause(true);
     {
         SaveFile file((folder / "player.SaveGameFile").string());
-        const auto saved = file.Load().record;
+        const auto saved = file.Load()->record;
         EXPECT_EQ(saved.boostsActivated, (std::vector<bool> { true, true, true }));
         EXPECT_EQ(saved.boostSecondsLeft, (std::vector<int> { 24, 289, 889 }));
         EXPECT_EQ(saved.boostOnExit, Now());
@@ -415,7 +415,7 @@ TEST_F(Boosts, AQuitWithTheBpsBoostRunningKeepsEveryPetAndItsDoubledBps)
     ASSERT_TRUE(Running(1));
     EXPECT_EQ(record().petsLevels, levels);
     {
-        const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load().record;
+        const auto saved = SaveFile((folder / "player.SaveGameFile").string()).Load()->record;
         EXPECT_EQ(saved.petsLevels, levels) << "the start wrote other levels to the file";
     }
     EXPECT_EQ(ui()->dpsDmgTotalText->text(), shownAtQuit);

@@ -53,30 +53,28 @@ void SaveFile::FollowLinks()
     m_backupStagingPath = m_backupPath + ".tmp";
 }
 
-bool SaveFile::Fail(const char* step, const std::string& path, int error)
+engine::Error SaveFile::Fail(const char* step, const std::string& path, int error)
 {
-    m_lastError = std::strerror(error);
     engine::Debug::LogWarning("Save not written: " + std::string(step) + " failed for " + path + " ("
         + std::strerror(error) + "); the previous save is kept");
-    return false;
+    return engine::Error { std::strerror(error) };
 }
 
-bool SaveFile::Fail(const AtomicFile::Failure& failure)
+engine::Error SaveFile::Fail(const AtomicFile::Failure& failure)
 {
     if (!failure.replaced)
         return Fail(failure.step, *failure.path, failure.error);
-    m_lastError = std::strerror(failure.error);
     engine::Debug::LogWarning("Save written but maybe not durable: " + m_file.FailureText());
-    return false;
+    return engine::Error { std::strerror(failure.error) };
 }
 
-bool SaveFile::Write(const PlayerData& record)
+engine::Expected<void> SaveFile::Write(const PlayerData& record)
 {
     PlayerDataFormat::SerializeInto(record, m_bytes);
     return WriteBytes(m_bytes);
 }
 
-bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
+engine::Expected<void> SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
 {
     if (!m_file.WriteTemporary(bytes))
         return Fail(m_file.LastFailure());
@@ -89,8 +87,7 @@ bool SaveFile::WriteBytes(std::span<const std::uint8_t> bytes)
         m_saveUnreadable = false;
     if (!replaced)
         return Fail(m_file.LastFailure());
-    m_lastError.clear();
-    return true;
+    return {};
 }
 
 int SaveFile::UpdateBackup()
@@ -119,14 +116,11 @@ int SaveFile::UpdateBackup()
 int SaveFile::CopyFile(const std::string& from, const std::string& to)
 {
     std::vector<std::uint8_t>& bytes = m_copyBytes;
-    std::string error;
-    ReadStatus status = ReadAll(from, bytes, error);
-    if (status == ReadStatus::Missing)
+    const engine::Expected<Found> found = ReadAll(from, bytes);
+    if (!found)
+        return found.error().cause == engine::Error::Cause::Bound ? -EFBIG : -EIO;
+    if (*found == Found::Missing)
         return -ENOENT;
-    if (status == ReadStatus::TooLarge)
-        return -EFBIG;
-    if (status == ReadStatus::Failed)
-        return -EIO;
     int fd = AtomicFile::Open(m_fs, to, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0)
         return fd;
@@ -140,23 +134,20 @@ int SaveFile::CopyFile(const std::string& from, const std::string& to)
     return synced < 0 ? synced : closed;
 }
 
-SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error)
+engine::Expected<SaveFile::Found> SaveFile::ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
     // Without O_NONBLOCK a named pipe in the save's place would hold the start
     // until something wrote into it.
     int fd = AtomicFile::Open(m_fs, path, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
     if (fd == -ENOENT)
-        return ReadStatus::Missing;
-    if (fd < 0) {
-        error = std::string("cannot open: ") + std::strerror(-fd);
-        return ReadStatus::Failed;
-    }
+        return Found::Missing;
+    if (fd < 0)
+        return engine::Error { std::string("cannot open: ") + std::strerror(-fd) };
     struct stat status { };
     if (m_fs.Fstat(fd, status) == 0 && !S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file";
         m_fs.Close(fd);
-        return ReadStatus::Failed;
+        return engine::Error { S_ISDIR(status.st_mode) ? "a folder, not a file" : "not a regular file" };
     }
     std::array<std::uint8_t, 16 * 1024> chunk;
     for (;;) {
@@ -164,23 +155,21 @@ SaveFile::ReadStatus SaveFile::ReadAll(const std::string& path, std::vector<std:
         if (n == -EINTR)
             continue;
         if (n < 0) {
-            error = std::string("cannot read: ") + std::strerror(static_cast<int>(-n));
             m_fs.Close(fd);
-            return ReadStatus::Failed;
+            return engine::Error { std::string("cannot read: ") + std::strerror(static_cast<int>(-n)) };
         }
         if (n == 0)
             break;
         if (bytes.size() + static_cast<std::size_t>(n) > MaxFileSize) {
             // What fits is kept: whether it reads tells a long record from damage.
             bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(MaxFileSize - bytes.size()));
-            error = "larger than " + std::to_string(MaxFileSize) + " bytes";
             m_fs.Close(fd);
-            return ReadStatus::TooLarge;
+            return engine::Error { "larger than " + std::to_string(MaxFileSize) + " bytes", std::nullopt, engine::Error::Cause::Bound };
         }
         bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
     }
     m_fs.Close(fd);
-    return bytes.empty() ? ReadStatus::Empty : ReadStatus::Read;
+    return bytes.empty() ? Found::Empty : Found::Read;
 }
 
 std::string SaveFile::SetAside(const std::string& path)
@@ -204,39 +193,41 @@ std::string SaveFile::SetAside(const std::string& path)
     return {};
 }
 
-SaveFile::ReadStatus SaveFile::ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record, std::string& error)
+engine::Expected<SaveFile::Found> SaveFile::ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record)
 {
-    const ReadStatus status = ReadAll(path, bytes, error);
-    if (status != ReadStatus::Read && status != ReadStatus::TooLarge)
-        return status;
-    auto result = PlayerDataFormat::Deserialize(bytes);
-    if (result && status == ReadStatus::Read) {
-        record = std::move(*result);
-        return ReadStatus::Read;
-    }
     using Cause = engine::Error::Cause;
+    const engine::Expected<Found> found = ReadAll(path, bytes);
+    const bool cut = !found && found.error().cause == Cause::Bound; // bytes holds the first MaxFileSize
+    if (!found && !cut)
+        return found.error();
+    if (found && *found != Found::Read)
+        return *found;
+    auto read = PlayerDataFormat::Deserialize(bytes);
+    if (read && !cut) {
+        record = std::move(*read);
+        return Found::Read;
+    }
     // Sound up to where this game stops reading: it may well be a record, only a
     // larger one than this game takes.
-    if (!result && (result.error().cause == Cause::Bound || (status == ReadStatus::TooLarge && result.error().cause == Cause::End))) {
-        if (status == ReadStatus::Read)
-            error = result.error().ToString();
-        return ReadStatus::BeyondLimits;
+    if (cut) {
+        const bool soundSoFar = !read && (read.error().cause == Cause::Bound || read.error().cause == Cause::End);
+        return engine::Error { found.error().message, std::nullopt, soundSoFar ? Cause::Bound : Cause::Fault };
     }
-    if (status == ReadStatus::Read)
-        error = result.error().ToString();
-    return ReadStatus::Failed;
+    if (read.error().cause == Cause::Bound)
+        return read.error();
+    // Ended inside the record, or a fault: either way the file does not read.
+    return engine::Error { read.error().message, read.error().offset, Cause::Fault };
 }
 
-SaveFile::Loaded SaveFile::Refuse(const std::string& path, const std::string& error)
+engine::Error SaveFile::Refuse(const std::string& path, const engine::Error& error)
 {
-    Loaded refused;
-    refused.refusal = "the save file " + path + " holds more than this game reads (" + error
-        + "); it is left as it is: move it elsewhere to start over";
-    return refused;
+    return engine::Error { "the save file " + path + " holds more than this game reads (" + error.ToString()
+        + "); it is left as it is: move it elsewhere to start over" };
 }
 
-SaveFile::Loaded SaveFile::Load()
+engine::Expected<SaveFile::Loaded> SaveFile::Load()
 {
+    using Cause = engine::Error::Cause;
     m_saveUnreadable = false;
     FollowLinks();
     m_file.RemoveTemporary();
@@ -244,45 +235,44 @@ SaveFile::Loaded SaveFile::Load()
 
     Loaded loaded;
     std::vector<std::uint8_t> bytes;
-    std::string error;
     const std::string& save = Target();
-    ReadStatus status = ReadRecord(save, bytes, loaded.record, error);
-    if (status == ReadStatus::Read) {
+    const engine::Expected<Found> fromSave = ReadRecord(save, bytes, loaded.record);
+    if (fromSave && *fromSave == Found::Read) {
         loaded.source = Source::Save;
         return loaded;
     }
-    if (status == ReadStatus::BeyondLimits)
-        return Refuse(save, error);
-    if (status == ReadStatus::Empty) {
+    if (!fromSave && fromSave.error().cause == Cause::Bound)
+        return Refuse(save, fromSave.error());
+    if (fromSave && *fromSave == Found::Empty) {
         // Nothing to keep, and left in place it would become the next backup.
         m_fs.Unlink(save);
-    } else if (status != ReadStatus::Missing) {
+    } else if (!fromSave) {
+        const std::string why = fromSave.error().ToString();
         std::string aside = SetAside(save);
         if (aside.empty()) {
             m_saveUnreadable = true;
-            engine::Debug::LogWarning("Save file " + save + " cannot be read (" + error
+            engine::Debug::LogWarning("Save file " + save + " cannot be read (" + why
                 + ") and could not be moved aside; trying the backup");
         } else {
             engine::Debug::LogWarning(
-                "Save file " + save + " cannot be read (" + error + "); kept as " + aside + ", trying the backup");
+                "Save file " + save + " cannot be read (" + why + "); kept as " + aside + ", trying the backup");
         }
     }
 
     const std::string& backup = m_backupPath;
-    ReadStatus backupStatus = ReadRecord(backup, bytes, loaded.record, error);
-    if (backupStatus == ReadStatus::Missing)
+    const engine::Expected<Found> fromBackup = ReadRecord(backup, bytes, loaded.record);
+    if (fromBackup && *fromBackup == Found::Missing)
         return loaded;
-    if (backupStatus == ReadStatus::Read) {
+    if (fromBackup && *fromBackup == Found::Read) {
         engine::Debug::LogWarning("Save restored from the backup " + backup);
         loaded.source = Source::Backup;
         return loaded;
     }
-    if (backupStatus == ReadStatus::BeyondLimits)
-        return Refuse(backup, error);
-    if (backupStatus == ReadStatus::Empty)
-        error = "empty";
+    if (!fromBackup && fromBackup.error().cause == Cause::Bound)
+        return Refuse(backup, fromBackup.error());
+    const std::string why = fromBackup ? std::string("empty") : fromBackup.error().ToString();
     std::string aside = SetAside(backup);
-    engine::Debug::LogWarning("Backup " + backup + " cannot be read (" + error + ")"
+    engine::Debug::LogWarning("Backup " + backup + " cannot be read (" + why + ")"
         + (aside.empty() ? std::string() : "; kept as " + aside) + "; a new player starts");
     return loaded;
 }

@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "core/save/PlayerData.h"
 #include "core/save/PlayerDataFormat.h"
+#include "engine/Expected.h"
 
 #include <cstdint>
 #include <span>
@@ -44,26 +45,22 @@ public:
     struct Loaded {
         Source source = Source::None; // None: nothing readable, a new player starts
         PlayerData record;
-        // Not empty: a file that may be a sound record holds more than this game
-        // reads (sound as far as it was read). It is left as it is, and nothing may
-        // start over it: this says where it is and why.
-        std::string refusal;
     };
-    Loaded Load();
+    // The error: a file that may be a sound record holds more than this game reads
+    // (sound as far as it was read). It is left as it is, and nothing may start over
+    // it: the error says where it is and why.
+    engine::Expected<Loaded> Load();
 
-    // True once the new record is in place and flushed; false after a warning.
-    // Once a record of the same shape has been written, writing allocates nothing
-    // except on a failure path (the warning line).
-    bool Write(const PlayerData& record);
-    bool WriteBytes(std::span<const std::uint8_t> bytes);
+    // Done once the new record is in place and flushed; the error (why, as
+    // "No space left on device") after a warning. Once a record of the same shape
+    // has been written, writing allocates nothing except on a failure path.
+    engine::Expected<void> Write(const PlayerData& record);
+    engine::Expected<void> WriteBytes(std::span<const std::uint8_t> bytes);
 
     // Moves the file a record was loaded from (the save or the backup) aside as a
     // damaged one is moved, so a repaired record can take its place while the file as
     // it was stays for a look. Returns the new name, empty when it stayed.
     std::string KeepAside(Source source);
-
-    // Why the last write failed ("No space left on device"); empty after a success.
-    const std::string& LastError() const { return m_lastError; }
 
     // Removes the save and its backup, so the next start is a new player as it was
     // before backups existed. Returns false (with a warning) when a file stays.
@@ -74,23 +71,23 @@ public:
     static constexpr std::size_t MaxFileSize = PlayerDataFormat::MaxFileBytes;
 
 private:
-    // TooLarge: `bytes` holds the first MaxFileSize bytes. BeyondLimits: a record
-    // sound as far as it was read, and more than this game reads.
-    enum class ReadStatus { Missing,
+    // What a file that could be read held. Read: its bytes, or a record.
+    enum class Found { Missing,
         Empty,
-        Read,
-        Failed,
-        TooLarge,
-        BeyondLimits };
-    ReadStatus ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
-    ReadStatus ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record, std::string& error);
-    Loaded Refuse(const std::string& path, const std::string& error);
+        Read };
+    // The error's cause is Bound when the file is larger than MaxFileSize: `bytes`
+    // then holds its first MaxFileSize bytes.
+    engine::Expected<Found> ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes);
+    // The error's cause is Bound for a record sound as far as it was read, and more
+    // than this game reads; any other error is a file that does not read.
+    engine::Expected<Found> ReadRecord(const std::string& path, std::vector<std::uint8_t>& bytes, PlayerData& record);
+    static engine::Error Refuse(const std::string& path, const engine::Error& error);
     void FollowLinks();
     int UpdateBackup();
     int CopyFile(const std::string& from, const std::string& to);
     std::string SetAside(const std::string& path);
-    bool Fail(const char* step, const std::string& path, int error);
-    bool Fail(const AtomicFile::Failure& failure);
+    engine::Error Fail(const char* step, const std::string& path, int error);
+    engine::Error Fail(const AtomicFile::Failure& failure);
 
     // Every name a write uses, made once: the game saves after every meal.
     std::string m_path;
@@ -103,5 +100,4 @@ private:
     // The save on disk is known to be unreadable and could not be moved aside: it
     // must not replace the backup.
     bool m_saveUnreadable = false;
-    std::string m_lastError;
 };

@@ -75,15 +75,22 @@ SaveWriter& SaveManager::Writer()
     return *m_writer;
 }
 
-bool SaveManager::WaitForSaves()
+engine::Expected<void> SaveManager::LastSave() const
 {
-    return m_writer ? m_writer->Wait() : LastSaveSucceeded();
+    if (!m_writer)
+        return engine::Error { "nothing has been saved yet" };
+    return m_writer->LastResult();
 }
 
-bool SaveManager::WriteNow()
+engine::Expected<void> SaveManager::WaitForSaves()
+{
+    return m_writer ? m_writer->Wait() : LastSave();
+}
+
+engine::Expected<void> SaveManager::WriteNow()
 {
     if (!m_refusal.empty())
-        return false; // never over a record this game could not read whole
+        return engine::Error { m_refusal }; // never over a record this game could not read whole
     PlayerDataFormat::SerializeInto(state, m_encoded);
     Writer().Submit(m_encoded);
     return Writer().Wait();
@@ -102,14 +109,15 @@ void SaveManager::LoadGame()
     // The name already begins with a separator; the doubled one is harmless.
     path = m_dataFolder + "/" + saveFileName;
     WaitForSaves(); // the file is the writer's while it writes
-    SaveFile::Loaded loaded = File().Load();
-    if (!loaded.refusal.empty()) {
+    engine::Expected<SaveFile::Loaded> read = File().Load();
+    if (!read) {
         // A new player would overwrite it: the game stops here instead.
-        m_refusal = loaded.refusal;
+        m_refusal = read.error().message;
         engine::Debug::LogWarning("Save not loaded, and the game does not start: " + m_refusal);
         engine::Application::Quit();
         return;
     }
+    SaveFile::Loaded& loaded = *read;
     if (loaded.source != SaveFile::Source::None) {
         state = std::move(loaded.record);
     } else {

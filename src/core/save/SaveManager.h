@@ -57,7 +57,7 @@ public:
     // replaces one still waiting for its turn.
     void SaveGameInBackground();
     // Returns once every save handed over is written: the last one's result.
-    bool WaitForSaves();
+    engine::Expected<void> WaitForSaves();
     void LoadGame();
     void SetDefaultValues();
     // Deletes the save and starts a new player in memory; the next save writes it.
@@ -78,16 +78,14 @@ public:
     // nothing is written, and this says where the file is and why.
     const std::string& LoadRefusal() const { return m_refusal; }
 
-    // Whether the last finished write reached the disk (false before any).
-    bool LastSaveSucceeded() const { return m_writer && m_writer->LastSucceeded(); }
-    // Why the last write failed, in a few words ("No space left on device"); empty
-    // after a write that succeeded.
-    std::string LastSaveError() const { return m_writer ? m_writer->LastError() : std::string(); }
+    // Whether the last finished write reached the disk (an error before any), and
+    // if not why, in a few words ("No space left on device").
+    engine::Expected<void> LastSave() const;
 
 private:
     SaveFile& File();
     SaveWriter& Writer();
-    bool WriteNow();
+    engine::Expected<void> WriteNow();
     // Brings the loaded record's values into range, keeping the file they came from.
     void RepairLoaded(SaveFile::Source source);
     // Moves the file the record came from aside and logs each repair, each line

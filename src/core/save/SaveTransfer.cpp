@@ -28,35 +28,28 @@ SaveTransfer::SaveTransfer(SaveManager& save)
 {
 }
 
-bool SaveTransfer::Export(std::vector<std::uint8_t>& bytes, std::string& error)
+engine::Expected<std::vector<std::uint8_t>> SaveTransfer::Export()
 {
     // The file, not the record in memory: it holds the rewards still on their way too.
     m_save.SaveGame(true);
-    if (!m_save.WaitForSaves()) {
-        error = "the save could not be written (" + m_save.LastSaveError() + ")";
-        return false;
-    }
+    if (const engine::Expected<void> saved = m_save.WaitForSaves(); !saved)
+        return engine::Error { "the save could not be written (" + saved.error().message + ")" };
+    std::vector<std::uint8_t> bytes;
     bool missing = false;
-    if (!ReadFile(m_save.path, bytes, missing)) {
-        error = "the save " + m_save.path + " could not be read";
-        return false;
-    }
-    return true;
+    if (!ReadFile(m_save.path, bytes, missing))
+        return engine::Error { "the save " + m_save.path + " could not be read" };
+    return bytes;
 }
 
-SaveTransfer::Imported SaveTransfer::Import(std::span<const std::uint8_t> bytes)
+engine::Expected<SaveTransfer::Imported> SaveTransfer::Import(std::span<const std::uint8_t> bytes)
 {
-    Imported result;
-    if (bytes.size() > PlayerDataFormat::MaxFileBytes) {
-        result.message = "Import refused: the file is too large to be a save.";
-        return result;
-    }
+    if (bytes.size() > PlayerDataFormat::MaxFileBytes)
+        return engine::Error { "Import refused: the file is too large to be a save." };
     engine::Expected<PlayerData> read = PlayerDataFormat::Deserialize(bytes);
     if (!read) {
         const std::string why = read.error().ToString();
         engine::Debug::LogWarning("Import refused: " + why);
-        result.message = "Import refused: the file is not a readable save (" + why + "). Your game is as it was.";
-        return result;
+        return engine::Error { "Import refused: the file is not a readable save (" + why + "). Your game is as it was." };
     }
     const std::vector<std::string> repairs = RecordRepair::Repair(*read, engine::Clock::Now());
     for (const std::string& repair : repairs)
@@ -68,27 +61,23 @@ SaveTransfer::Imported SaveTransfer::Import(std::span<const std::uint8_t> bytes)
     bool missing = false;
     if (ReadFile(m_save.path, current, missing)) {
         AtomicFile kept(m_save.path + KeptSuffix);
-        if (!kept.Write(current)) {
-            result.message = "Import refused: the current save could not be kept aside (" + kept.FailureText() + ").";
-            return result;
-        }
+        if (!kept.Write(current))
+            return engine::Error { "Import refused: the current save could not be kept aside (" + kept.FailureText() + ")." };
     } else if (!missing) {
-        result.message = "Import refused: the current save could not be read to keep it aside.";
-        return result;
+        return engine::Error { "Import refused: the current save could not be read to keep it aside." };
     }
 
     PlayerData before = m_save.State();
     m_save.SetState(std::move(*read));
     m_save.SetDefaultValues();
     m_save.SaveGame(true);
-    if (!m_save.WaitForSaves()) {
+    if (const engine::Expected<void> saved = m_save.WaitForSaves(); !saved) {
         // The record on disk is still the one before: so is the game.
         m_save.SetState(std::move(before));
-        result.message = "Import failed: the save could not be written (" + m_save.LastSaveError() + "). Your game is as it was.";
-        return result;
+        return engine::Error { "Import failed: the save could not be written (" + saved.error().message + "). Your game is as it was." };
     }
     m_save.runFirstTime = false;
-    result.ok = true;
+    Imported result;
     result.repairs = static_cast<int>(repairs.size());
     result.message = "Save imported: playing on from it.";
     if (result.repairs > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/save/SaveManager.h"
+#include "engine/Expected.h"
 
 #include <cstdint>
 #include <span>
@@ -20,17 +21,17 @@ public:
 
     explicit SaveTransfer(SaveManager& save);
 
-    // The save file as it is on disk once the record is written: false with `error`
-    // when it cannot be written or read back.
-    bool Export(std::vector<std::uint8_t>& bytes, std::string& error);
+    // The save file as it is on disk once the record is written, or why it cannot
+    // be written or read back.
+    engine::Expected<std::vector<std::uint8_t>> Export();
 
     struct Imported {
-        bool ok = false;
-        std::string message; // for the player: what happened, or why nothing did
+        std::string message; // for the player: what happened
         int repairs = 0;     // values brought into range (each a warning line)
     };
-    // The current record is untouched unless `ok`.
-    Imported Import(std::span<const std::uint8_t> bytes);
+    // The current record is untouched unless it is done; the error's message says
+    // to the player why nothing happened.
+    engine::Expected<Imported> Import(std::span<const std::uint8_t> bytes);
 
 private:
     SaveManager& m_save;

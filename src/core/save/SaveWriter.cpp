@@ -45,36 +45,27 @@ void SaveWriter::Submit(std::span<const std::uint8_t> bytes)
     m_changed.notify_all();
 }
 
-bool SaveWriter::Wait()
+engine::Expected<void> SaveWriter::Wait()
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_hasPending && !m_busy; });
-    return m_lastSucceeded;
+    return m_last;
 }
 
-bool SaveWriter::LastSucceeded() const
+engine::Expected<void> SaveWriter::LastResult() const
 {
     std::lock_guard lock(m_mutex);
-    return m_lastSucceeded && engine::PersistentStorage::Kept();
+    if (m_last && !engine::PersistentStorage::Kept())
+        return engine::Error { engine::PersistentStorage::LastError() };
+    return m_last;
 }
 
-std::string SaveWriter::LastError() const
+void SaveWriter::Finish(engine::Expected<void> written)
 {
-    std::lock_guard lock(m_mutex);
-    if (m_lastError.empty() && !engine::PersistentStorage::Kept())
-        return engine::PersistentStorage::LastError();
-    return m_lastError;
-}
-
-void SaveWriter::Finish(bool ok)
-{
+    const bool ok = written.has_value();
     {
         std::lock_guard lock(m_mutex);
-        m_lastSucceeded = ok;
-        if (ok)
-            m_lastError.clear();
-        else
-            m_lastError = m_file.LastError();
+        m_last = std::move(written);
     }
     if (ok)
         engine::PersistentStorage::FileWritten();

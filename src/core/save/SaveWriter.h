@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/save/SaveFile.h"
+#include "engine/Expected.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -28,17 +29,17 @@ public:
     // Once its buffers have held a record of this size, it allocates nothing.
     void Submit(std::span<const std::uint8_t> bytes);
     // Returns once everything submitted is written (or has failed): the result of
-    // the last write, true when nothing was ever submitted.
-    bool Wait();
+    // the last write, done when nothing was ever submitted.
+    engine::Expected<void> Wait();
 
-    // The result of the last finished write, and why it failed.
-    bool LastSucceeded() const;
-    std::string LastError() const;
+    // The result of the last finished write, with the storage's own (the browser's
+    // store of files) when the write itself went through.
+    engine::Expected<void> LastResult() const;
 
 private:
     void Run();
     // Records a write's result; a complete save is handed on to be kept.
-    void Finish(bool ok);
+    void Finish(engine::Expected<void> written);
 
     SaveFile& m_file;
     mutable std::mutex m_mutex;
@@ -48,7 +49,6 @@ private:
     bool m_hasPending = false;
     bool m_busy = false;
     bool m_stop = false;
-    bool m_lastSucceeded = true;
-    std::string m_lastError;
+    engine::Expected<void> m_last;
     std::thread m_thread; // last: starts once everything above is ready (not in the browser)
 };

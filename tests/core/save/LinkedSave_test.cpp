@@ -105,8 +105,8 @@ TEST_P(LinkedSaveKinds, SavesReachTheFileLinkedToAndTheLinkStays)
 
     // The next start reads the newest record through the link.
     auto loaded = SaveFile(savePath).Load();
-    EXPECT_EQ(loaded.source, Source::Save);
-    EXPECT_EQ(loaded.record, RecordAtMeal(3));
+    EXPECT_EQ(loaded->source, Source::Save);
+    EXPECT_EQ(loaded->record, RecordAtMeal(3));
     EXPECT_TRUE(Warnings().empty());
 }
 
@@ -129,8 +129,8 @@ TEST_F(LinkedSave, ADamagedLinkedSaveIsSetAsideBesideItsFile)
     WriteRaw(target, { 0x00, 0x01, 0x02 });
 
     auto loaded = SaveFile(savePath).Load();
-    EXPECT_EQ(loaded.source, Source::Backup);
-    EXPECT_EQ(loaded.record, RecordAtMeal(4));
+    EXPECT_EQ(loaded->source, Source::Backup);
+    EXPECT_EQ(loaded->record, RecordAtMeal(4));
     EXPECT_EQ(LinkText(savePath), "../elsewhere/kept.save");
     EXPECT_EQ(Names("data"), std::vector<std::string> { "player.SaveGameFile" });
     auto elsewhere = Names("elsewhere");

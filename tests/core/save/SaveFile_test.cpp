@@ -37,8 +37,8 @@ protected:
     {
         SaveFile reader(savePath);
         auto loaded = reader.Load();
-        EXPECT_EQ(loaded.source, Source::Save);
-        return loaded.record.mealNumb;
+        EXPECT_EQ(loaded->source, Source::Save);
+        return loaded->record.mealNumb;
     }
     std::string savePath;
 };
@@ -51,8 +51,8 @@ TEST_F(SaveFileTest, WriteThenLoadGivesTheRecordAndTheBackupHoldsThePreviousOne)
     ASSERT_TRUE(file.Write(RecordAtMeal(11)));
 
     auto loaded = SaveFile(savePath).Load();
-    EXPECT_EQ(loaded.source, Source::Save);
-    EXPECT_EQ(loaded.record, RecordAtMeal(11));
+    EXPECT_EQ(loaded->source, Source::Save);
+    EXPECT_EQ(loaded->record, RecordAtMeal(11));
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
     ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
     EXPECT_EQ(backup.value(), RecordAtMeal(10));
@@ -149,8 +149,8 @@ TEST_F(SaveFileTest, ShortWritesAndInterruptedCallsStillWriteTheWholeRecord)
     ASSERT_TRUE(file.Write(RecordAtMeal(5)));
     ASSERT_TRUE(file.Write(RecordAtMeal(6)));
     auto loaded = SaveFile(savePath, fs).Load();
-    EXPECT_EQ(loaded.source, Source::Save);
-    EXPECT_EQ(loaded.record, RecordAtMeal(6));
+    EXPECT_EQ(loaded->source, Source::Save);
+    EXPECT_EQ(loaded->record, RecordAtMeal(6));
     EXPECT_TRUE(Warnings().empty());
 }
 
@@ -160,18 +160,19 @@ TEST_F(SaveFileTest, FullDiskFailsEverySaveUntilThereIsRoomAgain)
     SaveFile file(savePath, fs);
     ASSERT_TRUE(file.Write(RecordAtMeal(20)));
     fs.Add({ .call = Call::Write, .pathSuffix = "", .error = ENOSPC, .once = false });
-    for (int meal = 21; meal < 24; ++meal)
-        EXPECT_FALSE(file.Write(RecordAtMeal(meal)));
+    for (int meal = 21; meal < 24; ++meal) {
+        const engine::Expected<void> written = file.Write(RecordAtMeal(meal));
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().message, "No space left on device");
+    }
     EXPECT_EQ(Warnings().size(), 3u);
     EXPECT_NE(Warnings()[0].find("No space left on device"), std::string::npos) << Warnings()[0];
     EXPECT_EQ(LoadedMeal(), 20);
     EXPECT_FALSE(Exists(file.TemporaryPath()));
-    EXPECT_EQ(file.LastError(), "No space left on device");
 
     fs.Clear();
     ASSERT_TRUE(file.Write(RecordAtMeal(24)));
     EXPECT_EQ(LoadedMeal(), 24);
-    EXPECT_EQ(file.LastError(), "");
 }
 
 // Something that is not a file in the save's place (a named pipe would hold the
@@ -194,7 +195,7 @@ TEST_F(SaveFileTest, APipeOrAFolderAtTheSavePathIsRefusedAtOnce)
             FAIL() << "loading blocked";
         }
         auto loaded = loading.get();
-        EXPECT_EQ(loaded.source, Source::None);
+        EXPECT_EQ(loaded->source, Source::None);
         ASSERT_FALSE(Warnings().empty());
         EXPECT_NE(Warnings()[0].find(pipe ? "not a regular file" : "a folder, not a file"), std::string::npos) << Warnings()[0];
         EXPECT_EQ(FilesStartingWith("player.SaveGameFile.damaged-").size(), 1u);
@@ -268,11 +269,11 @@ TEST_P(SaveFileLoad, FallsBackKeepsDamagedFilesAsideAndLeavesNoneInPlace)
         damagedSave = ReadRaw(savePath);
 
     auto loaded = file.Load();
-    EXPECT_EQ(loaded.source, state.expected);
+    EXPECT_EQ(loaded->source, state.expected);
     if (state.expected == Source::Save) {
-        EXPECT_EQ(loaded.record, RecordAtMeal(40));
+        EXPECT_EQ(loaded->record, RecordAtMeal(40));
     } else if (state.expected == Source::Backup) {
-        EXPECT_EQ(loaded.record, RecordAtMeal(39));
+        EXPECT_EQ(loaded->record, RecordAtMeal(39));
     }
     EXPECT_FALSE(Exists(file.TemporaryPath()));
     EXPECT_FALSE(Exists(file.BackupPath() + ".tmp"));
@@ -297,7 +298,7 @@ TEST_P(SaveFileLoad, FallsBackKeepsDamagedFilesAsideAndLeavesNoneInPlace)
     // A second load of the same folder changes nothing more.
     engine::Debug::ClearCapture();
     auto again = SaveFile(savePath).Load();
-    EXPECT_EQ(again.source, state.expected);
+    EXPECT_EQ(again->source, state.expected);
     EXPECT_EQ(FilesStartingWith("player.SaveGameFile.damaged-").size(), asideSaves.size());
 }
 
@@ -344,9 +345,9 @@ TEST_F(SaveFileTest, ARecordLargerThanTheGameReadsIsRefusedAndLeftInPlace)
         WriteRaw(savePath, c.save);
         WriteRaw(file.BackupPath(), c.backup);
         auto loaded = file.Load();
-        EXPECT_EQ(loaded.source, Source::None);
+        ASSERT_FALSE(loaded.has_value());
         const std::string refused = c.refusesTheSave ? savePath : file.BackupPath();
-        EXPECT_EQ(loaded.refusal.rfind("the save file " + refused + " holds more than this game reads (", 0), 0u) << loaded.refusal;
+        EXPECT_EQ(loaded.error().message.rfind("the save file " + refused + " holds more than this game reads (", 0), 0u) << loaded.error().message;
         EXPECT_EQ(ReadRaw(file.BackupPath()), c.backup);
         if (c.refusesTheSave) {
             EXPECT_EQ(ReadRaw(savePath), c.save);
@@ -360,7 +361,7 @@ TEST_F(SaveFileTest, SetAsideNeverOverwritesAnEarlierDamagedCopy)
 {
     for (std::uint8_t junk = 1; junk <= 2; ++junk) {
         WriteRaw(savePath, { junk, junk, junk });
-        EXPECT_EQ(SaveFile(savePath).Load().source, Source::None);
+        EXPECT_EQ(SaveFile(savePath).Load()->source, Source::None);
     }
     auto aside = FilesStartingWith("player.SaveGameFile.damaged-");
     ASSERT_EQ(aside.size(), 2u);
@@ -378,9 +379,9 @@ TEST_F(SaveFileTest, AnUnreadableSaveThatCannotBeMovedNeverBecomesTheBackup)
     fs.Add({ .call = Call::Rename, .pathSuffix = "", .error = EIO });
 
     auto loaded = file.Load();
-    ASSERT_EQ(loaded.source, Source::Backup);
+    ASSERT_EQ(loaded->source, Source::Backup);
     fs.Clear();
-    ASSERT_TRUE(file.Write(loaded.record));
+    ASSERT_TRUE(file.Write(loaded->record));
     EXPECT_EQ(LoadedMeal(), 50);
     auto backup = PlayerDataFormat::Deserialize(ReadRaw(file.BackupPath()));
     ASSERT_TRUE(backup.has_value()) << backup.error().ToString();
@@ -395,7 +396,7 @@ TEST_F(SaveFileTest, DeleteRemovesSaveAndBackup)
     EXPECT_TRUE(file.Delete());
     EXPECT_TRUE(FilesStartingWith("player.SaveGameFile").empty());
     EXPECT_TRUE(file.Delete()); // nothing there is not a failure
-    EXPECT_EQ(SaveFile(savePath).Load().source, Source::None);
+    EXPECT_EQ(SaveFile(savePath).Load()->source, Source::None);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(SaveManagerTest, FirstStartCreatesTheFileWithACompletedNewRecord)
     EXPECT_TRUE(manager.runFirstTime);
     ExpectCompletedNewRecord(manager.State(), now);
     EXPECT_EQ(OnDisk(), manager.State());
-    EXPECT_TRUE(manager.LastSaveSucceeded());
+    EXPECT_TRUE(manager.LastSave().has_value());
     EXPECT_TRUE(Warnings().empty());
 }
 
@@ -295,12 +295,12 @@ TEST_F(SaveManagerTest, FailingWriteKeepsTheGameAndThePreviousSave)
     fs.Add({ .call = FaultyFileSystem::Call::Fsync, .pathSuffix = ".tmp", .error = EIO });
     manager.State().mealNumb = 8;
     manager.SaveGame(true);
-    EXPECT_FALSE(manager.LastSaveSucceeded());
+    EXPECT_FALSE(manager.LastSave().has_value());
     EXPECT_EQ(manager.State().mealNumb, 8);
     EXPECT_EQ(OnDisk().mealNumb, 7);
 
     manager.SaveGame(true);
-    EXPECT_TRUE(manager.LastSaveSucceeded());
+    EXPECT_TRUE(manager.LastSave().has_value());
     EXPECT_EQ(OnDisk().mealNumb, 8);
 }
 

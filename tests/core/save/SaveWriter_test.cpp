@@ -64,7 +64,7 @@ TEST_F(SaveWriterTest, ACompleteSaveWaitsForTheDiskAndHoldsTheNewestRecord)
     releaser.join();
     ASSERT_TRUE(onDisk.has_value()) << onDisk.error().ToString();
     EXPECT_EQ(onDisk.value().mealNumb, 31);
-    EXPECT_TRUE(manager.LastSaveSucceeded());
+    EXPECT_TRUE(manager.LastSave().has_value());
 }
 
 // Destroying the save owner (the program ends) finishes the save under way.

@@ -107,12 +107,12 @@ protected:
     std::optional<PlayerData> Saved()
     {
         auto loaded = SaveFile(folder + "/player.SaveGameFile").Load();
-        if (loaded.source != SaveFile::Source::Save)
+        if (loaded->source != SaveFile::Source::Save)
             return std::nullopt;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             if (entry.path().filename().string().find("damaged") != std::string::npos)
                 return std::nullopt;
-        return loaded.record;
+        return loaded->record;
     }
 
     // A game started, played to its end and closed: it must end well and say nothing.

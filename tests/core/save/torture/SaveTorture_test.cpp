@@ -119,7 +119,7 @@ TEST_F(SaveTorture, KilledMidSaveTheLoadGivesTheOldOrTheNewRecord)
         seedSave.LoadGame();
         TortureRecord::Encode(seedSave.State(), 0);
         seedSave.SaveGame(true);
-        ASSERT_TRUE(seedSave.LastSaveSucceeded());
+        ASSERT_TRUE(seedSave.LastSave().has_value());
     }
 
     int confirmed = 0;
