@@ -36,6 +36,11 @@ std::vector<std::uint8_t> SerializeThroughGraph(const PlayerData& record);
 // its cause tells a fault from the end of the bytes or one of the reader's bounds,
 // where everything read until then was sound.
 engine::Expected<PlayerData> Deserialize(std::span<const std::uint8_t> bytes);
+// Only the direct reader, which reads our own layout: the record, or the byte where
+// the file stops being laid out as ours and why. There it cannot tell a file of
+// another layout from a damaged one, so Deserialize hands either to the graph reader;
+// a file past the size cap it refuses as the graph reader does, in its words.
+engine::Expected<PlayerData> ReadDirect(std::span<const std::uint8_t> bytes);
 // Always through the graph reader: the reference the direct reading is checked against.
 engine::Expected<PlayerData> DeserializeThroughGraph(std::span<const std::uint8_t> bytes);
 

@@ -558,12 +558,19 @@ std::vector<std::uint8_t> Serialize(const PlayerData& record)
     return out;
 }
 
-engine::Expected<PlayerData> Deserialize(std::span<const std::uint8_t> bytes)
+engine::Expected<PlayerData> ReadDirect(std::span<const std::uint8_t> bytes)
 {
     PlayerData record;
-    const engine::Expected<void> direct = StreamReader(bytes).Run(record);
+    if (engine::Expected<void> read = StreamReader(bytes).Run(record); !read)
+        return read.error();
+    return record;
+}
+
+engine::Expected<PlayerData> Deserialize(std::span<const std::uint8_t> bytes)
+{
+    engine::Expected<PlayerData> direct = ReadDirect(bytes);
     if (direct)
-        return record;
+        return direct;
     // Past a bound the direct reader shares with the graph reader: its refusal is the
     // graph reader's, and there is nothing more to read.
     if (direct.error().cause == engine::Error::Cause::Bound)

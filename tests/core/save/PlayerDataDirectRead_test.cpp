@@ -85,4 +85,37 @@ TEST(PlayerDataDirectRead, AgreesWithTheGraphReaderOnEveryDamage)
     }
 }
 
+// Where the direct reader stops, and why: the byte the layout is no longer ours at.
+TEST(PlayerDataDirectRead, SaysWhereAndWhyItDeclines)
+{
+    const Bytes good = PlayerDataFormat::Serialize(Shaped());
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::size_t offset;
+        const char* why; // a part of the message
+    };
+    Bytes header = good;
+    header[0] = 0x7F;
+    Bytes after = good;
+    after.push_back(0);
+    Bytes huge = good;
+    huge.resize(PlayerDataFormat::MaxFileBytes + 1);
+    const Case cases[] = {
+        { "not a header record", header, 0, "not laid out as this game writes the record" },
+        { "a byte after the end", after, good.size(), "bytes after the end record" },
+        { "past the cap", huge, PlayerDataFormat::MaxFileBytes, "more than the cap" },
+    };
+    for (const Case& c : cases) {
+        const auto read = PlayerDataFormat::ReadDirect(c.bytes);
+        ASSERT_FALSE(read.has_value()) << c.what;
+        EXPECT_EQ(read.error().offset, c.offset) << c.what << ": " << read.error().ToString();
+        EXPECT_NE(read.error().message.find(c.why), std::string::npos) << c.what << ": " << read.error().ToString();
+    }
+    // Our own file it reads, as the graph reader does.
+    const auto read = PlayerDataFormat::ReadDirect(good);
+    ASSERT_TRUE(read.has_value()) << read.error().ToString();
+    EXPECT_TRUE(read.value() == Shaped());
+}
+
 } // namespace
