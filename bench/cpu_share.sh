@@ -27,8 +27,10 @@ trap cleanup EXIT
 virtual_display_start 95
 
 # A player some minutes into the game (the first start and its lessons behind),
-# so the window opens on the game itself and the taps bite.
-"$game" --headless --seconds 400 --taps 10 --seed 1 --data "$data" --start 2026-01-05T10:00:00 >/dev/null
+# so the window opens on the game itself and the taps bite. The run ends about now,
+# local time as the window's clock reads it: a player long away would open on the
+# WELCOME BACK panel, which pauses the game.
+"$game" --headless --seconds 400 --taps 10 --seed 1 --data "$data" --start "$(date -d '-405 seconds' +%Y-%m-%dT%H:%M:%S)" >/dev/null
 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy MUNCH_SQUAD_FRAME_STATS="$data/frames" \
     "$game" --data "$data" </dev/null >/dev/null 2>&1 &
 game_pid=$!

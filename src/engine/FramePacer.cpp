@@ -1,31 +1,11 @@
 #include "engine/FramePacer.h"
 
+#include "engine/DrawDigest.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
-namespace {
-
-// FNV-1a, enough to tell two frames apart.
-struct Digest {
-    std::uint64_t value = 1469598103934665603ull;
-    void Add(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value ^= bytes[i];
-            value *= 1099511628211ull;
-        }
-    }
-    template <class T>
-    void Add(const T& v)
-    {
-        Add(&v, sizeof v);
-    }
-};
-
-} // namespace
 
 FramePacer::Steps FramePacer::StepsFor(double elapsed)
 {
@@ -36,32 +16,7 @@ FramePacer::Steps FramePacer::StepsFor(double elapsed)
     return { count, static_cast<float>(played / count) };
 }
 
-std::uint64_t FramePacer::LookOf(std::span<const DrawCommand> commands)
-{
-    Digest digest;
-    for (const DrawCommand& c : commands) {
-        digest.Add(c.kind);
-        digest.Add(c.rect);
-        digest.Add(c.color);
-        digest.Add(c.cornerRadius);
-        digest.Add(c.rotationDegrees);
-        digest.Add(c.flipX);
-        digest.Add(c.flipY);
-        digest.Add(c.text.data(), c.text.size());
-        digest.Add(c.text.size());
-        digest.Add(c.fontSize);
-        digest.Add(c.align);
-        digest.Add(c.bold);
-        digest.Add(c.richText);
-        digest.Add(c.outlineColor);
-        digest.Add(c.outlineWidth);
-        digest.Add(c.clip);
-        if (c.clip)
-            digest.Add(c.clipRect);
-    }
-    digest.Add(commands.size());
-    return digest.value;
-}
+std::uint64_t FramePacer::LookOf(std::span<const DrawCommand> commands) { return DrawDigest::Of(commands); }
 
 bool FramePacer::ShouldDraw(std::uint64_t look, bool forced, double now)
 {

@@ -1,12 +1,14 @@
 #include "engine/sdl/SdlPainter.h"
 
 #include "engine/Debug.h"
+#include "engine/DrawDigest.h"
 #include "engine/sdl/RichText.h"
 #include "engine/sdl/TextLayout.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace engine {
@@ -54,6 +56,52 @@ Uint32 FirstCodePoint(std::string_view s)
     return cp;
 }
 
+// The rim of an outlined text: the letters in the rim's colour at the eight points
+// around their place, under the text itself. Calls `f(copy, out)` for each copy
+// that covers some output.
+template <class F>
+void ForEachRimCopy(const DrawCommand& command, const CanvasFit& fit, F&& f)
+{
+    constexpr float Ring[8][2] = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
+    DrawCommand rim = command;
+    rim.color = command.outlineColor;
+    for (const auto& step : Ring) {
+        rim.rect = { command.rect.x + step[0] * command.outlineWidth, command.rect.y + step[1] * command.outlineWidth, command.rect.w, command.rect.h };
+        const ScreenRect out = fit.ToOutput(rim.rect);
+        if (out.w > 0 && out.h > 0)
+            f(static_cast<const DrawCommand&>(rim), out);
+    }
+}
+
+bool HasRim(const DrawCommand& command) { return command.outlineWidth > 0 && command.outlineColor.a > 0; }
+
+// The output pixels a picture or shape at `place`, turned about the centre of `pivot`,
+// can touch; a few pixels more than its box, for the renderer's rounding.
+SDL_Rect Touched(const SDL_FRect& place, float degrees, const ScreenRect& pivot)
+{
+    float x0 = place.x, y0 = place.y, x1 = place.x + place.w, y1 = place.y + place.h;
+    if (degrees != 0) {
+        const float angle = degrees * std::numbers::pi_v<float> / 180.0f;
+        const float cosA = std::cos(angle), sinA = std::sin(angle);
+        const float cx = pivot.x + pivot.w * 0.5f, cy = pivot.y + pivot.h * 0.5f;
+        const float xs[4] = { place.x, place.x + place.w, place.x + place.w, place.x };
+        const float ys[4] = { place.y, place.y, place.y + place.h, place.y + place.h };
+        x0 = y0 = std::numeric_limits<float>::max();
+        x1 = y1 = std::numeric_limits<float>::lowest();
+        for (int i = 0; i < 4; ++i) {
+            const float dx = xs[i] - cx, dy = ys[i] - cy;
+            const float x = cx + dx * cosA - dy * sinA, y = cy + dx * sinA + dy * cosA;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    constexpr int Margin = 3;
+    const int left = static_cast<int>(std::floor(x0)) - Margin, top = static_cast<int>(std::floor(y0)) - Margin;
+    return { left, top, static_cast<int>(std::ceil(x1)) + Margin - left, static_cast<int>(std::ceil(y1)) + Margin - top };
+}
+
 } // namespace
 
 std::unique_ptr<SdlPainter> SdlPainter::Create(SDL_Renderer* renderer, const FontPaths& fonts, std::string& error)
@@ -79,6 +127,43 @@ SdlPainter::~SdlPainter() = default;
 void SdlPainter::Draw(std::span<const DrawCommand> commands, int outputWidth, int outputHeight)
 {
     m_fit = CanvasFit::ForOutput(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    DrawAll(commands);
+    m_remembers = false;
+}
+
+void SdlPainter::DrawChanges(std::span<const DrawCommand> commands, int outputWidth, int outputHeight, std::vector<SDL_Rect>& changed)
+{
+    m_fit = CanvasFit::ForOutput(static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+    m_current.clear();
+    for (const DrawCommand& command : commands)
+        m_current.push_back(Describe(command));
+    changed.clear();
+    if (!m_remembers || outputWidth != m_rememberedWidth || outputHeight != m_rememberedHeight) {
+        DrawAll(commands);
+        changed.push_back({ 0, 0, outputWidth, outputHeight });
+    } else {
+        m_damage.Find(m_previous, m_current, changed);
+        for (const SDL_Rect& area : changed) {
+            // The area as the clear leaves it, then every command that reaches into it, in order.
+            SDL_RenderSetClipRect(m_renderer, &area);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+            SDL_RenderFillRect(m_renderer, &area);
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            for (std::size_t i = 0; i < commands.size(); ++i)
+                if (SDL_HasIntersection(&m_current[i].bounds, &area))
+                    DrawCommandIn(commands[i], area);
+        }
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+    std::swap(m_previous, m_current);
+    m_remembers = true;
+    m_rememberedWidth = outputWidth;
+    m_rememberedHeight = outputHeight;
+}
+
+void SdlPainter::DrawAll(std::span<const DrawCommand> commands)
+{
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -86,32 +171,97 @@ void SdlPainter::Draw(std::span<const DrawCommand> commands, int outputWidth, in
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     const SDL_Rect canvas = RoundRect(m_fit.CanvasArea());
-    for (const DrawCommand& command : commands) {
-        SDL_Rect clip = canvas;
-        if (command.clip) {
-            const SDL_Rect wanted = RoundRect(m_fit.ToOutput(command.clipRect));
-            if (!SDL_IntersectRect(&canvas, &wanted, &clip))
-                continue;
-        }
-        SDL_RenderSetClipRect(m_renderer, &clip);
-        const ScreenRect out = m_fit.ToOutput(command.rect);
-        if (out.w <= 0 || out.h <= 0)
-            continue;
-        switch (command.kind) {
-        case DrawCommand::Kind::Rect:
-            DrawRect(command, out, command.color);
-            break;
-        case DrawCommand::Kind::Emoji:
-            DrawEmoji(command, out);
-            break;
-        case DrawCommand::Kind::Text:
-            if (command.outlineWidth > 0 && command.outlineColor.a > 0)
-                DrawRim(command);
-            DrawText(command, out);
-            break;
-        }
-    }
+    for (const DrawCommand& command : commands)
+        DrawCommandIn(command, canvas);
     SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+bool SdlPainter::ClipFor(const DrawCommand& command, const SDL_Rect& area, SDL_Rect& clip) const
+{
+    clip = area;
+    if (!command.clip)
+        return true;
+    const SDL_Rect wanted = RoundRect(m_fit.ToOutput(command.clipRect));
+    return SDL_IntersectRect(&area, &wanted, &clip) == SDL_TRUE;
+}
+
+void SdlPainter::DrawCommandIn(const DrawCommand& command, const SDL_Rect& area)
+{
+    SDL_Rect clip;
+    if (!ClipFor(command, area, clip))
+        return;
+    SDL_RenderSetClipRect(m_renderer, &clip);
+    const ScreenRect out = m_fit.ToOutput(command.rect);
+    if (out.w <= 0 || out.h <= 0)
+        return;
+    switch (command.kind) {
+    case DrawCommand::Kind::Rect:
+        DrawRect(command, out, command.color);
+        break;
+    case DrawCommand::Kind::Emoji:
+        DrawEmoji(command, out);
+        break;
+    case DrawCommand::Kind::Text:
+        if (HasRim(command))
+            DrawRim(command);
+        DrawText(command, out);
+        break;
+    }
+}
+
+FrameDamage::Drawn SdlPainter::Describe(const DrawCommand& command)
+{
+    FrameDamage::Drawn drawn;
+    drawn.digest = DrawDigest::Of(command);
+    SDL_Rect clip;
+    if (!ClipFor(command, RoundRect(m_fit.CanvasArea()), clip))
+        return drawn;
+    const ScreenRect out = m_fit.ToOutput(command.rect);
+    if (out.w <= 0 || out.h <= 0)
+        return drawn;
+    SDL_Rect touched {};
+    switch (command.kind) {
+    case DrawCommand::Kind::Rect:
+        if (command.color.a == 0)
+            return drawn;
+        touched = Touched({ out.x, out.y, out.w, out.h }, command.rotationDegrees, out);
+        break;
+    case DrawCommand::Kind::Emoji: {
+        if (command.text.empty())
+            return drawn;
+        const TextureCache::Entry& entry = EmojiEntry(command.text);
+        touched = Touched(EmojiPlace(entry, out), command.rotationDegrees, out);
+        // A picture is stretched to its place, and a stretch cut short samples it
+        // otherwise; the placeholder is a shape.
+        drawn.cutsExactly = entry.texture == nullptr;
+        break;
+    }
+    case DrawCommand::Kind::Text: {
+        bool any = false;
+        auto add = [&](const DrawCommand& text, const ScreenRect& place) {
+            const TextureCache::Entry* entry = TextEntry(text, place);
+            if (!entry)
+                return;
+            const SDL_Rect r = Touched(TextPlace(*entry, text, place), text.rotationDegrees, place);
+            if (any)
+                SDL_UnionRect(&touched, &r, &touched);
+            else
+                touched = r;
+            any = true;
+        };
+        if (HasRim(command))
+            ForEachRimCopy(command, m_fit, add);
+        add(command, out);
+        if (!any)
+            return drawn;
+        // Letters are copied at their size; turned, they are resampled.
+        drawn.cutsExactly = command.rotationDegrees == 0;
+        break;
+    }
+    }
+    if (!SDL_IntersectRect(&touched, &clip, &drawn.bounds))
+        drawn.bounds = {};
+    return drawn;
 }
 
 void SdlPainter::DrawRect(const DrawCommand& command, const ScreenRect& out, Color color)
@@ -160,20 +310,29 @@ void SdlPainter::DrawRect(const DrawCommand& command, const ScreenRect& out, Col
         m_indices.data(), static_cast<int>(m_indices.size()));
 }
 
+const TextureCache::Entry& SdlPainter::EmojiEntry(std::string_view sequence)
+{
+    m_key.assign("E|");
+    m_key.append(sequence);
+    if (const TextureCache::Entry* entry = m_textures.Find(m_key))
+        return *entry;
+    return m_textures.Insert(m_key, RenderEmoji(sequence));
+}
+
+SDL_FRect SdlPainter::EmojiPlace(const TextureCache::Entry& entry, const ScreenRect& out)
+{
+    const float aspect = entry.texture ? static_cast<float>(entry.width) / static_cast<float>(entry.height) : 1.0f;
+    const float scale = std::min(out.w / aspect, out.h);
+    return { out.x + (out.w - scale * aspect) * 0.5f, out.y + (out.h - scale) * 0.5f, scale * aspect, scale };
+}
+
 void SdlPainter::DrawEmoji(const DrawCommand& command, const ScreenRect& out)
 {
     if (command.text.empty())
         return;
-    m_key.assign("E|");
-    m_key.append(command.text);
-    const TextureCache::Entry* entry = m_textures.Find(m_key);
-    if (!entry)
-        entry = &m_textures.Insert(m_key, RenderEmoji(command.text));
-
-    const float aspect = entry->texture ? static_cast<float>(entry->width) / static_cast<float>(entry->height) : 1.0f;
-    const float scale = std::min(out.w / aspect, out.h);
-    const SDL_FRect dst { out.x + (out.w - scale * aspect) * 0.5f, out.y + (out.h - scale) * 0.5f, scale * aspect, scale };
-    if (!entry->texture) {
+    const TextureCache::Entry& entry = EmojiEntry(command.text);
+    const SDL_FRect dst = EmojiPlace(entry, out);
+    if (!entry.texture) {
         DrawCommand placeholder = command;
         placeholder.cornerRadius = dst.w * 0.2f / m_fit.Scale();
         Color color = PlaceholderColor;
@@ -181,13 +340,13 @@ void SdlPainter::DrawEmoji(const DrawCommand& command, const ScreenRect& out)
         DrawRect(placeholder, { dst.x, dst.y, dst.w, dst.h }, color);
         return;
     }
-    DrawTexture(entry->texture, dst, out, command, command.color);
+    DrawTexture(entry.texture, dst, out, command, command.color);
 }
 
-void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
+const TextureCache::Entry* SdlPainter::TextEntry(const DrawCommand& command, const ScreenRect& out)
 {
     if (command.text.empty() || command.color.a == 0)
-        return;
+        return nullptr;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * m_fit.Scale())));
     const int wrapWidth = static_cast<int>(out.w);
     m_key.assign("T|");
@@ -205,33 +364,33 @@ void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
     const TextureCache::Entry* entry = m_textures.Find(m_key);
     if (!entry)
         entry = &m_textures.Insert(m_key, RenderText(command, pixelSize, static_cast<float>(wrapWidth)));
-    if (!entry->texture)
-        return;
+    return entry->texture ? entry : nullptr;
+}
 
-    const float w = static_cast<float>(entry->width), h = static_cast<float>(entry->height);
+SDL_FRect SdlPainter::TextPlace(const TextureCache::Entry& entry, const DrawCommand& command, const ScreenRect& out)
+{
+    const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
     float x = out.x;
     if (command.align == TextAlign::Center)
         x += (out.w - w) * 0.5f;
     else if (command.align == TextAlign::Right)
         x += out.w - w;
-    const SDL_FRect dst { x, out.y + (out.h - h) * 0.5f, w, h };
+    return { x, out.y + (out.h - h) * 0.5f, w, h };
+}
+
+void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
+{
+    const TextureCache::Entry* entry = TextEntry(command, out);
+    if (!entry)
+        return;
     Color tint = command.richText ? White : command.color;
     tint.a = command.color.a;
-    DrawTexture(entry->texture, dst, out, command, tint);
+    DrawTexture(entry->texture, TextPlace(*entry, command, out), out, command, tint);
 }
 
 void SdlPainter::DrawRim(const DrawCommand& command)
 {
-    // The letters in the rim's colour eight times around their place, under the text itself.
-    constexpr float Ring[8][2] = { { -1, -1 }, { 0, -1 }, { 1, -1 }, { -1, 0 }, { 1, 0 }, { -1, 1 }, { 0, 1 }, { 1, 1 } };
-    DrawCommand rim = command;
-    rim.color = command.outlineColor;
-    for (const auto& step : Ring) {
-        rim.rect = { command.rect.x + step[0] * command.outlineWidth, command.rect.y + step[1] * command.outlineWidth, command.rect.w, command.rect.h };
-        const ScreenRect out = m_fit.ToOutput(rim.rect);
-        if (out.w > 0 && out.h > 0)
-            DrawText(rim, out);
-    }
+    ForEachRimCopy(command, m_fit, [this](const DrawCommand& rim, const ScreenRect& out) { DrawText(rim, out); });
 }
 
 void SdlPainter::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, const ScreenRect& pivotRect,

@@ -3,6 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/sdl/CanvasFit.h"
 #include "engine/sdl/FontSet.h"
+#include "engine/sdl/FrameDamage.h"
 #include "engine/sdl/TextureCache.h"
 
 #include <SDL.h>
@@ -24,17 +25,35 @@ public:
 
     // Clears the output and draws the commands in order; does not present.
     void Draw(std::span<const DrawCommand> commands, int outputWidth, int outputHeight);
+    // For an output that keeps its picture between frames (a software window):
+    // draws the commands onto what the last call left there, only where the picture
+    // changes, with the very pixels Draw gives. `changed` gets those output
+    // rectangles, all of the output the first time, after Forget or a new output size.
+    void DrawChanges(std::span<const DrawCommand> commands, int outputWidth, int outputHeight, std::vector<SDL_Rect>& changed);
+    // The output lost what DrawChanges drew: the next call draws everything.
+    void Forget() { m_remembers = false; }
 
     const TextureCache& Textures() const { return m_textures; }
 
 private:
     SdlPainter(SDL_Renderer* renderer, std::unique_ptr<FontSet> fonts);
 
+    void DrawAll(std::span<const DrawCommand> commands);
+    // Draws one command cut to `area` (and to its own clip).
+    void DrawCommandIn(const DrawCommand& command, const SDL_Rect& area);
+    // What the command draws and the output pixels it can touch, for FrameDamage.
+    FrameDamage::Drawn Describe(const DrawCommand& command);
+    bool ClipFor(const DrawCommand& command, const SDL_Rect& area, SDL_Rect& clip) const;
     void DrawRect(const DrawCommand& command, const ScreenRect& out, Color color);
     void DrawEmoji(const DrawCommand& command, const ScreenRect& out);
     void DrawText(const DrawCommand& command, const ScreenRect& out);
     void DrawRim(const DrawCommand& command);
     void DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, const ScreenRect& pivotRect, const DrawCommand& command, Color tint);
+    const TextureCache::Entry& EmojiEntry(std::string_view sequence);
+    static SDL_FRect EmojiPlace(const TextureCache::Entry& entry, const ScreenRect& out);
+    // Null when the text draws nothing.
+    const TextureCache::Entry* TextEntry(const DrawCommand& command, const ScreenRect& out);
+    static SDL_FRect TextPlace(const TextureCache::Entry& entry, const DrawCommand& command, const ScreenRect& out);
     SDL_Texture* RenderEmoji(std::string_view sequence);
     SDL_Texture* RenderText(const DrawCommand& command, int pixelSize, float wrapWidth);
 
@@ -46,6 +65,11 @@ private:
     std::string m_key;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+    // What the last DrawChanges drew, command by command, into an output of this size.
+    std::vector<FrameDamage::Drawn> m_previous, m_current;
+    FrameDamage m_damage;
+    bool m_remembers = false;
+    int m_rememberedWidth = 0, m_rememberedHeight = 0;
 };
 
 } // namespace engine

@@ -37,6 +37,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
     // and here it kept the least memory and took the least time of the three. SDL
     // tries the other accelerated renderers when it fails; SDL_RENDER_DRIVER overrides.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "opengles2", SDL_HINT_DEFAULT);
+    // The software renderer draws into the window's own pixels. On X those go to the
+    // display through shared memory, unless SDL puts them through an OpenGL texture
+    // first, which without a graphics card is a second renderer in software every frame.
+    if (const char* video = SDL_GetCurrentVideoDriver(); video && SDL_strcmp(video, "x11") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     const Uint32 flags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     backend->m_renderer = SDL_CreateRenderer(backend->m_window, -1, flags);
     if (!backend->m_renderer)
@@ -48,6 +53,7 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
     backend->m_painter = SdlPainter::Create(backend->m_renderer, options.fonts, error);
     if (!backend->m_painter)
         return nullptr;
+    backend->m_keepsPicture = backend->RendererName() == "software";
     if (options.fullscreen)
         SDL_SetWindowFullscreen(backend->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     backend->FollowWindowSize();
@@ -88,7 +94,7 @@ void SdlWindowBackend::PollEvents(std::vector<InputEvent>& out)
         if (event.type == SDL_WINDOWEVENT
             && (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED
                 || event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED))
-            m_redraw = true;
+            LosePicture();
         // F11 is the window's own key: full screen and back, as every desktop program does.
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             SetFullscreen(!Fullscreen());
@@ -106,8 +112,22 @@ void SdlWindowBackend::Present(std::span<const DrawCommand> commands)
 {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    m_painter->Draw(commands, w, h);
-    SDL_RenderPresent(m_renderer);
+    if (!m_keepsPicture) {
+        m_painter->Draw(commands, w, h);
+        SDL_RenderPresent(m_renderer);
+        return;
+    }
+    // The window's pixels stay between frames: only what changed is drawn and sent.
+    m_painter->DrawChanges(commands, w, h, m_changed);
+    SDL_RenderFlush(m_renderer);
+    if (!m_changed.empty())
+        SDL_UpdateWindowSurfaceRects(m_window, m_changed.data(), static_cast<int>(m_changed.size()));
+}
+
+void SdlWindowBackend::LosePicture()
+{
+    m_redraw = true;
+    m_painter->Forget();
 }
 
 bool SdlWindowBackend::Visible() const
@@ -159,7 +179,7 @@ void SdlWindowBackend::SetFullscreen(bool on)
     SDL_GetWindowSize(m_window, &width, &height);
     if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
-    m_redraw = true;
+    LosePicture();
     // The size it goes back to was kept from before, maybe from a larger display.
     if (!on) {
         SDL_GetWindowSize(m_window, &width, &height);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -60,6 +61,8 @@ private:
 
     SdlWindowBackend() = default;
     void FollowWindowSize();
+    // What the window showed is gone: the next frame is drawn and sent whole.
+    void LosePicture();
     // Shrinks a window of this size, if need be, and places it inside the display's usable area.
     void FitToDisplay(int width, int height);
 
@@ -71,6 +74,9 @@ private:
     SdlEventTranslator m_translator;
     bool m_videoStarted = false;
     bool m_redraw = true;
+    // Software drawing keeps the window's pixels, so a frame draws only what changed.
+    bool m_keepsPicture = false;
+    std::vector<SDL_Rect> m_changed;
     int m_pngWidth = 0, m_pngHeight = 0;
 };
 

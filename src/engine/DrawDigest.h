@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Backend.h"
+
+#include <cstdint>
+#include <span>
+
+namespace engine {
+
+// A digest of what draw commands draw, text included: equal commands, equal
+// digests, and two different ones almost never share one.
+class DrawDigest {
+public:
+    static std::uint64_t Of(const DrawCommand& command);
+    static std::uint64_t Of(std::span<const DrawCommand> commands);
+};
+
+} // namespace engine
