@@ -1,6 +1,7 @@
 // The window's drawing of a running game's frames with SDL's software renderer, in
 // a window of 540 x 960 as the game first opens: each frame drawn whole, or drawn
-// only where it changed onto the picture the frame before left. Reports the drawing
+// only where it changed onto the picture the frame before left, also copying the
+// shapes drawn before, as the window does. Reports the drawing
 // time per frame (the game's own frame is not timed) and the share of the window a
 // frame draws again.
 #include "FrameGame.h"
@@ -14,7 +15,7 @@ using FrameGame::RunningGame;
 
 constexpr int Width = 540, Height = 960;
 
-template <bool Changes>
+template <bool Changes, bool CopyShapes = false>
 void PainterFrames(benchmark::State& state)
 {
     RunningGame game;
@@ -29,6 +30,8 @@ void PainterFrames(benchmark::State& state)
         state.SkipWithError(("no software painter: " + error + SDL_GetError()).c_str());
         return;
     }
+    if (CopyShapes)
+        painter->CopyShapes(surface->format->format);
     std::vector<SDL_Rect> changed;
     double redrawn = 0;
     long long frames = 0;
@@ -55,8 +58,11 @@ void PainterFrames(benchmark::State& state)
 }
 void BM_PaintWholeFrame(benchmark::State& state) { PainterFrames<false>(state); }
 void BM_PaintChangesOnly(benchmark::State& state) { PainterFrames<true>(state); }
+// As the window draws: changes only, and shapes drawn before copied.
+void BM_PaintChangesCopyingShapes(benchmark::State& state) { PainterFrames<true, true>(state); }
 
 BENCHMARK(BM_PaintWholeFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintChangesOnly)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintChangesCopyingShapes)->Iterations(1200)->Unit(benchmark::kMicrosecond);
 
 } // namespace

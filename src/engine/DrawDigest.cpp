@@ -58,4 +58,11 @@ std::uint64_t DrawDigest::Of(std::span<const DrawCommand> commands)
     return digest.value;
 }
 
+std::uint64_t DrawDigest::OfBytes(const void* data, std::size_t size)
+{
+    Fnv digest;
+    digest.Add(data, size);
+    return digest.value;
+}
+
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Backend.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -13,6 +14,7 @@ class DrawDigest {
 public:
     static std::uint64_t Of(const DrawCommand& command);
     static std::uint64_t Of(std::span<const DrawCommand> commands);
+    static std::uint64_t OfBytes(const void* data, std::size_t size);
 };
 
 } // namespace engine

@@ -17,8 +17,8 @@
 
 namespace {
 
-// The software-drawn window keeps its picture and draws each frame only where it
-// changed: over real play (a player tapping the meal ten times a second, the pets
+// The software-drawn window keeps its picture, draws each frame only where it
+// changed and copies the shapes it drew before: over real play (a player tapping the meal ten times a second, the pets
 // eating, coins and numbers flying) every frame must be the picture a whole
 // redraw gives.
 class WindowPicture : public ::testing::Test {
@@ -59,6 +59,8 @@ protected:
         std::filesystem::create_directories(m_folder);
         Open(m_kept);
         Open(m_whole);
+        // As the window draws: shapes seen before are copied. The whole redraw fills them.
+        m_kept.painter->CopyShapes(m_kept.surface->format->format);
     }
     void TearDown() override
     {

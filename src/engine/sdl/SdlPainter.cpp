@@ -306,8 +306,127 @@ void SdlPainter::DrawRect(const DrawCommand& command, const ScreenRect& out, Col
         m_indices.push_back(1 + i);
         m_indices.push_back(1 + (i + 1) % perimeter);
     }
+    if (m_shapeFormat != 0 && DrawShapeCopy(color))
+        return;
     SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
         m_indices.data(), static_cast<int>(m_indices.size()));
+}
+
+bool SdlPainter::DrawShapeCopy(Color color)
+{
+    // The software renderer fills triangles between whole-pixel corners (it drops the
+    // fractions), and the same corners a whole number of pixels away fill the same
+    // pixels: the shape is known by its corners relative to the first pixel it touches.
+    int minX = std::numeric_limits<int>::max(), minY = minX, maxX = std::numeric_limits<int>::min(), maxY = maxX;
+    for (const SDL_Vertex& v : m_vertices) {
+        const int x = static_cast<int>(v.position.x), y = static_cast<int>(v.position.y);
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    m_shapePoints.clear();
+    for (const SDL_Vertex& v : m_vertices) {
+        m_shapePoints.push_back(static_cast<int>(v.position.x) - minX);
+        m_shapePoints.push_back(static_cast<int>(v.position.y) - minY);
+    }
+    m_shapePoints.push_back(color.r << 24 | color.g << 16 | color.b << 8 | color.a);
+    const std::uint64_t digest = DrawDigest::OfBytes(m_shapePoints.data(), m_shapePoints.size() * sizeof(int));
+    // A layer of the copy a key of its own: "S|", the digest, the layer's number.
+    auto layerKey = [this, digest](int layer) -> const std::string& {
+        m_key.assign("S|");
+        m_key.append(reinterpret_cast<const char*>(&digest), sizeof digest);
+        m_key.push_back(static_cast<char>('0' + layer));
+        return m_key;
+    };
+    if (!m_textures.Find(layerKey(0))) {
+        // A shape seen once may never come again (one frame of an animation): its copy
+        // is made the second time.
+        if (m_seenShapes.size() >= MaxSeenShapes)
+            m_seenShapes.clear();
+        if (m_seenShapes.insert(digest).second)
+            return false;
+        MakeShapeLayers(minX, minY, maxX - minX + 1, maxY - minY + 1, color);
+        // Layer 0 marks the copy made; the layers follow, and an empty one ends them.
+        m_textures.Insert(layerKey(0), nullptr);
+        for (std::size_t layer = 0; layer <= m_shapeLayers.size(); ++layer)
+            m_textures.Insert(layerKey(static_cast<int>(layer) + 1), layer < m_shapeLayers.size() ? m_shapeLayers[layer] : nullptr);
+        m_shapeLayers.clear();
+    }
+    // Every layer must still be there (the cache may have let one go) before any is drawn.
+    m_shapeCopies.clear();
+    for (int layer = 1;; ++layer) {
+        const TextureCache::Entry* entry = m_textures.Find(layerKey(layer));
+        if (!entry)
+            return false;
+        if (!entry->texture)
+            break;
+        m_shapeCopies.push_back(entry->texture);
+    }
+    if (m_shapeCopies.empty())
+        return false;
+    for (SDL_Texture* texture : m_shapeCopies) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        const SDL_Rect dst { minX, minY, w, h };
+        SDL_RenderCopy(m_renderer, texture, nullptr, &dst);
+    }
+    return true;
+}
+
+void SdlPainter::MakeShapeLayers(int x, int y, int width, int height, Color color)
+{
+    // The renderer blends a translucent shape triangle by triangle, and a seam pixel
+    // two triangles both fill (where a pill's arcs meet) is blended twice: layer k
+    // holds the pixels filled k times or more, in the colour the fill writes.
+    m_shapeLayers.clear();
+    const Uint32 format = SDL_ISPIXELFORMAT_ALPHA(m_shapeFormat) ? m_shapeFormat : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
+    SDL_Renderer* fill = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
+    if (!fill) {
+        SDL_FreeSurface(scratch);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(fill, SDL_BLENDMODE_NONE);
+    m_shapeVertices.assign(m_vertices.begin(), m_vertices.end());
+    for (SDL_Vertex& v : m_shapeVertices) {
+        v.position.x = static_cast<float>(static_cast<int>(v.position.x) - x);
+        v.position.y = static_cast<float>(static_cast<int>(v.position.y) - y);
+    }
+    const Uint32 pixel = SDL_MapRGBA(scratch->format, color.r, color.g, color.b, color.a);
+    std::vector<std::uint8_t> fills(static_cast<std::size_t>(width) * height, 0);
+    std::uint8_t most = 0;
+    for (std::size_t t = 0; t + 2 < m_indices.size(); t += 3) {
+        SDL_FillRect(scratch, nullptr, 0);
+        SDL_RenderGeometry(fill, nullptr, m_shapeVertices.data(), static_cast<int>(m_shapeVertices.size()), &m_indices[t], 3);
+        SDL_RenderFlush(fill);
+        for (int row = 0; row < height; ++row) {
+            const auto* p = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(scratch->pixels) + row * scratch->pitch);
+            for (int col = 0; col < width; ++col) {
+                std::uint8_t& n = fills[static_cast<std::size_t>(row) * width + col];
+                if (p[col] == pixel && n < 255)
+                    most = std::max(most, ++n);
+            }
+        }
+    }
+    SDL_DestroyRenderer(fill);
+    // An opaque colour blended again changes nothing.
+    const int layers = color.a == 255 ? std::min<int>(most, 1) : most;
+    for (int layer = 1; layer <= layers; ++layer) {
+        SDL_FillRect(scratch, nullptr, 0);
+        for (int row = 0; row < height; ++row) {
+            auto* p = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(scratch->pixels) + row * scratch->pitch);
+            for (int col = 0; col < width; ++col)
+                if (fills[static_cast<std::size_t>(row) * width + col] >= layer)
+                    p[col] = pixel;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, scratch);
+        if (!texture)
+            break;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        m_shapeLayers.push_back(texture);
+    }
+    SDL_FreeSurface(scratch);
 }
 
 const TextureCache::Entry& SdlPainter::EmojiEntry(std::string_view sequence)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,10 @@ public:
     void DrawChanges(std::span<const DrawCommand> commands, int outputWidth, int outputHeight, std::vector<SDL_Rect>& changed);
     // The output lost what DrawChanges drew: the next call draws everything.
     void Forget() { m_remembers = false; }
+    // For a software renderer whose output holds pixels of `targetFormat`: a shape
+    // drawn before is copied from a picture of it rather than filled again triangle
+    // by triangle, with the same pixels.
+    void CopyShapes(Uint32 targetFormat) { m_shapeFormat = targetFormat; }
 
     const TextureCache& Textures() const { return m_textures; }
 
@@ -54,6 +59,10 @@ private:
     // Null when the text draws nothing.
     const TextureCache::Entry* TextEntry(const DrawCommand& command, const ScreenRect& out);
     static SDL_FRect TextPlace(const TextureCache::Entry& entry, const DrawCommand& command, const ScreenRect& out);
+    // The shape in m_vertices from its copy; false when it is to be filled.
+    bool DrawShapeCopy(Color color);
+    // The copy of the shape in m_vertices whose box starts at (x, y), into m_shapeLayers.
+    void MakeShapeLayers(int x, int y, int width, int height, Color color);
     SDL_Texture* RenderEmoji(std::string_view sequence);
     SDL_Texture* RenderText(const DrawCommand& command, int pixelSize, float wrapWidth);
 
@@ -65,6 +74,12 @@ private:
     std::string m_key;
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+    Uint32 m_shapeFormat = 0; // 0: shapes are always filled
+    static constexpr std::size_t MaxSeenShapes = 4096;
+    std::unordered_set<std::uint64_t> m_seenShapes;
+    std::vector<int> m_shapePoints;
+    std::vector<SDL_Vertex> m_shapeVertices;
+    std::vector<SDL_Texture*> m_shapeLayers, m_shapeCopies;
     // What the last DrawChanges drew, command by command, into an output of this size.
     std::vector<FrameDamage::Drawn> m_previous, m_current;
     FrameDamage m_damage;

@@ -54,6 +54,8 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
     if (!backend->m_painter)
         return nullptr;
     backend->m_keepsPicture = backend->RendererName() == "software";
+    if (SDL_Surface* pixels = backend->m_keepsPicture ? SDL_GetWindowSurface(backend->m_window) : nullptr)
+        backend->m_painter->CopyShapes(pixels->format->format);
     if (options.fullscreen)
         SDL_SetWindowFullscreen(backend->m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     backend->FollowWindowSize();

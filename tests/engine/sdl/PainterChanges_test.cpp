@@ -20,9 +20,9 @@ protected:
         SDL_Renderer* renderer = nullptr;
         std::unique_ptr<SdlPainter> painter;
     };
-    static void Open(Output& out, int width = Width, int height = Height)
+    static void Open(Output& out, int width = Width, int height = Height, Uint32 format = SDL_PIXELFORMAT_RGB888)
     {
-        out.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        out.surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
         out.renderer = SDL_CreateSoftwareRenderer(out.surface);
         ASSERT_NE(out.renderer, nullptr) << SDL_GetError();
         std::string error;
@@ -221,6 +221,55 @@ TEST_F(PainterChanges, AnOutputOfAnotherSizeIsDrawnWhole)
     EXPECT_EQ(changed[0].w, 600);
     EXPECT_EQ(changed[0].h, 1000);
     Close(larger);
+}
+
+// The window copies a shape it drew before from a picture of it. Every kind of
+// shape, over pictures and other shapes, must look the same the first time (filled),
+// the second (its copy made) and after (copied), and as a painter that only fills draws it.
+TEST_F(PainterChanges, AShapeCopiedLooksAsTheShapeFilled)
+{
+    for (const Uint32 format : { static_cast<Uint32>(SDL_PIXELFORMAT_RGB888), static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32) }) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        Output filled, copied;
+        Open(filled, Width, Height, format);
+        Open(copied, Width, Height, format);
+        copied.painter->CopyShapes(format);
+        std::vector<DrawCommand> frame = Screen();
+        for (const float radius : { 0.0f, 44.0f }) {
+            for (const std::uint8_t alpha : { std::uint8_t(255), std::uint8_t(140) }) {
+                for (const float degrees : { 0.0f, 17.0f }) {
+                    // Corners between pixels, partly off the canvas, and cut by a clip.
+                    frame.push_back(Box({ 100.3f + radius * 3 + degrees * 5, 300.6f + alpha, 330.7f, 211.2f }, { 20, 160, 90, alpha }, radius, degrees));
+                    frame.push_back(Box({ -40.5f + radius, 1800.2f - degrees, 300, 200 }, { 200, 30, 90, alpha }, radius, degrees));
+                    frame.back().clip = true;
+                    frame.back().clipRect = { 0, 1830, 1080, 90 };
+                }
+            }
+        }
+        // Rounded translucent shapes of many sizes and places, half of them pills (the
+        // corners' arcs meet): a few of their fans blend seam pixels twice, which a copy
+        // must not undo.
+        std::uint32_t seed = 7;
+        auto next = [&seed](float range) {
+            seed = seed * 1664525u + 1013904223u;
+            return range * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        for (int i = 0; i < 60; ++i) {
+            const float w = 20 + next(400), h = 20 + next(400);
+            frame.push_back(Box({ next(1000), next(1800), w, h }, { 90, 60, 200, std::uint8_t(20 + next(200)) }, i % 2 == 0 ? 1000 : next(std::min(w, h) / 2), i % 3 == 0 ? next(40) : 0));
+        }
+        filled.painter->Draw(frame, Width, Height);
+        SDL_RenderFlush(filled.renderer);
+        for (const char* time : { "filled the first time", "its copy made", "copied" }) {
+            SCOPED_TRACE(time);
+            copied.painter->Draw(frame, Width, Height);
+            SDL_RenderFlush(copied.renderer);
+            EXPECT_EQ(std::memcmp(copied.surface->pixels, filled.surface->pixels, static_cast<std::size_t>(filled.surface->pitch) * Height), 0);
+        }
+        EXPECT_GT(copied.painter->Textures().Size(), filled.painter->Textures().Size()) << "the shapes were copied";
+        Close(filled);
+        Close(copied);
+    }
 }
 
 } // namespace
