@@ -502,6 +502,7 @@ void BuildLandscapeLayout(GameObject& controllers, GameObject& root, GameObject&
     layout.menuCentred = found(hud, { "BottomMenu/Body/SquadPanel", "BottomMenu/Body/BestiesPanel" });
     layout.tabs = found(hud, { "BottomMenu/Tabs/Tab0", "BottomMenu/Tabs/Tab1" });
     layout.gameSideCovers = found(root, { "Vignette" });
+    layout.screenCentred = found(root, { "Panels" });
     if (auto* gift = root.Find("Gameplay/FlyingGift"); gift && gift->GetComponent<Animator>())
         layout.besideAnimators.push_back(gift->GetComponent<Animator>());
     else

@@ -45,7 +45,7 @@ void LandscapeLayout::Start()
 {
     for (engine::GameObject* object : { design, topBar, menu })
         Keep(object);
-    for (const auto* list : { &topBarRightEnd, &menuWide, &menuCentred, &tabs, &gameSideCovers })
+    for (const auto* list : { &topBarRightEnd, &menuWide, &menuCentred, &tabs, &gameSideCovers, &screenCentred })
         for (engine::GameObject* object : *list)
             Keep(object);
     if (table)
@@ -147,6 +147,10 @@ void LandscapeLayout::Apply(const Geometry& at)
         object->Rect().anchoredPosition.x += wider / 2;
     for (engine::GameObject* tab : tabs)
         tab->Rect().anchoredPosition.x *= at.menuWidth / CanvasWidth;
+
+    // A panel over the game is a dialogue with the player: in the window's middle.
+    for (engine::GameObject* object : screenCentred)
+        object->Rect().anchoredPosition.x += canvasWidth / 2 - (at.designLeft + CanvasWidth / 2);
 
     for (engine::GameObject* cover : gameSideCovers) {
         if (auto* fit = cover->GetComponent<CoverScreen>())

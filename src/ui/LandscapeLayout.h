@@ -15,8 +15,9 @@ class PanelsScript;
 // A landscape screen (a window wider than tall, a full-screen monitor) used as a
 // desktop game uses it: the table and the meal on the left, the bottom menu open
 // beside them on the right, larger than on a phone, and the counters' bar across
-// the whole top. The design stays whole in the table's side, so the meal, the
-// lessons and the panels keep their places in it. A portrait screen keeps the
+// the whole top. The design stays whole in the table's side, so the meal and the
+// lessons keep their places in it; the panels over the game stand in the window's
+// middle. A portrait screen keeps the
 // scene's layout untouched, and every change of the screen's size lays it out
 // again from the scene's own.
 class LandscapeLayout : public engine::Behaviour {
@@ -60,6 +61,7 @@ public:
     std::vector<engine::GameObject*> menuCentred;    // kept at their width in the menu's middle
     std::vector<engine::GameObject*> tabs;           // spread evenly along the tab row
     std::vector<engine::GameObject*> gameSideCovers; // over the table's side only (the Mega Meal's vignette)
+    std::vector<engine::GameObject*> screenCentred;  // laid out on the design, shown in the screen's middle (the panels)
     // Told by their bool "Beside" whether the menu stands beside the table, for the
     // moves that would cross it (the flying gift comes in from the other side).
     std::vector<engine::Animator*> besideAnimators;

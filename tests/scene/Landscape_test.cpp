@@ -290,6 +290,36 @@ TEST_F(Landscape, TheFlyingGiftKeepsToTheTablesSide)
     });
 }
 
+// A panel is a dialogue in the window's middle, over the game and its menu alike, and
+// the closet's controls are all on the screen and answer a finger.
+TEST_F(Landscape, ThePanelsAndTheClosetStandInTheMiddleOfTheScreen)
+{
+    OnEachLandscape([&](const ScreenShape&) {
+        ASSERT_NO_FATAL_FAILURE(Playing());
+        Tap("HUD/SettingsButton");
+        auto* settings = panels()->settingsPanel;
+        ASSERT_TRUE(settings->ActiveInHierarchy());
+        const CanvasRect card = settings->Find("Card")->Rect().WorldRect();
+        EXPECT_NEAR(card.center().x, Screen::canvasWidth() / 2, 1) << "the settings' card is off the window's middle";
+        EXPECT_TRUE(Inside(card)) << Where(card);
+        Tap(settings->Find("Card/CloseButton"));
+        EXPECT_FALSE(settings->ActiveInHierarchy());
+
+        Tap("HUD/ClosetButton");
+        scene->Tick(3);
+        auto* closet = ui()->customizeCanvas;
+        ASSERT_TRUE(closet && closet->ActiveInHierarchy());
+        for (const char* path : { "TopBar/CloseButton", "Squads/PreviousMember", "Squads/NextMember", "Tabs/Tab0", "Tabs/Tab4" }) {
+            const CanvasRect r = closet->Find(path)->Rect().WorldRect();
+            EXPECT_TRUE(Inside(r)) << path << " is cut off: " << Where(r);
+        }
+        EXPECT_NEAR(closet->Find("TopBar")->Rect().WorldRect().center().x, Screen::canvasWidth() / 2, 1) << "the closet is off the window's middle";
+        Tap(closet->Find("TopBar/CloseButton"));
+        EXPECT_FALSE(closet->ActiveInHierarchy());
+        EXPECT_TRUE(MenuOpen());
+    });
+}
+
 // A lesson that names a control of the menu points at it where it stands, beside the
 // table, and its line stays off the menu; the copy of the control is the control's
 // size, and tapping it does what the line asks.
