@@ -222,8 +222,16 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
     auto& view = menu.AddComponent<BottomMenuView>();
     view.body = &body;
     view.panels = &panels;
-    // The menu's background, shown while a tab is open; it covers the table.
-    auto& back = Box(body, "Back", { 540, TabHeight + (MenuTop - TabHeight) / 2 }, { 1080, MenuTop - TabHeight });
+    // The menu's background, shown while a tab is open; it covers the table across
+    // the whole screen, beyond the design on a wide one, where the screen fitting
+    // keeps it in from the screen's edges.
+    auto& band = Fill(body, "BackBand");
+    band.AddComponent<CoverScreen>();
+    auto& back = band.AddChild("Back");
+    back.Rect().anchorMin = { 0, 0 };
+    back.Rect().anchorMax = { 1, 0 };
+    back.Rect().anchoredPosition = { 0, TabHeight + (MenuTop - TabHeight) / 2 };
+    back.Rect().sizeDelta = { 0, MenuTop - TabHeight };
     Panel(back, { 255, 240, 220, 245 }, 0);
     auto& upgrades = BuildUpgradeList(body, ui, panels);
     auto& squad = BuildSquadPanel(body, player, ui, panels);

@@ -21,6 +21,7 @@
 #include "scene/Layout.h"
 #include "scene/SceneArt.h"
 #include "scene/Widgets.h"
+#include "scene/WishStage.h"
 #include "services/AnimationEventsScript.h"
 #include "ui/ScreenFitting.h"
 #include "ui/UIManager.h"
@@ -107,6 +108,9 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     PillButton(
         card, "WishButton", { 450, 140 }, { 600, 130 }, "WISH!", Violet, [&flow] { flow.Ascend(); }, 60);
 
+    // Around the card, the squad gathers for the Wish: the member below it, the pets above.
+    auto stage = WishStage::Build(*card.Parent(), pets.images);
+    stage.layers.gameObject().SetSiblingIndex(1); // over the backdrop, under the card
     auto& wishAnim = card.AddComponent<Animator>();
     wishAnim.updateUnscaled = true;
     wishAnim.AddState("Open", PopIn("Open"));
@@ -114,12 +118,33 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     ascend.duration = 1.4f;
     ascend.Scale(0, { 1, 1 }, 0.7f, { 1.15f, 1.15f }, engine::Ease::InOut);
     ascend.Rotate(0.4f, 0, 1.2f, 360, engine::Ease::InOut);
+    // The member who makes the Wish stands out before a thickening veil; then the
+    // pets, one of whom is about to be trained, come forward as the card fades away.
+    auto& member = *stage.member.GetComponent<engine::Image>();
+    auto& layers = stage.layers;
+    ascend.AddEvent(0, "MoveBackground", [&member, &layers] {
+        const auto squad = SaveManager::Instance ? static_cast<std::size_t>(SaveManager::Instance->State().currentSquad) : 2;
+        member.emoji = SquadFaces[squad < SquadFaces.size() ? squad : 2];
+        layers.MoveBackground(2);
+    });
+    WishStage::BlurRamp(ascend, stage.veil, 0, 0, 0.8f, AnimateBlur::FullSize);
+    ascend.AddEvent(0.8f, "MoveBackground", [&layers] { layers.MoveBackground(0); });
+    ascend.Fade(0.9f, 1, 1.3f, 0);
     ascend.AddEvent(1.4f, "ChangeToTrainedPet", [events] { events->ChangeToTrainedPet(); });
     wishAnim.AddState("Ascend", std::move(ascend));
     wishAnim.AddTransition("Ascend").OnTrigger("Ascend");
     panels.ascendPanelAnim = &wishAnim;
 
     auto& petCard = ModalCard(overlay, "TrainedPetPanel", { 900, 1100 }, panels.trainedPetPanel);
+    // A warm light behind the card, as wide as the design and as tall as the panel;
+    // the screen fitting gives it its own 1080 : 1024 on a tall screen, so it stays round.
+    auto& light = Fill(*petCard.Parent(), "TrainedPetBackground");
+    light.SetSiblingIndex(1); // over the backdrop, under the card
+    for (int ring = 0; ring < 6; ++ring) {
+        auto& glow = Fill(light, "Glow" + std::to_string(ring));
+        glow.Rect().sizeDelta = { -110.0f * static_cast<float>(ring), -110.0f * static_cast<float>(ring) };
+        glow.AddComponent<engine::Image>(Color { 255, 226, 120, 24 }, 1e6f).raycastTarget = false;
+    }
     Label(petCard, "Title", { 450, 1000 }, { 860, 90 }, "NEW TRAINED PET!", 60, Green);
     // The pets that were not picked roll past in the dark.
     for (int i = 0; i < 4; ++i)
@@ -151,8 +176,26 @@ void BuildGoToLocationPanel(GameObject& overlay, PanelsScript& panels, const UIM
     panels.goToLocationImage = &Picture(card, "LocationPicture", { 430, 400 }, 260, "🍖");
     panels.goToLocationNameText = &Label(card, "LocationName", { 430, 200 }, { 800, 90 }, "", 60, Violet);
     panels.goToLocationLevelText = &Label(card, "Level", { 430, 100 }, { 800, 80 }, "", 52, Ink);
+    // The game behind blurs as the card comes in, and a star lands on the place with
+    // its chime.
+    auto& veilObject = Fill(*card.Parent(), "Veil");
+    veilObject.SetSiblingIndex(1); // over the backdrop, under the card
+    veilObject.AddComponent<CoverScreen>();
+    auto& veilImage = veilObject.AddComponent<engine::Image>(Color { 36, 18, 66, 140 }, 0);
+    veilImage.raycastTarget = false;
+    auto& veil = veilObject.AddComponent<AnimateBlur>();
+    veil.blurRenderer = &veilImage;
+    auto& star = Picture(card, "Star", { 590, 500 }, 120, "⭐").gameObject();
+    star.SetActive(false);
     auto& anim = card.AddComponent<Animator>();
-    anim.AddState("Open", PopIn("Open", 0.5f));
+    auto open = PopIn("Open", 0.5f);
+    open.AddEvent(0, "HideStar", [&star] { star.SetActive(false); });
+    WishStage::BlurRamp(open, veil, 0, 0, 0.5f, AnimateBlur::FullSize);
+    open.AddEvent(0.5f, "PlayStarSound", [&star, &veil] {
+        star.SetActive(true);
+        veil.PlayStarSound();
+    });
+    anim.AddState("Open", std::move(open));
     for (const auto& location : ui.art.foodImages)
         panels.locationSmallSprites.push_back(location.foods[8].image);
 }

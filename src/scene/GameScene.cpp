@@ -472,8 +472,11 @@ void BuildVignette(GameObject& root, UIManager& ui)
 void BuildFlyingLayer(GameObject& root, UIElementsAnimator& flying, GameObject& meal)
 {
     // Its pools of coins, Jewels and numbers are built with the economy's scene parts.
-    Fill(root, "FlyingLayer");
+    auto& layer = Fill(root, "FlyingLayer");
     flying.foodTrans = &meal;
+    // Coins burst from just below the meal's middle; the screen fitting moves the
+    // point down with the meal on a wide screen.
+    flying.coinSpawner = &Box(layer, "CoinSpawner", { 540, 900 }, { 10, 10 });
 }
 
 // On a landscape screen the bottom menu stands open beside the table, and the
@@ -636,6 +639,10 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     fitting.player = &seat;
     fitting.enemy = &meal;
     fitting.foodMask = &meal;
+    fitting.coinspawner = flying.coinSpawner;
+    fitting.trainedPetBackground = overlay.Find("TrainedPetPanel/TrainedPetBackground");
+    if (auto* back = hud.Find("BottomMenu/Body/BackBand/Back"))
+        fitting.panelBackgrounds.push_back(back);
     auto& safe = controllers.AddComponent<SafeScreenScript>();
     safe.mmTrans = &megaMealPlace;
     safe.megaMealButtonTrans = ui.megaMealButton;

@@ -118,9 +118,13 @@ void ResizeUIElements::Resize(bool inWidth)
         SetLowerAnchor(enemy->Rect(), { 0.5f, -0.05f });
     if (coinspawner)
         SetLowerAnchor(coinspawner->Rect(), { 0, -0.06f });
+    // They span the screen: in 150 from each of its sides, but never narrower than the
+    // design, on which the panels' rows and cards stand; a screen only a little wider
+    // than the design would otherwise leave them hanging past their background.
+    const float inset = std::clamp((W - engine::CanvasWidth) / 2, 0.0f, PanelInset);
     for (engine::GameObject* back : panelBackgrounds)
         if (back)
-            SetHorizontalInsets(back->Rect(), 150, -150);
+            SetHorizontalInsets(back->Rect(), inset, -inset);
 }
 
 void ResizeSplashImage::Start()

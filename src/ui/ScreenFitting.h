@@ -21,6 +21,8 @@ public:
     static constexpr float WideBelow = 1.7f;
     // The canvas width of a 3:4 screen, the wide shape the table's place is set for.
     static constexpr float ThreeByFourWidth = 1440;
+    // How far in from each side a bottom panel's background comes on a wide screen.
+    static constexpr float PanelInset = 150;
 
     engine::GameObject* background = nullptr;
     engine::GameObject* table = nullptr;

@@ -135,7 +135,7 @@ void UIElementsAnimator::StartOnTable(Record& r, float timeTable)
         landingX = engine::Random::Range(screenMiddle.x + 200.0f, screenWidth - 150.0f);
     const float landingY = static_cast<float>(engine::Random::Range(650, 750));
     r.finalDestination = { landingX, landingY };
-    r.start = { screenMiddle.x, 900 };
+    r.start = coinSpawner ? Where(coinSpawner) : engine::Vector2 { screenMiddle.x, 900 };
     r.middlePoint = { screenMiddle.x + (landingX - screenMiddle.x) * 0.5f, static_cast<float>(engine::Random::Range(1500, 1700)) };
     r.time = engine::Random::Range(0.4f, 0.6f);
     r.timeMultiplier = 1.0f / r.time;

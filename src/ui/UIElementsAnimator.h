@@ -31,6 +31,7 @@ public:
     engine::GameObject* mainCoinTrans = nullptr;      // the Koins counter icon
     engine::GameObject* jewelsCounterTrans = nullptr; // the Jewels counter icon
     engine::GameObject* foodTrans = nullptr;          // the meal picture
+    engine::GameObject* coinSpawner = nullptr;        // where coins and Jewels burst from; (middle, 900) without one
     engine::GameObject* mainCanvas = nullptr;         // the layer they fly on
     // Where damage numbers may show: over the meal, below its health bar and clear of
     // the buttons beside it.

@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "ui/ScreenFitting.h"
+#include "ui/UIElementsAnimator.h"
 
 namespace {
 
@@ -262,6 +263,71 @@ TEST_F(ScreenFitting, TheClosetFitsItsPartsOnlyOnScreensLessThanTwiceAsTallAsWid
         ASSERT_NE(closet, nullptr);
         ASSERT_TRUE(closet->Started());
         EXPECT_FLOAT_EQ(closet->panelsTrans->Rect().localScale.y, c.panelsScaleY);
+        scene.reset();
+    }
+}
+
+// The fitting's other three objects, on the design's screen, a tall one, a 3:4 one and
+// one a little wider than the design: the trained pet's light keeps its 1080 : 1024
+// on the tall screen, coins burst from lower down with the meal on the wide ones,
+// and the open menu's background comes in from the wide screens' edges, but never
+// narrower than the rows on it.
+TEST_F(ScreenFitting, TheCoinsTheTrainedPetsLightAndTheMenuBackFitTheScreen)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        float lightHeight; // the trained pet's light, 1080 wide on each
+        float coinsFromY;  // where coins burst from, in the flying layer
+        float backLeft, backWidth;
+    };
+    const Case cases[] = {
+        { "design", 1080, 1920, 1920, 900, 0, 1080 },
+        { "tall", 1080, 2400, 1024, 900, 0, 1080 },
+        { "wide-3x4", 1536, 2048, 1920, 900 - 0.03f * 1920, 150, 1140 },
+        { "a little wide", 1140, 1920, 1920, 900 - 0.03f * 1920, 30, 1080 },
+    };
+    // Whether the frame drew a rectangle or picture just where `object` lies.
+    auto drawn = [&](const engine::GameObject& object) {
+        const auto box = OnScreen(object);
+        for (const auto& c : scene->Draw())
+            if (std::abs(c.rect.x - box.x) < 1 && std::abs(c.rect.y - box.y) < 1 && std::abs(c.rect.w - box.w) < 1 && std::abs(c.rect.h - box.h) < 1)
+                return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartOn(c.width, c.height));
+
+        ui()->TrainedPet(true);
+        scene->Tick();
+        auto& light = Object("GameScene/Panels/TrainedPetPanel/TrainedPetBackground");
+        EXPECT_EQ(Fitting().trainedPetBackground, &light);
+        EXPECT_FLOAT_EQ(light.Rect().Size().x, 1080);
+        EXPECT_FLOAT_EQ(light.Rect().Size().y, c.lightHeight);
+        EXPECT_TRUE(drawn(*light.Find("Glow0"))) << "the light is not drawn as it lies";
+        Shot(std::string("trained-pet-light-") + c.name);
+        ui()->TrainedPet(false);
+        panels()->trainedPetPanel->SetActive(false);
+        scene->Tick();
+
+        EatMeal();
+        const auto& coins = UIElementsAnimator::Instance->coinRecords();
+        ASSERT_FALSE(coins.empty()) << "the meal dropped no coin";
+        for (const auto& coin : coins) {
+            EXPECT_NEAR(coin.start.x, 540, 0.5f);
+            EXPECT_NEAR(coin.start.y, c.coinsFromY, 0.5f);
+        }
+
+        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &Object("GameScene/HUD/BottomMenu/Tabs/Tab0")));
+        scene->Tick(2);
+        auto& back = Object("GameScene/HUD/BottomMenu/Body/BackBand/Back");
+        ASSERT_TRUE(back.ActiveInHierarchy());
+        const CanvasRect r = back.Rect().WorldRect();
+        EXPECT_NEAR(r.x, c.backLeft, 0.5f);
+        EXPECT_NEAR(r.width, c.backWidth, 0.5f);
+        EXPECT_TRUE(drawn(back)) << "the menu's background is not drawn as it lies";
+        Shot(std::string("menu-back-") + c.name);
         scene.reset();
     }
 }
