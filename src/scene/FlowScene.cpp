@@ -113,20 +113,21 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     stage.layers.gameObject().SetSiblingIndex(1); // over the backdrop, under the card
     auto& wishAnim = card.AddComponent<Animator>();
     wishAnim.updateUnscaled = true;
-    wishAnim.AddState("Open", PopIn("Open"));
+    auto opening = PopIn("Open");
+    auto& member = *stage.member.GetComponent<engine::Image>();
+    opening.AddEvent(0, "ShowMember", [&member] {
+        const auto squad = SaveManager::Instance ? static_cast<std::size_t>(SaveManager::Instance->State().currentSquad) : 2;
+        member.emoji = SquadFaces[squad < SquadFaces.size() ? squad : 2];
+    });
+    wishAnim.AddState("Open", std::move(opening));
     AnimationClip ascend("Ascend");
     ascend.duration = 1.4f;
     ascend.Scale(0, { 1, 1 }, 0.7f, { 1.15f, 1.15f }, engine::Ease::InOut);
     ascend.Rotate(0.4f, 0, 1.2f, 360, engine::Ease::InOut);
     // The member who makes the Wish stands out before a thickening veil; then the
     // pets, one of whom is about to be trained, come forward as the card fades away.
-    auto& member = *stage.member.GetComponent<engine::Image>();
     auto& layers = stage.layers;
-    ascend.AddEvent(0, "MoveBackground", [&member, &layers] {
-        const auto squad = SaveManager::Instance ? static_cast<std::size_t>(SaveManager::Instance->State().currentSquad) : 2;
-        member.emoji = SquadFaces[squad < SquadFaces.size() ? squad : 2];
-        layers.MoveBackground(2);
-    });
+    ascend.AddEvent(0, "MoveBackground", [&layers] { layers.MoveBackground(2); });
     WishStage::BlurRamp(ascend, stage.veil, 0, 0, 0.8f, AnimateBlur::FullSize);
     ascend.AddEvent(0.8f, "MoveBackground", [&layers] { layers.MoveBackground(0); });
     ascend.Fade(0.9f, 1, 1.3f, 0);

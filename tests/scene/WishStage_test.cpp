@@ -22,6 +22,7 @@ protected:
         record().mealNumb = 399;
         record().zoneNumber = record().farthesLocation = 8;
         record().lastStorrySeen = 20; // no stories in the way
+        record().currentSquad = 4;    // Ember, not the new player's Biscuit
         ASSERT_NO_FATAL_FAILURE(Restart());
         EatMeal();
         for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
@@ -77,7 +78,8 @@ TEST_F(WishStage, TheWishBringsTheMemberThenThePetsBeforeAThickeningVeil)
     auto& veil = *stage->Find("Background");
     auto& member = *stage->Find("Characters/Member");
     auto& pet = *stage->Find("Pets/Pet0");
-    EXPECT_EQ(member.GetComponent<engine::Image>()->emoji, SceneArt::SquadFaces[static_cast<std::size_t>(record().currentSquad)]);
+    ASSERT_EQ(record().currentSquad, 4);
+    EXPECT_EQ(member.GetComponent<engine::Image>()->emoji, SceneArt::SquadFaces[4]) << "the member at the table makes the Wish";
     scene->Tick();
     EXPECT_EQ(DrawnAlpha(veil), 0) << "the veil is clear before the Wish";
     ASSERT_TRUE(DrawnAt(member) && DrawnAt(pet)) << "the squad gathers around the Wish card";
