@@ -179,13 +179,8 @@ void BuildGoToLocationPanel(GameObject& overlay, PanelsScript& panels, const UIM
     panels.goToLocationLevelText = &Label(card, "Level", { 430, 100 }, { 800, 80 }, "", 52, Ink);
     // The game behind blurs as the card comes in, and a star lands on the place with
     // its chime.
-    auto& veilObject = Fill(*card.Parent(), "Veil");
-    veilObject.SetSiblingIndex(1); // over the backdrop, under the card
-    veilObject.AddComponent<CoverScreen>();
-    auto& veilImage = veilObject.AddComponent<engine::Image>(Color { 36, 18, 66, 140 }, 0);
-    veilImage.raycastTarget = false;
-    auto& veil = veilObject.AddComponent<AnimateBlur>();
-    veil.blurRenderer = &veilImage;
+    auto& veil = WishStage::Veil(*card.Parent(), "Veil", { 36, 18, 66, 140 });
+    veil.gameObject().SetSiblingIndex(1); // over the backdrop, under the card
     auto& star = Picture(card, "Star", { 590, 500 }, 120, "⭐").gameObject();
     star.SetActive(false);
     auto& anim = card.AddComponent<Animator>();

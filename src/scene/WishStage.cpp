@@ -31,17 +31,23 @@ Parts Build(GameObject& panel, const std::vector<std::string>& petImages)
     const std::size_t shown = std::min<std::size_t>(petImages.size(), 5);
     for (std::size_t i = 0; i < shown; ++i)
         Picture(pets, "Pet" + std::to_string(i), { 140.0f + 200.0f * static_cast<float>(i), 1660 }, 170, petImages[i]);
-    auto& background = Fill(stage, "Background");
-    background.AddComponent<CoverScreen>();
-    auto& veilImage = background.AddComponent<engine::Image>(Color { 36, 18, 66, 235 }, 0);
-    veilImage.raycastTarget = false;
-    auto& veil = background.AddComponent<AnimateBlur>();
-    veil.blurRenderer = &veilImage;
-    layers.background = &background;
+    auto& veil = Veil(stage, "Background", { 36, 18, 66, 235 });
+    layers.background = &veil.gameObject();
     layers.pets = &pets;
     layers.boost = &boost;
     layers.characters = &characters;
     return { layers, veil, member };
+}
+
+AnimateBlur& Veil(GameObject& parent, std::string name, Color color)
+{
+    auto& object = Fill(parent, std::move(name));
+    object.AddComponent<CoverScreen>();
+    auto& image = object.AddComponent<engine::Image>(color, 0);
+    image.raycastTarget = false;
+    auto& veil = object.AddComponent<AnimateBlur>();
+    veil.blurRenderer = &image;
+    return veil;
 }
 
 void BlurRamp(engine::AnimationClip& clip, AnimateBlur& veil, float t0, float from, float t1, float to)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Backend.h"
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct Parts {
 // Built under `panel`, after its backdrop and before its card; `petImages` are the
 // pictures of the first pets, who stand in a row above the member.
 Parts Build(engine::GameObject& panel, const std::vector<std::string>& petImages);
+
+// A veil over the whole screen in `color`, clear until its strength rises; touches
+// go through it.
+AnimateBlur& Veil(engine::GameObject& parent, std::string name, engine::Color color);
 
 // Keys the veil's strength from `from` at `t0` to `to` at `t1`, ten steps a second,
 // as events of `clip` (a clip moves objects, not a component's numbers).

@@ -287,14 +287,6 @@ TEST_F(ScreenFitting, TheCoinsTheTrainedPetsLightAndTheMenuBackFitTheScreen)
         { "wide-3x4", 1536, 2048, 1920, 900 - 0.03f * 1920, 150, 1140 },
         { "a little wide", 1140, 1920, 1920, 900 - 0.03f * 1920, 30, 1080 },
     };
-    // Whether the frame drew a rectangle or picture just where `object` lies.
-    auto drawn = [&](const engine::GameObject& object) {
-        const auto box = OnScreen(object);
-        for (const auto& c : scene->Draw())
-            if (std::abs(c.rect.x - box.x) < 1 && std::abs(c.rect.y - box.y) < 1 && std::abs(c.rect.w - box.w) < 1 && std::abs(c.rect.h - box.h) < 1)
-                return true;
-        return false;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(StartOn(c.width, c.height));
@@ -305,7 +297,7 @@ TEST_F(ScreenFitting, TheCoinsTheTrainedPetsLightAndTheMenuBackFitTheScreen)
         EXPECT_EQ(Fitting().trainedPetBackground, &light);
         EXPECT_FLOAT_EQ(light.Rect().Size().x, 1080);
         EXPECT_FLOAT_EQ(light.Rect().Size().y, c.lightHeight);
-        EXPECT_TRUE(drawn(*light.Find("Glow0"))) << "the light is not drawn as it lies";
+        EXPECT_TRUE(DrawnAt(*light.Find("Glow0"))) << "the light is not drawn as it lies";
         Shot(std::string("trained-pet-light-") + c.name);
         ui()->TrainedPet(false);
         panels()->trainedPetPanel->SetActive(false);
@@ -326,7 +318,7 @@ TEST_F(ScreenFitting, TheCoinsTheTrainedPetsLightAndTheMenuBackFitTheScreen)
         const CanvasRect r = back.Rect().WorldRect();
         EXPECT_NEAR(r.x, c.backLeft, 0.5f);
         EXPECT_NEAR(r.width, c.backWidth, 0.5f);
-        EXPECT_TRUE(drawn(back)) << "the menu's background is not drawn as it lies";
+        EXPECT_TRUE(DrawnAt(back)) << "the menu's background is not drawn as it lies";
         Shot(std::string("menu-back-") + c.name);
         scene.reset();
     }

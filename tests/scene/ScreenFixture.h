@@ -2,6 +2,7 @@
 
 #include "core/GameFixture.h"
 #include "core/TapOnScreen.h"
+#include "engine/Image.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,28 @@ protected:
                     ink.maxY = std::max(ink.maxY, y);
                 }
         return ink;
+    }
+
+    // Where the last frame drew `object`'s own rectangle or picture, in drawing order
+    // (matched by where it lies and, with `image`, by its colour or emoji).
+    std::optional<std::size_t> DrawnAt(const engine::GameObject& object, const engine::Image* image = nullptr)
+    {
+        const auto box = OnScreen(object);
+        const auto& list = scene->Draw();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const auto& c = list[i];
+            const auto& r = c.rect;
+            if (!(std::abs(r.x - box.x) < 1 && std::abs(r.y - box.y) < 1 && std::abs(r.w - box.w) < 1 && std::abs(r.h - box.h) < 1))
+                continue;
+            if (!image)
+                return i;
+            const bool same = image->emoji.empty()
+                ? c.kind == engine::DrawCommand::Kind::Rect && c.color.r == image->color.r && c.color.g == image->color.g && c.color.b == image->color.b
+                : c.kind == engine::DrawCommand::Kind::Emoji && c.text == image->emoji;
+            if (same)
+                return i;
+        }
+        return std::nullopt;
     }
 
     // What the texts among `parts` draw, as a player reads it: each stays within its

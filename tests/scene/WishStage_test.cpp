@@ -9,7 +9,6 @@
 
 namespace {
 
-using engine::DrawCommand;
 using engine::RecordingAudioDevice;
 
 class WishStage : public ScreenFixture {
@@ -38,25 +37,7 @@ protected:
         Seconds(0.5f); // the card has popped in
     }
 
-    // Where the frame drew an object's own picture or rectangle, in drawing order.
-    std::optional<std::size_t> DrawnAt(const engine::GameObject& object)
-    {
-        const auto box = OnScreen(object);
-        const auto* image = object.GetComponent<engine::Image>();
-        if (!image)
-            return std::nullopt;
-        const auto& list = scene->Draw();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            const auto& c = list[i];
-            const auto& r = c.rect;
-            const bool same = image->emoji.empty()
-                ? c.kind == DrawCommand::Kind::Rect && c.color.r == image->color.r && c.color.g == image->color.g && c.color.b == image->color.b
-                : c.kind == DrawCommand::Kind::Emoji && c.text == image->emoji;
-            if (same && std::abs(r.x - box.x) < 1 && std::abs(r.y - box.y) < 1 && std::abs(r.w - box.w) < 1 && std::abs(r.h - box.h) < 1)
-                return i;
-        }
-        return std::nullopt;
-    }
+    std::optional<std::size_t> DrawnAt(const engine::GameObject& object) { return ScreenFixture::DrawnAt(object, object.GetComponent<engine::Image>()); }
     // The drawn alpha of an object's rectangle, 0 when it is not drawn.
     int DrawnAlpha(const engine::GameObject& object)
     {
