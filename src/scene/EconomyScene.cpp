@@ -222,17 +222,21 @@ void BuildBottomMenu(const Parts& parts, PlayerScript& player, UIManager& ui, Pa
     auto& view = menu.AddComponent<BottomMenuView>();
     view.body = &body;
     view.panels = &panels;
-    // The menu's background, shown while a tab is open; it covers the table across
-    // the whole screen, beyond the design on a wide one, where the screen fitting
-    // keeps it in from the screen's edges.
+    // On a screen wider than the design the menu's background goes on beyond the
+    // design's sides, across the screen, where the screen fitting keeps it in from
+    // the screen's edges (a landscape screen, with the menu beside the table, hides it).
+    constexpr Color MenuBack { 255, 240, 220, 245 };
     auto& band = Fill(body, "BackBand");
     band.AddComponent<CoverScreen>();
-    auto& back = band.AddChild("Back");
-    back.Rect().anchorMin = { 0, 0 };
-    back.Rect().anchorMax = { 1, 0 };
-    back.Rect().anchoredPosition = { 0, TabHeight + (MenuTop - TabHeight) / 2 };
-    back.Rect().sizeDelta = { 0, MenuTop - TabHeight };
-    Panel(back, { 255, 240, 220, 245 }, 0);
+    auto& wide = band.AddChild("Wide");
+    wide.Rect().anchorMin = { 0, 0 };
+    wide.Rect().anchorMax = { 1, 0 };
+    wide.Rect().anchoredPosition = { 0, TabHeight + (MenuTop - TabHeight) / 2 };
+    wide.Rect().sizeDelta = { 0, MenuTop - TabHeight };
+    Panel(wide, MenuBack, 0);
+    // The menu's background, shown while a tab is open; it covers the table.
+    auto& back = Box(body, "Back", { 540, TabHeight + (MenuTop - TabHeight) / 2 }, { 1080, MenuTop - TabHeight });
+    Panel(back, MenuBack, 0);
     auto& upgrades = BuildUpgradeList(body, ui, panels);
     auto& squad = BuildSquadPanel(body, player, ui, panels);
     panels.bottomPanels = { &upgrades, &squad };

@@ -510,6 +510,7 @@ void BuildLandscapeLayout(GameObject& controllers, GameObject& root, GameObject&
         layout.besideAnimators.push_back(gift->GetComponent<Animator>());
     else
         engine::Debug::LogWarning("LandscapeLayout finds no flying gift");
+    layout.notBeside = found(hud, { "BottomMenu/Body/BackBand" });
     layout.panels = &panels;
     if (layout.menu)
         layout.menuView = layout.menu->GetComponent<BottomMenuView>();
@@ -641,7 +642,7 @@ void Build(const Options& options, GameObject& canvas, GameObject& root)
     fitting.foodMask = &meal;
     fitting.coinspawner = flying.coinSpawner;
     fitting.trainedPetBackground = overlay.Find("TrainedPetPanel/TrainedPetBackground");
-    if (auto* back = hud.Find("BottomMenu/Body/BackBand/Back"))
+    if (auto* back = hud.Find("BottomMenu/Body/BackBand/Wide"))
         fitting.panelBackgrounds.push_back(back);
     auto& safe = controllers.AddComponent<SafeScreenScript>();
     safe.mmTrans = &megaMealPlace;

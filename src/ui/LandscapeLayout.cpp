@@ -84,6 +84,8 @@ void LandscapeLayout::Fit()
             fit->enabled = true;
     const Geometry at = Measure(engine::Screen::canvasWidth(), engine::Screen::canvasHeight(), menuHeight, topBarBottom);
     m_beside = at.beside;
+    for (engine::GameObject* object : notBeside)
+        object->SetActive(!at.beside);
     if (at.beside)
         Apply(at);
     if (panels)

@@ -65,6 +65,7 @@ public:
     // Told by their bool "Beside" whether the menu stands beside the table, for the
     // moves that would cross it (the flying gift comes in from the other side).
     std::vector<engine::Animator*> besideAnimators;
+    std::vector<engine::GameObject*> notBeside; // shown only while the menu is not beside the table
     PanelsScript* panels = nullptr;
     BottomMenuView* menuView = nullptr; // shows the menu's body in the frame it opens
     float menuHeight = 640;

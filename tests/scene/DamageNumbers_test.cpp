@@ -247,7 +247,7 @@ TEST_F(DamageNumbers, CoinsOnTheTableStayBehindTheOpenMenu)
     ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
     scene->Tick();
     auto* close = panels()->exitBottomPanelsButton;
-    auto* back = scene->engine().Find("GameScene/HUD/BottomMenu/Body/BackBand/Back");
+    auto* back = scene->engine().Find("GameScene/HUD/BottomMenu/Body/Back");
     ASSERT_TRUE(close->ActiveInHierarchy());
     int overlaps = 0, covered = 0, drawnOver = 0;
     for (int meal = 0; meal < 6; ++meal) { // before meal 10, whose gift closes the menu

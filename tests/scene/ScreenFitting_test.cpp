@@ -277,15 +277,16 @@ TEST_F(ScreenFitting, TheCoinsTheTrainedPetsLightAndTheMenuBackFitTheScreen)
     struct Case {
         const char* name;
         int width, height;
-        float lightHeight; // the trained pet's light, 1080 wide on each
-        float coinsFromY;  // where coins burst from, in the flying layer
-        float backLeft, backWidth;
+        float lightHeight;         // the trained pet's light, 1080 wide on each
+        float coinsFromY;          // where coins burst from, in the flying layer
+        float backLeft, backWidth; // the menu's background beyond the design; none beside the table
     };
     const Case cases[] = {
         { "design", 1080, 1920, 1920, 900, 0, 1080 },
         { "tall", 1080, 2400, 1024, 900, 0, 1080 },
         { "wide-3x4", 1536, 2048, 1920, 900 - 0.03f * 1920, 150, 1140 },
         { "a little wide", 1140, 1920, 1920, 900 - 0.03f * 1920, 30, 1080 },
+        { "landscape", 1920, 1080, 1920, 900 - 0.03f * 1920, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,7 +314,13 @@ TEST_F(ScreenFitting, TheCoinsTheTrainedPetsLightAndTheMenuBackFitTheScreen)
 
         ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &Object("GameScene/HUD/BottomMenu/Tabs/Tab0")));
         scene->Tick(2);
-        auto& back = Object("GameScene/HUD/BottomMenu/Body/BackBand/Back");
+        auto& back = Object("GameScene/HUD/BottomMenu/Body/BackBand/Wide");
+        if (c.backWidth == 0) {
+            EXPECT_FALSE(back.ActiveInHierarchy()) << "the menu beside the table has its own background";
+            EXPECT_FALSE(DrawnAt(back));
+            scene.reset();
+            continue;
+        }
         ASSERT_TRUE(back.ActiveInHierarchy());
         const CanvasRect r = back.Rect().WorldRect();
         EXPECT_NEAR(r.x, c.backLeft, 0.5f);
