@@ -152,9 +152,13 @@ Ran Run(const std::vector<std::string>& argv)
 
 struct UserTimers::Worker {
     struct Request {
-        bool arm = false;
+        enum class Kind { Disarm,
+            Arm,
+            Run } kind
+            = Kind::Disarm;
         DateTime when;
         std::vector<std::string> command;
+        std::string output;
     };
 
     std::mutex lock;
@@ -164,6 +168,7 @@ struct UserTimers::Worker {
     bool stopping = false;
     std::vector<std::string> failures;
     std::vector<std::string> armed;
+    std::vector<std::string> notes;
     std::thread thread;
 
     Worker()
@@ -190,13 +195,14 @@ struct UserTimers::Worker {
             auto next = pending.extract(pending.begin());
             busy = true;
             guard.unlock();
-            auto failed = HandOver(next.key(), next.mapped());
+            const auto& request = next.mapped();
+            auto failed = request.kind == Request::Kind::Run ? RunOnce(request.command) : HandOver(next.key(), request);
             guard.lock();
             busy = false;
             if (!failed.empty())
-                failures.push_back(std::move(failed));
-            else if (next.mapped().arm)
-                armed.push_back(next.key() + " at " + DateText(next.mapped().when));
+                (request.kind == Request::Kind::Run ? notes : failures).push_back(std::move(failed));
+            else if (request.kind == Request::Kind::Arm)
+                armed.push_back(next.key() + " at " + DateText(request.when));
             changed.notify_all();
         }
     }
@@ -207,12 +213,18 @@ struct UserTimers::Worker {
         const auto stop = Run(DisarmLine(name));
         if (stop.status != 0 && stop.status != NotLoaded)
             return "systemctl --user stop " + name + ": " + Outcome(stop);
-        if (!request.arm)
+        if (request.kind != Request::Kind::Arm)
             return {};
-        const auto start = Run(ArmLine(name, request.when, request.command));
+        const auto start = Run(ArmLine(name, request.when, request.command, request.output));
         if (start.status != 0)
             return "systemd-run --user " + name + ": " + Outcome(start);
         return {};
+    }
+
+    static std::string RunOnce(const std::vector<std::string>& command)
+    {
+        const auto ran = Run(command);
+        return ran.status == 0 ? std::string() : command[0] + ": " + Outcome(ran);
     }
 
     static std::string Outcome(const Ran& ran)
@@ -253,22 +265,30 @@ std::string UserTimers::Missing()
     return {};
 }
 
-void UserTimers::Arm(const std::string& name, DateTime when, std::vector<std::string> command)
+void UserTimers::Arm(const std::string& name, DateTime when, std::vector<std::string> command, std::string output)
 {
-    if (!SafeName(name) || command.empty()) {
+    if (!SafeName(name) || command.empty() || (!output.empty() && !SafePath(output))) {
         std::lock_guard guard(m_worker->lock);
         m_worker->failures.push_back("a timer named \"" + FirstLine(name) + "\" with " + std::to_string(command.size())
             + " words is not handed over");
         return;
     }
-    m_worker->Ask(name, { true, when, std::move(command) });
+    m_worker->Ask(name, { Worker::Request::Kind::Arm, when, std::move(command), std::move(output) });
+}
+
+void UserTimers::RunNow(const std::string& name, std::vector<std::string> command)
+{
+    if (!SafeName(name) || command.empty())
+        return;
+    // Beside the timer's own wish, not in its place.
+    m_worker->Ask(name + ":now", { Worker::Request::Kind::Run, {}, std::move(command), {} });
 }
 
 void UserTimers::Disarm(const std::string& name)
 {
     if (!SafeName(name))
         return;
-    m_worker->Ask(name, {});
+    m_worker->Ask(name, { Worker::Request::Kind::Disarm, {}, {}, {} });
 }
 
 void UserTimers::Settle()
@@ -289,6 +309,23 @@ std::vector<std::string> UserTimers::TakeArmed()
     return std::exchange(m_worker->armed, {});
 }
 
+std::vector<std::string> UserTimers::TakeNotes()
+{
+    std::lock_guard guard(m_worker->lock);
+    return std::exchange(m_worker->notes, {});
+}
+
+bool UserTimers::SafePath(const std::string& path)
+{
+    if (path.size() < 2 || path.size() > 1000 || path.front() != '/' || path.back() == '/')
+        return false;
+    for (char c : path)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '.' || c == '_' || c == '-'))
+            return false;
+    const std::string steps = path + "/";
+    return steps.find("//") == std::string::npos && steps.find("/./") == std::string::npos && steps.find("/../") == std::string::npos;
+}
+
 bool UserTimers::SafeName(const std::string& name)
 {
     if (name.empty() || name.size() > 200 || name.front() == '-')
@@ -299,13 +336,17 @@ bool UserTimers::SafeName(const std::string& name)
     return true;
 }
 
-std::vector<std::string> UserTimers::ArmLine(const std::string& name, DateTime when, const std::vector<std::string>& command)
+std::vector<std::string> UserTimers::ArmLine(const std::string& name, DateTime when, const std::vector<std::string>& command,
+    const std::string& output)
 {
     std::string calendar = DateText(when);
     calendar[calendar.find('T')] = ' ';
     // To the second, rather than the manager's default minute; and gone once it has run.
     std::vector<std::string> line = { "systemd-run", "--user", "--quiet", "--collect", "--unit=" + name,
-        "--on-calendar=" + calendar, "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no", "--" };
+        "--on-calendar=" + calendar, "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no" };
+    if (!output.empty())
+        line.push_back("--property=StandardOutput=truncate:" + output);
+    line.push_back("--");
     for (const auto& word : command)
         line.push_back(Verbatim(word));
     return line;

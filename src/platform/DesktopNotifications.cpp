@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace {
@@ -53,6 +54,14 @@ bool Showable(const std::string& text)
     return true;
 }
 
+// The folder as one spelling: however the command line wrote it, the same timer and files.
+std::string Canonical(const std::string& folder)
+{
+    std::error_code ec;
+    std::string canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec).string();
+    return canonical.empty() ? folder : canonical;
+}
+
 // One run of the game says once that it cannot show them, however often the scene is built.
 bool saidMissing = false;
 
@@ -95,10 +104,7 @@ std::string DesktopNotifications::Missing()
 std::string DesktopNotifications::TimerName(const std::string& dataFolder, int id)
 {
     // Two data folders are two players, each with a reminder of its own.
-    std::error_code ec;
-    std::string folder = std::filesystem::weakly_canonical(std::filesystem::absolute(dataFolder, ec), ec).string();
-    if (folder.empty())
-        folder = dataFolder;
+    const std::string folder = Canonical(dataFolder);
     std::uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : folder)
         hash = (hash ^ c) * 1099511628211ull;
@@ -106,6 +112,31 @@ std::string DesktopNotifications::TimerName(const std::string& dataFolder, int i
     std::snprintf(name, sizeof name, "munch-squad-reminder-%016llx-%u", static_cast<unsigned long long>(hash),
         static_cast<unsigned>(id));
     return name;
+}
+
+std::string DesktopNotifications::ShownFile(const std::string& dataFolder, int id)
+{
+    return Canonical(dataFolder) + "/notification-" + std::to_string(static_cast<unsigned>(id)) + ".shown";
+}
+
+std::optional<std::uint32_t> DesktopNotifications::ShownNumber(const std::string& said)
+{
+    // busctl's answer to Notify: "u 17", the number the server gave the notification.
+    if (said.size() < 3 || said.size() > 13 || !said.starts_with("u "))
+        return std::nullopt;
+    const std::string digits = said.back() == '\n' ? said.substr(2, said.size() - 3) : said.substr(2);
+    if (digits.empty() || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const auto number = std::stoull(digits);
+    if (number == 0 || number > 0xffffffffull)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(number);
+}
+
+std::vector<std::string> DesktopNotifications::CloseCommand(std::uint32_t shown, const char* busAddress)
+{
+    return { "busctl", BusOption(busAddress), "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+        "org.freedesktop.Notifications", "CloseNotification", "u", std::to_string(shown) };
 }
 
 std::string DesktopNotifications::BusOption(const char* busAddress)
@@ -144,6 +175,8 @@ void DesktopNotifications::LogHandOvers()
 {
     for (const auto& armed : m_timers->TakeArmed())
         engine::Debug::Log("Notifications: the desktop shows it by the timer " + armed);
+    for (const auto& note : m_timers->TakeNotes())
+        engine::Debug::Log("Notifications: the shown reminder was not withdrawn: " + note);
     for (const auto& failure : m_timers->TakeFailures())
         engine::Debug::LogWarning("Notifications: the desktop's timer was not changed: " + failure);
 }
@@ -164,6 +197,31 @@ void DesktopNotifications::Cancel(int id)
         return;
     LogHandOvers();
     m_timers->Disarm(TimerName(m_folder, id));
+    WithdrawShown(id);
+}
+
+void DesktopNotifications::WithdrawShown(int id)
+{
+    // A reminder already shown is taken off the desktop too, as a phone takes it out of
+    // its list: the timer's command left the server's number for it beside the save.
+    const std::string path = ShownFile(m_folder, id);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return;
+    std::string said;
+    {
+        std::ifstream in(path, std::ios::binary);
+        char buffer[32] {};
+        in.read(buffer, sizeof buffer);
+        said.assign(buffer, static_cast<std::size_t>(in.gcount()));
+    }
+    std::filesystem::remove(path, ec);
+    const auto shown = ShownNumber(said);
+    if (!shown) {
+        engine::Debug::Log("Notifications: " + path + " does not hold the number of a shown notification; removed");
+        return;
+    }
+    m_timers->RunNow(TimerName(m_folder, id), CloseCommand(*shown, std::getenv("DBUS_SESSION_BUS_ADDRESS")));
 }
 
 void DesktopNotifications::SendNotification(const Notification& notification, const std::string& channelId, int id)
@@ -189,5 +247,9 @@ void DesktopNotifications::SendNotification(const Notification& notification, co
         m_timers->Disarm(TimerName(m_folder, id));
         return;
     }
-    m_timers->Arm(TimerName(m_folder, id), notification.fireTime, std::move(command));
+    // A folder the manager might read otherwise than it is written keeps no number, and
+    // its reminder, once shown, stays until the player dismisses it.
+    const std::string shown = ShownFile(m_folder, id);
+    m_timers->Arm(TimerName(m_folder, id), notification.fireTime, std::move(command),
+        engine::UserTimers::SafePath(shown) ? shown : std::string());
 }

@@ -3,7 +3,9 @@
 #include "engine/UserTimers.h"
 #include "platform/FileNotifications.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,9 @@
 // notifications.json as FileNotifications keeps it, and also handed to the user's
 // service manager as a timer that, at its fire time, sends it to the desktop's
 // notification server (org.freedesktop.Notifications on the session bus), however
-// long the game has been closed by then. Cancelling removes the timer too. A session
-// with no bus or no service manager keeps the file only, and the log says so once.
+// long the game has been closed by then. Cancelling removes the timer too, and takes a
+// reminder already shown off the desktop. A session with no bus or no service manager
+// keeps the file only, and the log says so once.
 class DesktopNotifications : public NotificationService {
 public:
     explicit DesktopNotifications(std::string dataFolder, FileSystem& fileSystem = FileSystem::Posix());
@@ -32,6 +35,12 @@ public:
     static std::string Missing();
     // The timer that stands for notification `id` of the game kept in `dataFolder`.
     static std::string TimerName(const std::string& dataFolder, int id);
+    // Where the timer's command leaves the number the server gave the shown notification.
+    static std::string ShownFile(const std::string& dataFolder, int id);
+    // That number, from what the file holds ("u 17"); none when it holds anything else.
+    static std::optional<std::uint32_t> ShownNumber(const std::string& said);
+    // What takes a shown notification off the desktop.
+    static std::vector<std::string> CloseCommand(std::uint32_t shown, const char* busAddress);
     // What the timer runs: one call of the notification server's Notify on the session
     // bus at `busAddress` (the game's DBUS_SESSION_BUS_ADDRESS, or null), as an argument
     // vector; empty when the texts are not fit to show.
@@ -47,6 +56,7 @@ public:
 private:
     // What the timers' thread did since the last look, in the log.
     void LogHandOvers();
+    void WithdrawShown(int id);
 
     FileNotifications m_file;
     std::string m_folder;

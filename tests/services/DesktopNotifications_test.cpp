@@ -55,7 +55,7 @@ private:
 // A session as the desktop's, with a recording service manager: a session bus named, the
 // manager's socket where systemd --user keeps it, and systemd-run and systemctl on PATH
 // that write each command line they get (one word a line, "--end" after it) and exit
-// with the status a test asks for.
+// with the status a test asks for; busctl too, for what the game runs itself.
 class Session {
 public:
     Session()
@@ -74,7 +74,7 @@ public:
         const std::string socketPath = (m_folder / "run/systemd/private").string();
         socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
         EXPECT_EQ(::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        for (const char* program : { "systemd-run", "systemctl" }) {
+        for (const char* program : { "systemd-run", "systemctl", "busctl" }) {
             const fs::path script = m_folder / "bin" / program;
             std::ofstream(script) << "#!/bin/sh\n{ echo \"$(basename \"$0\")\"; for w in \"$@\"; do echo \"$w\"; done; echo --end; } >> "
                                   << (m_folder / "commands.txt") << "\n"
@@ -162,7 +162,8 @@ TEST(DesktopReminder, ItIsHandedToTheServiceManagerAndTheNextStartRemovesIt)
         std::string calendar = engine::DateText({ engine::Clock::Now().ticks + 4 * Hour, engine::DateTime::Kind::Local });
         calendar[10] = ' ';
         const std::vector<std::string> expected = { "systemd-run", "--user", "--quiet", "--collect", "--unit=" + name,
-            "--on-calendar=" + calendar, "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no", "--",
+            "--on-calendar=" + calendar, "--timer-property=AccuracySec=1s", "--timer-property=RemainAfterElapse=no",
+            "--property=StandardOutput=truncate:" + DesktopNotifications::ShownFile(session.Game(), 1), "--",
             "busctl", "--address=unix:path=" + session.Bus(), "call", "--", "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
             "org.freedesktop.Notifications", "Notify", "susssasa{sv}i", "Munch Squad", "0", "munch-squad", "My bag is FULL!",
             "Collect your coins NOW to keep receiving them.", "0", "1", "desktop-entry", "s", "munch-squad", "-1" };
@@ -181,6 +182,61 @@ TEST(DesktopReminder, ItIsHandedToTheServiceManagerAndTheNextStartRemovesIt)
     EXPECT_EQ(desktop->CheckStatus(LocalNotificationsScript::ReminderId), NotificationService::Status::Unknown);
 }
 
+// A reminder the desktop has shown is taken off it by the next start, by the number the
+// server gave it (kept by the timer's command); a file that holds anything else is
+// removed and nothing is closed.
+TEST(DesktopReminder, TheNextStartWithdrawsAShownReminder)
+{
+    Session session;
+    engine::Debug::SetEcho(false);
+    engine::Clock::Fix(engine::Clock::SystemNow());
+    const std::pair<std::string, std::optional<std::string>> table[] = { { "u 17\n", "17" }, { "u 4294967295", "4294967295" },
+        { "u 0\n", std::nullopt }, { "u 4294967296\n", std::nullopt }, { "u -1\n", std::nullopt }, { "u 7; rm -rf ~\n", std::nullopt },
+        { "s 7\n", std::nullopt }, { "u 7 8\n", std::nullopt }, { "", std::nullopt }, { "u \n", std::nullopt } };
+    for (const auto& [said, closed] : table) {
+        {
+            DesktopNotifications desktop(session.Game());
+            desktop.SendNotification(Reminder("title", "text"), "1", 1);
+        }
+        const std::string shown = DesktopNotifications::ShownFile(session.Game(), 1);
+        std::ofstream(shown, std::ios::binary) << said;
+        const auto before = session.CommandsOf("busctl").size();
+        engine::TestScene next;
+        auto service = std::make_unique<DesktopNotifications>(session.Game());
+        auto* desktop = service.get();
+        next.AddRoot("Notifications").AddComponent<LocalNotificationsScript>(std::move(service));
+        next.Tick();
+        desktop->Settle();
+        const auto closes = session.CommandsOf("busctl");
+        EXPECT_FALSE(fs::exists(shown)) << said;
+        if (!closed) {
+            EXPECT_EQ(closes.size(), before) << said;
+            continue;
+        }
+        ASSERT_EQ(closes.size(), before + 1) << said;
+        const std::vector<std::string> expected = { "busctl", "--address=unix:path=" + session.Bus(), "call", "--",
+            "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "CloseNotification",
+            "u", *closed };
+        EXPECT_EQ(closes.back(), expected);
+    }
+}
+
+// A data folder the manager could read otherwise than it is written keeps no number: its
+// reminder is still handed over.
+TEST(DesktopReminder, OnlyAPlainPathTakesTheShownNumber)
+{
+    for (const char* path : { "/home/a/.local/share/munch-squad/notification-1.shown", "/tmp/x_y-z/n.shown" })
+        EXPECT_TRUE(engine::UserTimers::SafePath(path)) << path;
+    for (const char* path : { "", "/", "relative/n", "/a b/n", "/a/../n", "/a/./n", "/a//n", "/a/", "/a%h/n", "/a$HOME/n", "/a:b/n", "/a\nb" })
+        EXPECT_FALSE(engine::UserTimers::SafePath(path)) << path;
+    const auto line = engine::UserTimers::ArmLine("n", engine::Clock::SystemNow(), { "busctl" }, "/a/n.shown");
+    EXPECT_NE(std::find(line.begin(), line.end(), "--property=StandardOutput=truncate:/a/n.shown"), line.end());
+    EXPECT_EQ(std::count_if(line.begin(), line.end(), [](const auto& w) { return w.starts_with("--property="); }),
+        1);
+    const auto plain = engine::UserTimers::ArmLine("n", engine::Clock::SystemNow(), { "busctl" });
+    EXPECT_EQ(std::count_if(plain.begin(), plain.end(), [](const auto& w) { return w.starts_with("--property="); }), 0);
+}
+
 // Pausing twice schedules one reminder, the later one; quitting waits for the hand-off.
 TEST(DesktopReminder, ALaterReminderTakesTheTimersPlaceAndQuittingHandsItOver)
 {
@@ -195,7 +251,8 @@ TEST(DesktopReminder, ALaterReminderTakesTheTimersPlaceAndQuittingHandsItOver)
     const auto runs = session.CommandsOf("systemd-run");
     ASSERT_FALSE(runs.empty());
     EXPECT_LE(runs.size(), 2u);
-    EXPECT_EQ(runs.back()[21], "second");
+    // The title, the fourth word of the call after the manager's "--".
+    EXPECT_EQ(std::find(runs.back().begin(), runs.back().end(), "--")[13], "second");
     // Every timer started was first stopped, the same one.
     const auto lines = session.Commands();
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -10,10 +10,12 @@ UserTimers::~UserTimers() = default;
 
 std::string UserTimers::Missing() { return "a browser page has no scheduler that runs after it is closed"; }
 
-void UserTimers::Arm(const std::string&, DateTime, std::vector<std::string>) { }
+void UserTimers::Arm(const std::string&, DateTime, std::vector<std::string>, std::string) { }
+void UserTimers::RunNow(const std::string&, std::vector<std::string>) { }
 void UserTimers::Disarm(const std::string&) { }
 void UserTimers::Settle() { }
 std::vector<std::string> UserTimers::TakeFailures() { return {}; }
 std::vector<std::string> UserTimers::TakeArmed() { return {}; }
+std::vector<std::string> UserTimers::TakeNotes() { return {}; }
 
 } // namespace engine

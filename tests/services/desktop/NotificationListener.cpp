@@ -1,7 +1,7 @@
 // A stand-in for the desktop's notification server, for tests: it owns
 // org.freedesktop.Notifications on the session bus (DBUS_SESSION_BUS_ADDRESS), answers
-// Notify as a server does, and writes each notification that arrives as one JSON line
-// to the file it is given. "ready" on standard output once the name is its own.
+// Notify and CloseNotification as a server does, and writes each call that arrives as
+// one JSON line ("method" names it) to the file it is given. "ready" on standard output once the name is its own.
 //
 //     notification_listener RECEIVED.jsonl [SECONDS]
 //
@@ -148,6 +148,7 @@ int main(int argc, char** argv)
             if (dbus_message_is_method_call(message, Interface, "Notify")) {
                 nlohmann::json line;
                 if (ReadNotify(message, line)) {
+                    line["method"] = "Notify";
                     line["at"] = static_cast<long long>(std::time(nullptr));
                     const char* sender = dbus_message_get_sender(message);
                     line["sender"] = sender ? sender : "";
@@ -158,6 +159,16 @@ int main(int argc, char** argv)
                     Reply(bus, reply);
                 } else {
                     Reply(bus, dbus_message_new_error(message, DBUS_ERROR_INVALID_ARGS, "Notify takes susssasa{sv}i"));
+                }
+            } else if (dbus_message_is_method_call(message, Interface, "CloseNotification")) {
+                dbus_uint32_t id = 0;
+                if (dbus_message_get_args(message, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID)) {
+                    const nlohmann::json line = { { "method", "CloseNotification" }, { "id", id },
+                        { "at", static_cast<long long>(std::time(nullptr)) } };
+                    std::ofstream(received, std::ios::app) << line.dump() << '\n';
+                    Reply(bus, dbus_message_new_method_return(message));
+                } else {
+                    Reply(bus, dbus_message_new_error(message, DBUS_ERROR_INVALID_ARGS, "CloseNotification takes u"));
                 }
             } else if (dbus_message_is_method_call(message, Interface, "GetServerInformation")) {
                 DBusMessage* reply = dbus_message_new_method_return(message);

@@ -6,8 +6,9 @@
 #   desktop_reminder_test.sh GAME LISTENER CASE
 #
 #   arrives       the game quits, and the reminder reaches the notification server at its
-#                 time, through a timer of the service manager; the next start cancels the
-#                 one it finds, so nothing arrives at that one's time
+#                 time, through a timer of the service manager; the next start takes it off
+#                 the desktop, and cancels a reminder not yet shown, so nothing arrives at
+#                 that one's time
 #   window        the same hand-off from the window, closed as the desktop closes it: the
 #                 timer is there after it quits, gone while the next one plays (its start
 #                 cancelled it) and there again, later, once that one has quit
@@ -89,7 +90,10 @@ fire_time() {
     ticks=$(tr -d ' \n' < "$tmp/game/notifications.json" | sed -n 's/.*"fireTime":\([0-9]*\).*/\1/p')
     [ -n "$ticks" ] && echo $(((ticks - 621355968000000000) / 10000000))
 }
-received() { [ -f "$tmp/received.jsonl" ] && wc -l < "$tmp/received.jsonl" || echo 0; }
+received() {
+    n=$(grep -c '"method":"Notify"' "$tmp/received.jsonl" 2>/dev/null)
+    echo "${n:-0}"
+}
 play() { # name, then the game's options
     name=$1
     shift
@@ -187,10 +191,15 @@ arrived=$(echo "$line" | sed -n 's/.*"at":\([0-9]*\).*/\1/p')
 [ "$arrived" -ge "$due" ] || fail "it arrived at $arrived, before its time $due"
 [ "$arrived" -le $((due + 5)) ] || fail "it arrived at $arrived, more than 5 s after its time $due"
 
-# 2. The next start finds the delivered reminder and cancels it; quitting schedules a new
-#    one, and the start after that cancels this one before its time.
+# 2. The next start finds the delivered reminder and cancels it, which takes it off the
+#    desktop (the server's number for it was kept beside the save); quitting schedules a
+#    new one, and the start after that cancels this one before its time.
+shown=$(ls "$tmp/game"/notification-1.shown 2>/dev/null) || fail "the server's number for the shown reminder was not kept"
+[ "$(cat "$shown")" = "u 1" ] || fail "the kept number is not the server's answer: $(cat "$shown")"
 play second --seconds 1 --desktop-notifications --start "$(at $((12 - 4 * 3600)))"
 second_due=$(fire_time)
+grep -qx '{"at":[0-9]*,"id":1,"method":"CloseNotification"}' "$tmp/received.jsonl" || fail "the shown reminder was not withdrawn"
+[ ! -e "$shown" ] || fail "the kept number is still there after it was used"
 play third --seconds 1 --desktop-notifications --start "$(at 0)"
 third_due=$(fire_time)
 [ "$third_due" -gt $((second_due + 3600)) ] || fail "the third run's reminder is not hours later than the second's"
@@ -198,6 +207,7 @@ now=$(date +%s)
 [ "$now" -lt "$second_due" ] || fail "the runs took too long to see the second reminder cancelled before its time"
 sleep $((second_due - now + 4))
 [ "$(received)" -eq 1 ] || fail "the cancelled reminder arrived: $(tail -n 1 "$tmp/received.jsonl")"
+[ "$(grep -c CloseNotification "$tmp/received.jsonl")" -eq 1 ] || fail "a reminder never shown was withdrawn"
 # What the manager holds is the third run's reminder, hours from now, and only that.
 systemctl --user list-timers --all --no-legend > "$tmp/timers.txt"
 [ "$(grep -c munch-squad-reminder- "$tmp/timers.txt")" -eq 1 ] || fail "not one timer left: $(cat "$tmp/timers.txt")"
