@@ -17,5 +17,7 @@ void UserTimers::Settle() { }
 std::vector<std::string> UserTimers::TakeFailures() { return {}; }
 std::vector<std::string> UserTimers::TakeArmed() { return {}; }
 std::vector<std::string> UserTimers::TakeNotes() { return {}; }
+// Nothing is handed to a scheduler here, so no path is one to hand over.
+bool UserTimers::SafePath(const std::string&) { return false; }
 
 } // namespace engine
