@@ -83,7 +83,6 @@ void LandscapeLayout::Fit()
         if (auto* fit = cover->GetComponent<CoverScreen>())
             fit->enabled = true;
     const Geometry at = Measure(engine::Screen::canvasWidth(), engine::Screen::canvasHeight(), menuHeight, topBarBottom);
-    m_beside = at.beside;
     for (engine::GameObject* object : notBeside)
         object->SetActive(!at.beside);
     if (at.beside)

@@ -40,7 +40,6 @@ public:
         engine::CanvasRect menu;     // the menu, as it shows
         float menuScale = 1;         // how much larger than the design it shows
         float menuWidth = 0;         // its width in its own units
-        engine::CanvasRect topBar;   // the counters' bar, across the screen
     };
     // `menuHeight` is the menu's height in its own units (its tabs included), and
     // `topBarBottom` how high the counters' bar starts in the design.
@@ -74,8 +73,6 @@ public:
     void Start() override;
     void Update() override;
 
-    bool Beside() const { return m_beside; }
-
 private:
     struct Kept {
         engine::GameObject* object;
@@ -90,5 +87,4 @@ private:
     std::vector<Kept> m_onTable;
     unsigned m_fittedFor = 0;
     bool m_started = false;
-    bool m_beside = false;
 };
