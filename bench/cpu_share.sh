@@ -24,7 +24,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/../tools/virtual-display.sh"
-virtual_display_start 95
+virtual_display_start
 
 # A player some minutes into the game (the first start and its lessons behind),
 # so the window opens on the game itself and the taps bite. The run ends about now,

@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 . "$(dirname "$0")/virtual-display.sh"
-virtual_display_start 90
+virtual_display_start
 SDL_AUDIODRIVER=dummy "$game" --data "$data" --record "$out" --seed 11 --start 2026-01-05T10:00:00 </dev/null &
 game_pid=$!
 window=""

@@ -1,15 +1,29 @@
 # Sourced by the scripts that play the window under a virtual display (Xvfb):
-#   virtual_display_start FIRST  starts one on the first free display number from FIRST,
-#                                waits for it and exports DISPLAY; its pid is in $xvfb
-#   virtual_display_stop         stops it (for the caller's EXIT trap)
+#   virtual_display_start   starts one on a free display number, waits until it takes
+#                           connections and exports DISPLAY; its pid is in $xvfb
+#   virtual_display_stop    stops it (for the caller's EXIT trap)
+# Xvfb picks the number itself and writes it to its standard output (-displayfd), so
+# two scripts starting at the same moment never share one display: looking for a free
+# number first and then taking it let a second display fail to start, and its script
+# then played on the first one's, and lost it when that one stopped.
 # No descriptor but the standard three reaches Xvfb, so a lock the caller holds is not
 # held on by a display left running.
 virtual_display_start() {
-    local n="$1"
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
     xvfb=$!
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    local n=""
+    for _ in $(seq 100); do
+        n=$(head -n 1 "$number_file")
+        [ -n "$n" ] && [ -e "/tmp/.X11-unix/X$n" ] && break
+        sleep 0.1
+    done
+    rm -f "$number_file"
+    if [ -z "$n" ]; then
+        echo "virtual-display.sh: Xvfb did not start" >&2
+        return 1
+    fi
     export DISPLAY=":$n"
 }
 
