@@ -354,7 +354,12 @@ void Engine::RunFrame(Backend& backend, float dt)
     const auto steps = FramePacer::StepsFor(dt);
     for (int i = 0; i < steps.count && !m_quit; ++i)
         Tick(steps.step);
-    backend.Present(DrawList());
+    // The page's canvas keeps its picture: a frame that looks as the one before is
+    // not drawn again (a canvas that changed size was cleared, and is).
+    m_pageSeconds += dt;
+    const auto& commands = DrawList();
+    if (m_pacer.ShouldDraw(FramePacer::LookOf(commands), backend.TakeRedraw(), m_pageSeconds))
+        backend.Present(commands);
 }
 
 void Engine::RunHeadless(Backend* backend, int frames)

@@ -60,7 +60,8 @@ public:
     std::int64_t FramesDrawn() const { return m_pacer.FramesDrawn(); }
     // One frame for a page, whose frames the browser calls (requestAnimationFrame)
     // instead of a loop that blocks: events, `dt` seconds of frames in the window's
-    // steps, Present. The browser paces the frames and stops them while the page is hidden.
+    // steps, and Present when the look changed or the backend lost its picture. The
+    // browser paces the frames and stops them while the page is hidden.
     void RunFrame(Backend& backend, float dt);
     // `frames` frames of 1/60 s; the backend (if any) gives events and is shown each frame.
     void RunHeadless(Backend* backend, int frames);
@@ -103,6 +104,7 @@ private:
     int m_nextLateStepId = 1;
     bool m_quit = false;
     FramePacer m_pacer;
+    double m_pageSeconds = 0; // RunFrame's time so far
     std::function<bool()> m_calmWhen;
 };
 

@@ -46,7 +46,15 @@ void WebBackend::FollowCanvas()
         return;
     m_width = w;
     m_height = h;
+    m_redraw = true;
     Screen::SetSize(w, h);
+}
+
+bool WebBackend::TakeRedraw()
+{
+    const bool redraw = m_redraw;
+    m_redraw = false;
+    return redraw;
 }
 
 void WebBackend::PollEvents(std::vector<InputEvent>& out)

@@ -24,6 +24,8 @@ public:
 
     void PollEvents(std::vector<InputEvent>& out) override;
     void Present(std::span<const DrawCommand> commands) override;
+    // A canvas that changed size lost its picture.
+    bool TakeRedraw() override;
     // A page makes no files of its own: the browser takes screenshots.
     bool SaveScreenshot(std::span<const DrawCommand> commands, const std::string& path, std::string& error) override;
 
@@ -41,6 +43,7 @@ private:
     WebPainter m_painter;
     std::vector<InputEvent> m_events;
     int m_width = 0, m_height = 0;
+    bool m_redraw = true;
 };
 
 } // namespace engine
