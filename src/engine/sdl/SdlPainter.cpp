@@ -397,12 +397,26 @@ void SdlPainter::MakeShapeLayers(int x, int y, int width, int height, Color colo
     std::vector<std::uint8_t> fills(static_cast<std::size_t>(width) * height, 0);
     std::uint8_t most = 0;
     for (std::size_t t = 0; t + 2 < m_indices.size(); t += 3) {
-        SDL_FillRect(scratch, nullptr, 0);
+        // Only the triangle's own box is cleared and read: a fill stays between its corners.
+        int x0 = width, y0 = height, x1 = 0, y1 = 0;
+        for (std::size_t k = t; k < t + 3; ++k) {
+            const SDL_FPoint& p = m_shapeVertices[static_cast<std::size_t>(m_indices[k])].position;
+            x0 = std::min(x0, static_cast<int>(p.x));
+            y0 = std::min(y0, static_cast<int>(p.y));
+            x1 = std::max(x1, static_cast<int>(p.x));
+            y1 = std::max(y1, static_cast<int>(p.y));
+        }
+        x0 = std::max(0, x0 - 1);
+        y0 = std::max(0, y0 - 1);
+        x1 = std::min(width - 1, x1 + 1);
+        y1 = std::min(height - 1, y1 + 1);
+        const SDL_Rect box { x0, y0, x1 - x0 + 1, y1 - y0 + 1 };
+        SDL_FillRect(scratch, &box, 0);
         SDL_RenderGeometry(fill, nullptr, m_shapeVertices.data(), static_cast<int>(m_shapeVertices.size()), &m_indices[t], 3);
         SDL_RenderFlush(fill);
-        for (int row = 0; row < height; ++row) {
+        for (int row = y0; row <= y1; ++row) {
             const auto* p = reinterpret_cast<const Uint32*>(static_cast<const std::uint8_t*>(scratch->pixels) + row * scratch->pitch);
-            for (int col = 0; col < width; ++col) {
+            for (int col = x0; col <= x1; ++col) {
                 std::uint8_t& n = fills[static_cast<std::size_t>(row) * width + col];
                 if (p[col] == pixel && n < 255)
                     most = std::max(most, ++n);
