@@ -8,9 +8,13 @@
 // going away gets no more turns of its event loop, and a full FS.syncfs needs
 // several: so each copy first writes every file of the folder straight into
 // IDBFS's own store in one transaction, sent and committed before the call
-// returns; the syncfs that follows only removes what the folder no longer has.
+// returns; the syncfs that follows once the store has taken it only removes what
+// the folder no longer has. It waits for that: IDBFS hears nothing of a
+// transaction the browser aborts (a full storage) and would wait for it forever,
+// and after a refused copy the next one writes every file again anyway.
 Module.msStorage = (function () {
   const Folder = '/save';
+  let copying = 0;
   let syncing = false;
   let again = false;
   let lastOk = true;
@@ -24,9 +28,9 @@ Module.msStorage = (function () {
     if (ok !== lastOk || !ok) Module._ms_web_persisted(ok ? 1 : 0, ok ? 0 : reasonOf(error));
     lastOk = ok;
   }
-  // Every file of the folder into IndexedDB, in IDBFS's own layout; false when the
-  // store is not open (the folder then lives in memory only).
-  function writeNow() {
+  // Every file of the folder into IndexedDB, in IDBFS's own layout, then `taken`
+  // once the store has them; false when the store is not open.
+  function writeNow(taken) {
     const db = IDBFS.dbs[Folder];
     if (!db) return false;
     let transaction;
@@ -40,11 +44,21 @@ Module.msStorage = (function () {
         store.put({ timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) }, path);
       }
     } catch (error) {
+      // All or nothing: the puts already made are not committed.
+      if (transaction) try { transaction.abort(); } catch (e) { /* already ended */ }
       report(false, error);
       return true;
     }
-    transaction.oncomplete = function () { report(true); };
-    transaction.onabort = function () { report(false, transaction.error); };
+    ++copying;
+    transaction.oncomplete = function () {
+      --copying;
+      report(true);
+      taken();
+    };
+    transaction.onabort = function () {
+      --copying;
+      report(false, transaction.error);
+    };
     if (transaction.commit) transaction.commit();
     return true;
   }
@@ -66,10 +80,9 @@ Module.msStorage = (function () {
   return {
     folder: Folder,
     flush() {
-      writeNow();
-      sync();
+      if (!writeNow(sync)) sync();
     },
-    busy() { return syncing || again; },
+    busy() { return copying > 0 || syncing || again; },
     mount() {
       FS.mkdir(Folder);
       try {
