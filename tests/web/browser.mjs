@@ -3,8 +3,10 @@
 // a control's place on the canvas, as the page reports it.
 import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
-import { existsSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from '../../web/serve.mjs';
@@ -30,14 +32,69 @@ export async function startSite() {
   return { server, url: `http://127.0.0.1:${server.address().port}/` };
 }
 
+// The machine's closed network refuses Chromium's own connections; these keep it from trying.
+const Quiet = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+  '--disable-quic', '--disable-default-apps'];
+
 export async function launch() {
-  // The machine's closed network refuses Chromium's own connections; these keep it from trying.
   // Playwright passes --no-sandbox itself.
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
-      '--disable-quic', '--disable-default-apps'],
-  });
+  return chromium.launch({ executablePath: chromiumPath(), args: Quiet });
+}
+
+// A browser whose tabs hide as a player's do. Playwright keeps every page it opens
+// focused and visible, except the pages of the profile of a browser it attaches to
+// with `noDefaults`: so this Chromium is started here, on a profile of its own, and
+// a page of `context` is hidden for real by bringing another tab to the front
+// (`hide`, `show`). The window is the desktop tests' 540 x 960.
+export async function launchWithTabs() {
+  const profile = mkdtempSync(join(tmpdir(), 'munch-tabs-'));
+  const child = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+    '--window-size=540,960', ...Quiet, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const closed = once(child, 'exit');
+  try {
+    const endpoint = await new Promise((found, failed) => {
+      let said = '';
+      const timer = setTimeout(() => failed(new Error(`chromium did not open its debugging port: ${said}`)), 30000);
+      child.stderr.on('data', (bytes) => {
+        said += bytes;
+        const address = said.match(/DevTools listening on (ws:\/\/\S+)/);
+        if (address) {
+          clearTimeout(timer);
+          found(address[1]);
+        }
+      });
+      closed.then(([code]) => failed(new Error(`chromium ended (${code}): ${said}`)));
+    });
+    const browser = await chromium.connectOverCDP(endpoint, { noDefaults: true });
+    const context = browser.contexts()[0];
+    let other = null;
+    return {
+      browser,
+      context,
+      // Another tab comes to the front: `page` is in the background, as a player leaves it.
+      async hide(page) {
+        other ??= await context.newPage();
+        await other.bringToFront();
+        // A hidden page draws no frames: ask it on a timer.
+        await page.waitForFunction(() => document.visibilityState === 'hidden', null, { polling: 100 });
+      },
+      async show(page) {
+        await page.bringToFront();
+        await page.waitForFunction(() => document.visibilityState === 'visible');
+      },
+      async close() {
+        await browser.close();
+        child.kill();
+        await closed;
+        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      },
+    };
+  } catch (error) {
+    child.kill();
+    await closed;
+    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    throw error;
+  }
 }
 
 // The site and a browser for every test of the file that calls this, started once
@@ -56,11 +113,13 @@ export function withBrowser() {
 }
 
 // A page that records what the console says at error level and any uncaught error.
-export async function openGame(context, url) {
+// `before(page)` runs before the page loads (to set up the browser under it).
+export async function openGame(context, url, { before } = {}) {
   const page = await context.newPage();
   page.errors = [];
   page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
   page.on('pageerror', (error) => page.errors.push(String(error)));
+  if (before) await before(page);
   await page.goto(url);
   await page.waitForFunction(() => window.munchSquad && window.munchSquad.firstFrameAt !== null, null, { timeout: 30000 });
   return page;
