@@ -2,7 +2,7 @@
 // is hidden, as the desktop keeps it on disk.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { bringUp, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
+import { bringUp, launchWithTabs, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
 
 const shared = withBrowser();
 
@@ -35,23 +35,25 @@ test('a reload keeps the progress, read back from IndexedDB', async () => {
 });
 
 test('a hidden page has saved before it was hidden: the game is gone at once after, and comes back as it was', async () => {
-  const context = await shared.browser.newContext({ viewport: { width: 540, height: 960 } });
-  const page = await openGame(context, shared.site.url);
-  const played = await playerWithUnsavedLevel(page);
-  // The browser hides the page (another tab, the phone's home screen) ...
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForFunction(() => !Module.msStorage.busy());
-  // ... and then ends it with no further word: no pagehide, no frame.
-  const session = await context.newCDPSession(page);
-  const crashed = new Promise((done) => page.once('crash', done));
-  session.send('Page.crash').catch(() => { /* the session goes with the page */ });
-  await crashed;
-  const again = await openGame(context, shared.site.url);
-  await again.waitForFunction(() => window.munchSquad.state()?.playing);
-  assert.deepEqual(kept(await state(again)), kept(played));
-  assert.deepEqual(again.errors, []);
-  await context.close();
+  const tabs = await launchWithTabs();
+  try {
+    const page = await openGame(tabs.context, shared.site.url);
+    const played = await playerWithUnsavedLevel(page);
+    // The player goes to another tab: the browser hides the page ...
+    await tabs.hide(page);
+    await page.waitForFunction(() => !Module.msStorage.busy(), null, { polling: 100 });
+    // ... freezes it, as a phone's browser does with a tab in the background, and
+    // then ends it with no further word: no pagehide, no frame.
+    const session = await tabs.context.newCDPSession(page);
+    await session.send('Page.setWebLifecycleState', { state: 'frozen' });
+    const crashed = new Promise((done) => page.once('crash', done));
+    session.send('Page.crash').catch(() => { /* the session goes with the page */ });
+    await crashed;
+    const again = await openGame(tabs.context, shared.site.url);
+    await again.waitForFunction(() => window.munchSquad.state()?.playing);
+    assert.deepEqual(kept(await state(again)), kept(played));
+    assert.deepEqual(again.errors, []);
+  } finally {
+    await tabs.close();
+  }
 });
