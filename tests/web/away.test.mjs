@@ -11,15 +11,15 @@ const shared = withBrowser(); // only for the site: these tests start their own 
 const Hour = 3600;
 const Panel = 'OfflineEarningsPanel/Card/';
 const text = (page, path) => page.evaluate((p) => window.munchSquad.text(p), path);
-const koinsHeld = (s) => value(s.koins) + value(s.koinsOnTheirWay);
 
 // A player whose first pet eats while nobody taps.
 async function playerWithAPet(page) {
   await startPlaying(page);
-  for (let tries = 0; tries < 5; ++tries) {
+  for (let tries = 0; tries < 10; ++tries) {
     await tapMeal(page, (s) => value(s.koins) >= 30, { limit: 800 });
+    // A lesson that comes up on the way may close the list: then it is opened again.
     await bringUp(page, 'Row1/UpgradeButton', 'Tabs/Tab0');
-    await tap(page, 'Row1/UpgradeButton');
+    await tap(page, 'Row1/UpgradeButton', { ifShown: true });
     const now = await state(page);
     if (now.petLevels[0] > 0 && value(now.bps) > 0) return now;
   }
@@ -48,16 +48,18 @@ async function welcomeBack(page) {
   };
 }
 
-// Taps COLLECT and waits for the Koins to land; how many came, apart from the meals
-// the pets ate meanwhile (at most their drop each).
+// Taps COLLECT and waits for the Koins offered to reach the counter; how many came,
+// apart from the meals the pets ate meanwhile (at most their drop each).
 async function collect(page, shown) {
   await tap(page, Panel + 'CollectButton');
-  await page.waitForFunction(() => {
-    const s = window.munchSquad.state();
-    return s.playing && s.koinsOnTheirWay.mantissa === 0;
-  }, null, { timeout: 20000 });
+  const offered = Number(shown.amount);
+  const landed = (s) => s.playing && value(s.koins) - value(shown.state.koins) >= offered - 0.5;
+  for (let waited = 0; !landed(await state(page)); waited += 10) {
+    if (waited > 1200) throw new Error(`the ${offered} Koins did not land: ${JSON.stringify(await state(page))}`);
+    await frames(page, 10);
+  }
   const after = await state(page);
-  return { credited: koinsHeld(after) - koinsHeld(shown.state), mealsMeanwhile: after.meal - shown.state.meal, after };
+  return { credited: value(after.koins) - value(shown.state.koins), mealsMeanwhile: after.meal - shown.state.meal, after };
 }
 
 // The panel offers what `seconds` (from `least` to `most`) pay, and COLLECT pays what it offers.
