@@ -49,7 +49,7 @@ export async function launch() {
 export async function launchWithTabs() {
   const profile = mkdtempSync(join(tmpdir(), 'munch-tabs-'));
   const child = spawn(chromiumPath(), ['--headless', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
-    '--window-size=540,960', ...Quiet, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
+    '--window-size=540,960', '--disable-crash-reporter', ...Quiet, 'about:blank'], { stdio: ['ignore', 'ignore', 'pipe'] });
   const closed = once(child, 'exit');
   try {
     const endpoint = await new Promise((found, failed) => {
@@ -84,16 +84,23 @@ export async function launchWithTabs() {
       },
       async close() {
         await browser.close();
-        child.kill();
-        await closed;
-        rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        await end();
       },
     };
   } catch (error) {
+    await end();
+    throw error;
+  }
+  async function end() {
     child.kill();
     await closed;
-    rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
-    throw error;
+    // Chromium's helpers may still be writing there a moment after it ended: a
+    // folder left in the temporary files is no fault of the game's.
+    try {
+      rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (error) {
+      console.log(`# left ${profile}: ${error.message}`);
+    }
   }
 }
 
