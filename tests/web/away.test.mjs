@@ -4,6 +4,7 @@
 // clock on, as a laptop's lid closed for a while would: the game is not told.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { join } from 'node:path';
 import { bringUp, frames, launchWithTabs, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
 
 const shared = withBrowser(); // only for the site: these tests start their own browser
@@ -53,12 +54,17 @@ async function welcomeBack(page) {
 async function collect(page, shown) {
   await tap(page, Panel + 'CollectButton');
   const offered = Number(shown.amount);
-  const landed = (s) => s.playing && value(s.koins) - value(shown.state.koins) >= offered - 0.5;
+  const landed = (s) => value(s.koins) - value(shown.state.koins) >= offered - 0.5;
   for (let waited = 0; !landed(await state(page)); waited += 10) {
-    if (waited > 1200) throw new Error(`the ${offered} Koins did not land: ${JSON.stringify(await state(page))}`);
+    if (waited > 1200) {
+      if (process.env.MS_WEB_SHOTS) await page.screenshot({ path: join(process.env.MS_WEB_SHOTS, `${Date.now()}.png`) });
+      throw new Error(`the ${offered} Koins did not land on ${value(shown.state.koins)} (COLLECT ${(await reachable(page, Panel + 'CollectButton')) ? 'still' : 'no longer'} there): ${JSON.stringify(await state(page))}`);
+    }
     await frames(page, 10);
   }
   const after = await state(page);
+  // And the game plays on (past the lesson that may come up once the panel closes).
+  await startPlaying(page);
   return { credited: value(after.koins) - value(shown.state.koins), mealsMeanwhile: after.meal - shown.state.meal, after };
 }
 
