@@ -13,12 +13,15 @@ const kept = (s) => ({ meal: s.meal, biteLevel: s.biteLevel, koins: s.koins, jew
 // moment the page goes away can keep it.
 async function playerWithUnsavedLevel(page) {
   await startPlaying(page);
-  await tapMeal(page, (s) => value(s.koins) >= value(s.nextBitePrice));
-  await bringUp(page, 'Row0/UpgradeButton', 'Tabs/Tab0');
-  await tap(page, 'Row0/UpgradeButton');
-  const bought = await state(page);
-  assert.ok(bought.biteLevel > 0);
-  return bought;
+  for (let tries = 0; tries < 10; ++tries) {
+    await tapMeal(page, (s) => value(s.koins) >= value(s.nextBitePrice));
+    // A lesson that comes up on the way may close the list: then it is opened again.
+    await bringUp(page, 'Row0/UpgradeButton', 'Tabs/Tab0');
+    await tap(page, 'Row0/UpgradeButton', { ifShown: true });
+    const bought = await state(page);
+    if (bought.biteLevel > 0) return bought;
+  }
+  throw new Error(`no bite level bought: ${JSON.stringify(await state(page))}`);
 }
 
 test('a reload keeps the progress, read back from IndexedDB', async () => {
