@@ -12,6 +12,7 @@ const shared = withBrowser(); // only for the site: these tests start their own 
 const Hour = 3600;
 const Panel = 'OfflineEarningsPanel/Card/';
 const text = (page, path) => page.evaluate((p) => window.munchSquad.text(p), path);
+const held = (s) => value(s.koins) + value(s.koinsOnTheirWay);
 
 // A player whose first pet eats while nobody taps.
 async function playerWithAPet(page) {
@@ -54,18 +55,20 @@ async function welcomeBack(page) {
 async function collect(page, shown) {
   await tap(page, Panel + 'CollectButton');
   const offered = Number(shown.amount);
-  const landed = (s) => value(s.koins) - value(shown.state.koins) >= offered - 0.5;
+  // Coins of a meal eaten just before may still be on their way when the panel opens.
+  const before = held(shown.state);
+  const landed = (s) => value(s.koins) - before >= offered - 0.5;
   for (let waited = 0; !landed(await state(page)); waited += 10) {
     if (waited > 1200) {
       if (process.env.MS_WEB_SHOTS) await page.screenshot({ path: join(process.env.MS_WEB_SHOTS, `${Date.now()}.png`) });
-      throw new Error(`the ${offered} Koins did not land on ${value(shown.state.koins)} (COLLECT ${(await reachable(page, Panel + 'CollectButton')) ? 'still' : 'no longer'} there): ${JSON.stringify(await state(page))}`);
+      throw new Error(`the ${offered} Koins did not land on ${before} (COLLECT ${(await reachable(page, Panel + 'CollectButton')) ? 'still' : 'no longer'} there): ${JSON.stringify(await state(page))}`);
     }
     await frames(page, 10);
   }
   const after = await state(page);
   // And the game plays on (past the lesson that may come up once the panel closes).
   await startPlaying(page);
-  return { credited: value(after.koins) - value(shown.state.koins), mealsMeanwhile: after.meal - shown.state.meal, after };
+  return { credited: held(after) - before, mealsMeanwhile: after.meal - shown.state.meal, after };
 }
 
 // The panel offers what `seconds` (from `least` to `most`) pay, and COLLECT pays what it offers.
