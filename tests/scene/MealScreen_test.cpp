@@ -29,6 +29,31 @@ int Differences(const engine::test::Picture& screen, const engine::test::Picture
     return count;
 }
 
+// One reading of the red over a pixel of a line inward from an edge: how strong it
+// is, 0 to 1, read from the green it takes away (the warning's red has none), so it
+// does not matter what lies beneath, and that green beneath it. A dark pixel (a
+// letter) says nothing, and keeps the reading before it.
+struct Reading {
+    float strength;
+    int underGreen;
+};
+// The readings from each edge inwards, starting at the edge.
+struct WarningLine {
+    const char* edge;
+    std::vector<Reading> readings;
+};
+
+// Screenshots during a Mega Meal on a `width` x `height` screen, with its warning and
+// without, read along a line inwards from each edge of the area it frames (the whole
+// screen, or on a landscape screen the table's side, from the screen's left edge to
+// the menu beside it): the middle of the sides, a quarter along the top and the
+// bottom, clear of the counters and the menu, each half-way across. `middle` is the
+// strength just above the middle of the area.
+struct WarningReadings {
+    std::vector<WarningLine> lines;
+    float middle = 0;
+};
+
 class MealScreen : public ScreenFixture {
 protected:
     // The sparks of an eaten meal fly over it; they are not what these tests look at.
@@ -48,6 +73,52 @@ protected:
         std::string error;
         EXPECT_TRUE(backend.SaveScreenshot(commands, path, error)) << error;
         return std::make_unique<engine::test::Picture>(path);
+    }
+
+    // See WarningReadings.
+    WarningReadings ReadTheMegaMealsWarning(int width, int height)
+    {
+        engine::Screen::SetSize(width, height);
+        Start();
+        Seconds(8);
+        ui()->ShakeScreen(); // as the Mega Meal lands
+        Seconds(1);
+        WarningReadings out;
+        auto& vignette = *ui()->vignette;
+        EXPECT_TRUE(vignette.ActiveInHierarchy());
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        auto with = Shot("vignette-with-" + size);
+        vignette.SetActive(false);
+        auto without = Shot("vignette-without-" + size);
+        vignette.SetActive(true);
+        EXPECT_TRUE(with->Loaded() && without->Loaded());
+        if (!with->Loaded() || !without->Loaded())
+            return out;
+        float last = 0;
+        auto read = [&](int x, int y) {
+            const auto under = without->At(x, y);
+            if (under.g > 40)
+                last = 1 - static_cast<float>(with->At(x, y).g) / under.g;
+            return Reading { last, under.g };
+        };
+        const auto area = OnScreen(vignette);
+        const int left = std::max(0, static_cast<int>(area.x)), h = with->Height();
+        const int w = std::min(with->Width(), static_cast<int>(area.x + area.w)) - left;
+        struct Path {
+            const char* edge;
+            int x, y, dx, dy, length;
+        };
+        for (const Path& p : { Path { "left", left + 2, h / 2, 1, 0, w / 2 }, Path { "right", left + w - 3, h / 2, -1, 0, w / 2 },
+                 Path { "top", left + w / 4, 2, 0, 1, h / 2 }, Path { "bottom", left + w / 4, h - 3, 0, -1, h / 2 } }) {
+            WarningLine line { p.edge, {} };
+            last = 0;
+            for (int i = 0; i < p.length; ++i)
+                line.readings.push_back(read(p.x + p.dx * i, p.y + p.dy * i));
+            out.lines.push_back(std::move(line));
+        }
+        last = 0;
+        out.middle = read(left + w / 2, h / 2 - 200).strength;
+        return out;
     }
 };
 
@@ -186,61 +257,56 @@ TEST_F(MealScreen, AFrenzyGlowsSoftlyWithItsMeterAndEndsWithThePause)
     EXPECT_EQ(player()->tapMultiplier, 1.0f);
 }
 
+constexpr std::pair<int, int> PhoneAndLandscape[] = { { 1080, 1920 }, { 1920, 1080 } };
+
 // The Mega Meal's warning is a red deepest at every edge of the screen that fades
-// smoothly towards the middle, on a phone and on a landscape window alike.
+// towards the middle, on a phone and on a landscape window alike.
 TEST_F(MealScreen, TheMegaMealsWarningFadesFromTheScreensEdges)
 {
-    for (auto [width, height] : { std::pair { 1080, 1920 }, std::pair { 1920, 1080 } }) {
+    for (auto [width, height] : PhoneAndLandscape) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
-        engine::Screen::SetSize(width, height);
-        ASSERT_NO_FATAL_FAILURE(Start());
-        Seconds(8);
-        ui()->ShakeScreen(); // as the Mega Meal lands
-        Seconds(1);
-        auto& vignette = *ui()->vignette;
-        ASSERT_TRUE(vignette.ActiveInHierarchy());
-        auto with = Shot("vignette-with");
-        vignette.SetActive(false);
-        auto without = Shot("vignette-without");
-        vignette.SetActive(true);
-        ASSERT_TRUE(with->Loaded() && without->Loaded());
-        // How strong the red is over a pixel, 0 to 1, read from the green it takes
-        // away (the warning's red has none), so it does not matter what lies beneath;
-        // a dark pixel (a letter) says nothing, and keeps the last reading.
-        float last = 0;
-        auto strength = [&](int x, int y) {
-            const auto under = without->At(x, y);
-            if (under.g > 40)
-                last = 1 - static_cast<float>(with->At(x, y).g) / under.g;
-            return last;
-        };
-        // The warning frames the game: the whole screen, or on a landscape screen the
-        // table's side, from the screen's left edge to the menu beside it.
-        const auto area = OnScreen(vignette);
-        const int left = std::max(0, static_cast<int>(area.x)), h = with->Height();
-        const int w = std::min(with->Width(), static_cast<int>(area.x + area.w)) - left;
-        // From each edge inwards (the middle of the sides, a quarter along the top and
-        // the bottom, clear of the counters and the menu): strong at the edge, never a
-        // hard step, and gone well before the middle.
-        struct Path {
-            const char* edge;
-            int x, y, dx, dy, length;
-        };
-        for (const Path& p : { Path { "left", left + 2, h / 2, 1, 0, w / 2 }, Path { "right", left + w - 3, h / 2, -1, 0, w / 2 },
-                 Path { "top", left + w / 4, 2, 0, 1, h / 2 }, Path { "bottom", left + w / 4, h - 3, 0, -1, h / 2 } }) {
-            SCOPED_TRACE(p.edge);
-            last = 0;
-            EXPECT_GT(strength(p.x, p.y), 0.3f) << "no warning at the edge";
-            float biggestStep = 0, before = strength(p.x, p.y);
-            for (int i = 1; i < p.length; ++i) {
-                const float now = strength(p.x + p.dx * i, p.y + p.dy * i);
-                biggestStep = std::max(biggestStep, std::abs(now - before));
-                before = now;
-            }
+        const WarningReadings reading = ReadTheMegaMealsWarning(width, height);
+        ASSERT_EQ(reading.lines.size(), 4u);
+        for (const WarningLine& line : reading.lines) {
+            SCOPED_TRACE(line.edge);
+            EXPECT_GT(line.readings.front().strength, 0.3f) << "no warning at the edge";
+            float biggestStep = 0;
+            for (std::size_t i = 1; i < line.readings.size(); ++i)
+                biggestStep = std::max(biggestStep, std::abs(line.readings[i].strength - line.readings[i - 1].strength));
             EXPECT_LT(biggestStep, 0.1f) << "a hard edge";
         }
-        last = 0;
-        EXPECT_LT(strength(left + w / 2, h / 2 - 200), 0.01f) << "the middle is tinted";
+        EXPECT_LT(reading.middle, 0.01f) << "the middle is tinted";
+        scene.reset();
+    }
+}
+
+// It fades smoothly: no pixel is much redder than its neighbour one pixel further in,
+// where a stack of bands shows a stripe at each band's inner edge. A reading over a
+// dim pixel is left out: its few shades of green cannot tell a small change.
+TEST_F(MealScreen, TheMegaMealsWarningFadesWithNoStripes)
+{
+    constexpr int BrightEnough = 120;
+    for (auto [width, height] : PhoneAndLandscape) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        const WarningReadings reading = ReadTheMegaMealsWarning(width, height);
+        ASSERT_EQ(reading.lines.size(), 4u);
+        for (const WarningLine& line : reading.lines) {
+            SCOPED_TRACE(line.edge);
+            float biggestStep = 0;
+            int where = 0, compared = 0;
+            for (std::size_t i = 1; i < line.readings.size(); ++i) {
+                const Reading &inner = line.readings[i], &outer = line.readings[i - 1];
+                if (inner.underGreen < BrightEnough || outer.underGreen < BrightEnough)
+                    continue;
+                ++compared;
+                if (const float step = std::abs(inner.strength - outer.strength); step > biggestStep) {
+                    biggestStep = step;
+                    where = static_cast<int>(i);
+                }
+            }
+            EXPECT_GT(compared, static_cast<int>(line.readings.size()) / 2) << "too few bright pixels to read the fade";
+            EXPECT_LT(biggestStep, 0.015f) << "a stripe " << where << " pixels in from the edge";
+        }
         scene.reset();
     }
 }
