@@ -31,11 +31,20 @@ enum class TextAlign : std::uint8_t { Left,
     Center,
     Right };
 
+// The side of a rectangle where a gradient is deepest.
+enum class FadeEdge : std::uint8_t { Left,
+    Top,
+    Right,
+    Bottom };
+
 struct DrawCommand {
     enum class Kind : std::uint8_t {
         Rect,  // a filled rectangle, rounded by cornerRadius
         Emoji, // `text` holds one emoji (a UTF-8 sequence), drawn to fill `rect` keeping its aspect
         Text,  // `text` drawn inside `rect`; with `richText`, <b> and <color=#RRGGBB> tags apply
+        // `rect` in `color` along its side `fadeFrom`, fading evenly to nothing at the
+        // opposite side (the alpha falls to 0); turned and mirrored as a Rect is
+        Gradient,
     };
     Kind kind = Kind::Rect;
     ScreenRect rect;
@@ -49,6 +58,7 @@ struct DrawCommand {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool richText = false;
+    FadeEdge fadeFrom = FadeEdge::Left; // Gradient only
     // Text only: a rim in this colour around the letters, `outlineWidth` canvas units
     // wide, drawn under them; none while its alpha or the width is 0.
     Color outlineColor { 0, 0, 0, 0 };

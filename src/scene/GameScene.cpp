@@ -10,6 +10,7 @@
 #include "engine/Button.h"
 #include "engine/Debug.h"
 #include "engine/Engine.h"
+#include "engine/Gradient.h"
 #include "engine/Mask.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SceneManager.h"
@@ -436,34 +437,32 @@ void BuildZoneEffects(GameObject& gameplay, GameObject& table, UIManager& ui)
     }
 }
 
-// The Mega Meal's warning: a red that is deepest at the screen's edges and fades to
-// nothing towards the middle, made of bands of a faint red laid one over another,
-// each reaching a little further in. It covers the whole screen, beyond the design.
+// The Mega Meal's warning: a red that is deepest at the screen's edges and fades
+// evenly to nothing towards the middle, a gradient along each edge (they add up in
+// the corners). It covers the whole screen, beyond the design.
 void BuildVignette(GameObject& root, UIManager& ui)
 {
     auto& vignette = Fill(root, "Vignette");
     vignette.AddComponent<CoverScreen>();
-    constexpr int Bands = 12;
     constexpr float Reach = 300;
-    for (int band = 1; band <= Bands; ++band) {
-        const float depth = Reach * static_cast<float>(band) / Bands;
-        struct Edge {
-            const char* name;
-            Vector2 anchorMin, anchorMax, pivot, size;
-        };
-        for (const Edge& edge : { Edge { "Top", { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, depth } },
-                 Edge { "Bottom", { 0, 0 }, { 1, 0 }, { 0.5f, 0 }, { 0, depth } },
-                 Edge { "Left", { 0, 0 }, { 0, 1 }, { 0, 0.5f }, { depth, 0 } },
-                 Edge { "Right", { 1, 0 }, { 1, 1 }, { 1, 0.5f }, { depth, 0 } } }) {
-            auto& part = vignette.AddChild(std::string(edge.name) + std::to_string(band));
-            auto& rect = part.Rect();
-            rect.anchorMin = edge.anchorMin;
-            rect.anchorMax = edge.anchorMax;
-            rect.pivot = edge.pivot;
-            rect.anchoredPosition = { 0, 0 };
-            rect.sizeDelta = edge.size;
-            part.AddComponent<engine::Image>(Color { 200, 0, 0, 14 }, 0).raycastTarget = false;
-        }
+    constexpr Color EdgeRed { 200, 0, 0, 125 };
+    struct Side {
+        const char* name;
+        engine::FadeEdge deepAt;
+        Vector2 anchorMin, anchorMax, pivot, size;
+    };
+    for (const Side& side : { Side { "Top", engine::FadeEdge::Top, { 0, 1 }, { 1, 1 }, { 0.5f, 1 }, { 0, Reach } },
+             Side { "Bottom", engine::FadeEdge::Bottom, { 0, 0 }, { 1, 0 }, { 0.5f, 0 }, { 0, Reach } },
+             Side { "Left", engine::FadeEdge::Left, { 0, 0 }, { 0, 1 }, { 0, 0.5f }, { Reach, 0 } },
+             Side { "Right", engine::FadeEdge::Right, { 1, 0 }, { 1, 1 }, { 1, 0.5f }, { Reach, 0 } } }) {
+        auto& part = vignette.AddChild(side.name);
+        auto& rect = part.Rect();
+        rect.anchorMin = side.anchorMin;
+        rect.anchorMax = side.anchorMax;
+        rect.pivot = side.pivot;
+        rect.anchoredPosition = { 0, 0 };
+        rect.sizeDelta = side.size;
+        part.AddComponent<engine::Gradient>(EdgeRed, side.deepAt);
     }
     vignette.SetActive(false);
     ui.vignette = &vignette;

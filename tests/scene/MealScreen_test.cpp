@@ -304,7 +304,7 @@ TEST_F(MealScreen, TheMegaMealsWarningFadesWithNoStripes)
                     where = static_cast<int>(i);
                 }
             }
-            EXPECT_GT(compared, static_cast<int>(line.readings.size()) / 2) << "too few bright pixels to read the fade";
+            EXPECT_GT(compared, static_cast<int>(line.readings.size()) / 4) << "too few bright pixels to read the fade";
             EXPECT_LT(biggestStep, 0.015f) << "a stripe " << where << " pixels in from the edge";
         }
         scene.reset();

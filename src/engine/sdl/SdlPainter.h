@@ -50,6 +50,7 @@ private:
     FrameDamage::Drawn Describe(const DrawCommand& command);
     bool ClipFor(const DrawCommand& command, const SDL_Rect& area, SDL_Rect& clip) const;
     void DrawRect(const DrawCommand& command, const ScreenRect& out, Color color);
+    void DrawGradient(const DrawCommand& command, const ScreenRect& out);
     void DrawEmoji(const DrawCommand& command, const ScreenRect& out);
     void DrawText(const DrawCommand& command, const ScreenRect& out);
     void DrawRim(const DrawCommand& command);

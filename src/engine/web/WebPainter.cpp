@@ -25,6 +25,8 @@ EM_JS(void, ms_paint_end, (), { Module.msPainter.end(); });
 EM_JS(void, ms_paint_clip, (int on, float x, float y, float w, float h), { Module.msPainter.clip(on, x, y, w, h); });
 EM_JS(void, ms_paint_rect, (float x, float y, float w, float h, int rgb, float alpha, float radius, float rotation, int flipX, int flipY),
     { Module.msPainter.rect(x, y, w, h, rgb, alpha, radius, rotation, flipX, flipY); });
+EM_JS(void, ms_paint_gradient, (float x, float y, float w, float h, int rgb, float alpha, int edge, float rotation, int flipX, int flipY),
+    { Module.msPainter.gradient(x, y, w, h, rgb, alpha, edge, rotation, flipX, flipY); });
 EM_JS(int, ms_paint_add_emoji, (const char* text, int length), { return Module.msPainter.addEmoji(UTF8ToString(text, length)); });
 EM_JS(void, ms_paint_emoji, (int id, float x, float y, float w, float h, float px, float py, float rotation, float alpha, int tint, int flipX, int flipY),
     { Module.msPainter.emoji(id, x, y, w, h, px, py, rotation, alpha, tint, flipX, flipY); });
@@ -92,6 +94,11 @@ void WebPainter::Draw(std::span<const DrawCommand> commands, int outputWidth, in
             if (command.outlineWidth > 0 && command.outlineColor.a > 0)
                 DrawRim(command);
             DrawText(command, out);
+            break;
+        case DrawCommand::Kind::Gradient:
+            if (command.color.a > 0)
+                ms_paint_gradient(out.x, out.y, out.w, out.h, Rgb(command.color), Alpha(command.color),
+                    static_cast<int>(command.fadeFrom), command.rotationDegrees, command.flipX, command.flipY);
             break;
         }
     }

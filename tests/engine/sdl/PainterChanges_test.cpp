@@ -178,6 +178,17 @@ TEST_F(PainterChanges, EveryKindOfChangeGivesTheWholeRedrawsPicture)
          } },
         { "a sparkle comes over the middle of the meal", [](auto& s) { s.push_back(Box({ 500, 600, 37, 23 }, { 0, 0, 255, 100 })); } },
         { "the sparkle moves on over it", [](auto& s) { s.back().rect = { 513.7f, 609.1f, 37, 23 }; } },
+        { "a red fades in from the left edge", [](auto& s) {
+             DrawCommand fade = Box({ 0, 0, 300, 1920 }, { 200, 0, 0, 125 });
+             fade.kind = DrawCommand::Kind::Gradient;
+             s.push_back(fade);
+         } },
+        { "the sparkle moves on under the red", [](auto& s) { s[s.size() - 2].rect = { 120.4f, 700.6f, 37, 23 }; } },
+        { "the red comes from the right edge instead", [](auto& s) {
+             s.back().rect.x = 780;
+             s.back().fadeFrom = FadeEdge::Right;
+         } },
+        { "the red fades to half", [](auto& s) { s.back().color.a = 62; } },
     };
     std::vector<DrawCommand> frame = Screen();
     Frame(frame);

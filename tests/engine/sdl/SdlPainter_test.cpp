@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -25,6 +27,8 @@ protected:
         SDL_FreeSurface(m_surface);
     }
     void Draw(const std::vector<DrawCommand>& commands) { m_painter->Draw(commands, 1080, 1920); }
+    // The green of a pixel of the surface.
+    int Green(int x, int y) const { return static_cast<const std::uint8_t*>(m_surface->pixels)[y * m_surface->pitch + x * 4 + 1]; }
 
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -135,6 +139,49 @@ TEST_F(Painter, AnOutlinedTextDrawsItsRimUnderTheLettersAsEightCopies)
             static_cast<std::uint8_t*>(m_surface->pixels) + m_surface->pitch * m_surface->h);
         EXPECT_TRUE(drawn == expected) << "the rim matches eight copies under the letters";
         EXPECT_FALSE(drawn == plain) << "the rim shows";
+    }
+}
+
+// A gradient is its colour along its deep side and fades evenly to nothing at the
+// opposite one, mirrored with its object: read on white, from the side the red
+// should be deepest at across to the other, the green climbs from the red's to
+// white's in steps of a shade or two and never falls back.
+TEST_F(Painter, AGradientFadesEvenlyFromItsDeepSideToNothing)
+{
+    struct Case {
+        const char* name;
+        FadeEdge from;
+        bool flipX, flipY;
+        int x, y, dx, dy; // the deep side's middle and the way across to the other
+    };
+    const ScreenRect box { 100, 200, 800, 600 };
+    for (const Case& c : { Case { "left", FadeEdge::Left, false, false, 100, 500, 1, 0 }, Case { "top", FadeEdge::Top, false, false, 500, 200, 0, 1 },
+             Case { "right", FadeEdge::Right, false, false, 899, 500, -1, 0 }, Case { "bottom", FadeEdge::Bottom, false, false, 500, 799, 0, -1 },
+             Case { "left, mirrored", FadeEdge::Left, true, false, 899, 500, -1, 0 }, Case { "top, mirrored", FadeEdge::Top, false, true, 500, 799, 0, -1 },
+             Case { "top, mirrored sideways", FadeEdge::Top, true, false, 500, 200, 0, 1 } }) {
+        SCOPED_TRACE(c.name);
+        std::vector<DrawCommand> commands(2);
+        commands[0].rect = { 0, 0, 1080, 1920 };
+        commands[1].kind = DrawCommand::Kind::Gradient;
+        commands[1].rect = box;
+        commands[1].color = { 200, 0, 0, 255 };
+        commands[1].fadeFrom = c.from;
+        commands[1].flipX = c.flipX;
+        commands[1].flipY = c.flipY;
+        Draw(commands);
+        const int across = c.dx != 0 ? static_cast<int>(box.w) : static_cast<int>(box.h);
+        EXPECT_LE(Green(c.x, c.y), 4) << "not the full colour along its deep side";
+        EXPECT_GE(Green(c.x + c.dx * (across - 1), c.y + c.dy * (across - 1)), 250) << "the far side is tinted";
+        EXPECT_NEAR(Green(c.x + c.dx * across / 2, c.y + c.dy * across / 2), 128, 6) << "not half-way in the middle";
+        int biggestStep = 0, fallsBack = 0;
+        for (int i = 1; i < across; ++i) {
+            const int before = Green(c.x + c.dx * (i - 1), c.y + c.dy * (i - 1)), now = Green(c.x + c.dx * i, c.y + c.dy * i);
+            biggestStep = std::max(biggestStep, now - before);
+            fallsBack += now < before;
+        }
+        EXPECT_LE(biggestStep, 2) << "a step in the fade";
+        EXPECT_EQ(fallsBack, 0) << "the fade turns back";
+        EXPECT_EQ(Green(c.x - c.dx * 2, c.y - c.dy * 2), 255) << "drawn outside its rectangle";
     }
 }
 

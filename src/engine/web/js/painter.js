@@ -115,6 +115,18 @@ Module.msPainter = (function () {
         ctx.fillRect(x, y, w, h);
       }
     },
+    // Deepest along one side (0 left, 1 top, 2 right, 3 bottom), nothing at the opposite one.
+    gradient(x, y, w, h, rgb, alpha, edge, rotation, flipX, flipY) {
+      transform(x + w / 2, y + h / 2, rotation, flipX, flipY);
+      ctx.globalAlpha = 1;
+      const from = [[x, y + h / 2], [x + w / 2, y], [x + w, y + h / 2], [x + w / 2, y + h]][edge] || [x, y + h / 2];
+      const to = [2 * (x + w / 2) - from[0], 2 * (y + h / 2) - from[1]];
+      const fill = ctx.createLinearGradient(from[0], from[1], to[0], to[1]);
+      fill.addColorStop(0, cssColor(rgb, alpha));
+      fill.addColorStop(1, cssColor(rgb, 0));
+      ctx.fillStyle = fill;
+      ctx.fillRect(x, y, w, h);
+    },
     addEmoji(text) {
       emoji.push({ text, pictures: new Map() });
       return emoji.length - 1;
