@@ -465,199 +465,201 @@ SDL_FRect SdlPainter::EmojiPlace(const TextureCache::Entry& entry, const ScreenR
     const float aspect = entry.texture ? static_cast<float>(entry.width) / static_cast<float>(entry.height) : 1.0f;
     const float scale = std::min(out.w / aspect, out.h);
     return { out.x + (out.w - scale * aspect) * 0.5f, out.y + (out.h - scale) * 0.5f, scale * aspect, scale };
-    void SdlPainter::DrawGradient(const DrawCommand& command, const ScreenRect& out)
-    {
-        if (command.color.a == 0)
-            return;
-        // Two triangles whose corners carry the colour on the deep side and none on the
-        // other; the renderer blends the colour evenly between them.
-        FadeEdge from = command.fadeFrom;
-        if (command.flipX && (from == FadeEdge::Left || from == FadeEdge::Right))
-            from = from == FadeEdge::Left ? FadeEdge::Right : FadeEdge::Left;
-        if (command.flipY && (from == FadeEdge::Top || from == FadeEdge::Bottom))
-            from = from == FadeEdge::Top ? FadeEdge::Bottom : FadeEdge::Top;
-        const float halfW = out.w * 0.5f, halfH = out.h * 0.5f;
-        const float cx = out.x + halfW, cy = out.y + halfH;
-        const float angle = command.rotationDegrees * std::numbers::pi_v<float> / 180.0f;
-        const float cosA = std::cos(angle), sinA = std::sin(angle);
-        const SDL_Color deep { command.color.r, command.color.g, command.color.b, command.color.a };
-        const SDL_Color none { command.color.r, command.color.g, command.color.b, 0 };
-        m_vertices.clear();
-        m_indices.clear();
-        // Clockwise from the top-left.
-        constexpr float Corners[4][2] = { { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } };
-        for (const auto& corner : Corners) {
-            const bool onDeepSide = (from == FadeEdge::Left && corner[0] < 0) || (from == FadeEdge::Right && corner[0] > 0)
-                || (from == FadeEdge::Top && corner[1] < 0) || (from == FadeEdge::Bottom && corner[1] > 0);
-            const float dx = corner[0] * halfW, dy = corner[1] * halfH;
-            m_vertices.push_back({ { cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA }, onDeepSide ? deep : none, { 0, 0 } });
+}
+
+void SdlPainter::DrawGradient(const DrawCommand& command, const ScreenRect& out)
+{
+    if (command.color.a == 0)
+        return;
+    // Two triangles whose corners carry the colour on the deep side and none on the
+    // other; the renderer blends the colour evenly between them.
+    FadeEdge from = command.fadeFrom;
+    if (command.flipX && (from == FadeEdge::Left || from == FadeEdge::Right))
+        from = from == FadeEdge::Left ? FadeEdge::Right : FadeEdge::Left;
+    if (command.flipY && (from == FadeEdge::Top || from == FadeEdge::Bottom))
+        from = from == FadeEdge::Top ? FadeEdge::Bottom : FadeEdge::Top;
+    const float halfW = out.w * 0.5f, halfH = out.h * 0.5f;
+    const float cx = out.x + halfW, cy = out.y + halfH;
+    const float angle = command.rotationDegrees * std::numbers::pi_v<float> / 180.0f;
+    const float cosA = std::cos(angle), sinA = std::sin(angle);
+    const SDL_Color deep { command.color.r, command.color.g, command.color.b, command.color.a };
+    const SDL_Color none { command.color.r, command.color.g, command.color.b, 0 };
+    m_vertices.clear();
+    m_indices.clear();
+    // Clockwise from the top-left.
+    constexpr float Corners[4][2] = { { -1, -1 }, { 1, -1 }, { 1, 1 }, { -1, 1 } };
+    for (const auto& corner : Corners) {
+        const bool onDeepSide = (from == FadeEdge::Left && corner[0] < 0) || (from == FadeEdge::Right && corner[0] > 0)
+            || (from == FadeEdge::Top && corner[1] < 0) || (from == FadeEdge::Bottom && corner[1] > 0);
+        const float dx = corner[0] * halfW, dy = corner[1] * halfH;
+        m_vertices.push_back({ { cx + dx * cosA - dy * sinA, cy + dx * sinA + dy * cosA }, onDeepSide ? deep : none, { 0, 0 } });
+    }
+    for (const int index : { 0, 1, 2, 0, 2, 3 })
+        m_indices.push_back(index);
+    SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
+        m_indices.data(), static_cast<int>(m_indices.size()));
+}
+
+void SdlPainter::DrawEmoji(const DrawCommand& command, const ScreenRect& out)
+{
+    if (command.text.empty())
+        return;
+    const TextureCache::Entry& entry = EmojiEntry(command.text);
+    const SDL_FRect dst = EmojiPlace(entry, out);
+    if (!entry.texture) {
+        DrawCommand placeholder = command;
+        placeholder.cornerRadius = dst.w * 0.2f / m_fit.Scale();
+        Color color = PlaceholderColor;
+        color.a = command.color.a;
+        DrawRect(placeholder, { dst.x, dst.y, dst.w, dst.h }, color);
+        return;
+    }
+    DrawTexture(entry.texture, dst, out, command, command.color);
+}
+
+const TextureCache::Entry* SdlPainter::TextEntry(const DrawCommand& command, const ScreenRect& out)
+{
+    if (command.text.empty() || command.color.a == 0)
+        return nullptr;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * m_fit.Scale())));
+    const int wrapWidth = static_cast<int>(out.w);
+    m_key.assign("T|");
+    AppendInt(m_key, pixelSize);
+    AppendInt(m_key, wrapWidth);
+    AppendInt(m_key, static_cast<long>(command.align));
+    AppendInt(m_key, command.bold);
+    AppendInt(m_key, command.richText);
+    if (command.richText) {
+        // Plain text is drawn white and tinted, so a colour change needs no new texture;
+        // rich text carries its own colours in the pixels.
+        AppendInt(m_key, command.color.r << 16 | command.color.g << 8 | command.color.b);
+    }
+    m_key.append(command.text);
+    const TextureCache::Entry* entry = m_textures.Find(m_key);
+    if (!entry)
+        entry = &m_textures.Insert(m_key, RenderText(command, pixelSize, static_cast<float>(wrapWidth)));
+    return entry->texture ? entry : nullptr;
+}
+
+SDL_FRect SdlPainter::TextPlace(const TextureCache::Entry& entry, const DrawCommand& command, const ScreenRect& out)
+{
+    const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
+    float x = out.x;
+    if (command.align == TextAlign::Center)
+        x += (out.w - w) * 0.5f;
+    else if (command.align == TextAlign::Right)
+        x += out.w - w;
+    return { x, out.y + (out.h - h) * 0.5f, w, h };
+}
+
+void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
+{
+    const TextureCache::Entry* entry = TextEntry(command, out);
+    if (!entry)
+        return;
+    Color tint = command.richText ? White : command.color;
+    tint.a = command.color.a;
+    DrawTexture(entry->texture, TextPlace(*entry, command, out), out, command, tint);
+}
+
+void SdlPainter::DrawRim(const DrawCommand& command)
+{
+    ForEachRimCopy(command, m_fit, [this](const DrawCommand& rim, const ScreenRect& out) { DrawText(rim, out); });
+}
+
+void SdlPainter::DrawTexture(SDL_Texture* texture, const SDL_FRect& dst, const ScreenRect& pivotRect,
+    const DrawCommand& command, Color tint)
+{
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    if (command.rotationDegrees == 0) {
+        SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
+        return;
+    }
+    // Everything turns about its command's rect, not about the picture fitted inside it.
+    const SDL_FPoint pivot { pivotRect.x + pivotRect.w * 0.5f - dst.x, pivotRect.y + pivotRect.h * 0.5f - dst.y };
+    SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, command.rotationDegrees, &pivot, SDL_FLIP_NONE);
+}
+
+SDL_Texture* SdlPainter::RenderEmoji(std::string_view sequence)
+{
+    TTF_Font* font = m_fonts->Emoji();
+    if (!font)
+        return nullptr;
+    if (!TTF_GlyphIsProvided32(font, FirstCodePoint(sequence))) {
+        Debug::LogWarning("no emoji picture for \"" + std::string(sequence) + "\"; drawing a placeholder");
+        return nullptr;
+    }
+    const std::string text(sequence);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color { 255, 255, 255, 255 });
+    if (!surface) {
+        Debug::LogWarning("cannot draw emoji \"" + text + "\": " + TTF_GetError());
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    SDL_FreeSurface(surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SDL_Texture* SdlPainter::RenderText(const DrawCommand& command, int pixelSize, float wrapWidth)
+{
+    const Color base = command.richText ? Color { command.color.r, command.color.g, command.color.b, 255 } : White;
+    const auto runs = RichText::Parse(command.text, base, command.bold, command.richText);
+    std::string scratch;
+    auto measure = [&](std::string_view text, bool bold) {
+        TTF_Font* font = m_fonts->Text(pixelSize, bold);
+        scratch.assign(text);
+        int w = 0, h = 0;
+        if (font)
+            TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
+        return static_cast<float>(w);
+    };
+    const auto lines = TextLayout::Wrap(runs, wrapWidth, measure);
+
+    TTF_Font* regular = m_fonts->Text(pixelSize, false);
+    TTF_Font* bold = m_fonts->Text(pixelSize, true);
+    if (!regular || !bold)
+        return nullptr;
+    const int lineSkip = std::max(TTF_FontLineSkip(regular), TTF_FontLineSkip(bold));
+    float widest = 0;
+    for (const auto& line : lines)
+        widest = std::max(widest, line.width);
+    const int blockW = static_cast<int>(std::ceil(widest));
+    const int blockH = lineSkip * static_cast<int>(lines.size());
+    if (blockW <= 0 || blockH <= 0)
+        return nullptr;
+
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block)
+        return nullptr;
+    const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f
+                                                                                                           : 1.0f;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const float lineX = (widest - lines[i].width) * alignFactor;
+        for (const auto& piece : lines[i].pieces) {
+            const TextRun& run = runs[piece.run];
+            if (run.color.a == 0)
+                continue; // laid out but not drawn: the rest of a line being typed
+            const SDL_Color color { run.color.r, run.color.g, run.color.b, 255 };
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.bold ? bold : regular, piece.text.c_str(), color);
+            if (!glyphs)
+                continue;
+            // Copy rather than blend: blending onto the clear block would darken the glyph edges.
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+            SDL_Rect dst { static_cast<int>(std::lround(lineX + piece.x)), lineSkip * static_cast<int>(i), glyphs->w, glyphs->h };
+            SDL_BlitSurface(glyphs, nullptr, block, &dst);
+            SDL_FreeSurface(glyphs);
         }
-        for (const int index : { 0, 1, 2, 0, 2, 3 })
-            m_indices.push_back(index);
-        SDL_RenderGeometry(m_renderer, nullptr, m_vertices.data(), static_cast<int>(m_vertices.size()),
-            m_indices.data(), static_cast<int>(m_indices.size()));
     }
-
-    void SdlPainter::DrawEmoji(const DrawCommand& command, const ScreenRect& out)
-    {
-        if (command.text.empty())
-            return;
-        const TextureCache::Entry& entry = EmojiEntry(command.text);
-        const SDL_FRect dst = EmojiPlace(entry, out);
-        if (!entry.texture) {
-            DrawCommand placeholder = command;
-            placeholder.cornerRadius = dst.w * 0.2f / m_fit.Scale();
-            Color color = PlaceholderColor;
-            color.a = command.color.a;
-            DrawRect(placeholder, { dst.x, dst.y, dst.w, dst.h }, color);
-            return;
-        }
-        DrawTexture(entry.texture, dst, out, command, command.color);
-    }
-
-    const TextureCache::Entry* SdlPainter::TextEntry(const DrawCommand& command, const ScreenRect& out)
-    {
-        if (command.text.empty() || command.color.a == 0)
-            return nullptr;
-        const int pixelSize = std::max(1, static_cast<int>(std::lround(command.fontSize * m_fit.Scale())));
-        const int wrapWidth = static_cast<int>(out.w);
-        m_key.assign("T|");
-        AppendInt(m_key, pixelSize);
-        AppendInt(m_key, wrapWidth);
-        AppendInt(m_key, static_cast<long>(command.align));
-        AppendInt(m_key, command.bold);
-        AppendInt(m_key, command.richText);
-        if (command.richText) {
-            // Plain text is drawn white and tinted, so a colour change needs no new texture;
-            // rich text carries its own colours in the pixels.
-            AppendInt(m_key, command.color.r << 16 | command.color.g << 8 | command.color.b);
-        }
-        m_key.append(command.text);
-        const TextureCache::Entry* entry = m_textures.Find(m_key);
-        if (!entry)
-            entry = &m_textures.Insert(m_key, RenderText(command, pixelSize, static_cast<float>(wrapWidth)));
-        return entry->texture ? entry : nullptr;
-    }
-
-    SDL_FRect SdlPainter::TextPlace(const TextureCache::Entry& entry, const DrawCommand& command, const ScreenRect& out)
-    {
-        const float w = static_cast<float>(entry.width), h = static_cast<float>(entry.height);
-        float x = out.x;
-        if (command.align == TextAlign::Center)
-            x += (out.w - w) * 0.5f;
-        else if (command.align == TextAlign::Right)
-            x += out.w - w;
-        return { x, out.y + (out.h - h) * 0.5f, w, h };
-    }
-
-    void SdlPainter::DrawText(const DrawCommand& command, const ScreenRect& out)
-    {
-        const TextureCache::Entry* entry = TextEntry(command, out);
-        if (!entry)
-            return;
-        Color tint = command.richText ? White : command.color;
-        tint.a = command.color.a;
-        DrawTexture(entry->texture, TextPlace(*entry, command, out), out, command, tint);
-    }
-
-    void SdlPainter::DrawRim(const DrawCommand& command)
-    {
-        ForEachRimCopy(command, m_fit, [this](const DrawCommand& rim, const ScreenRect& out) { DrawText(rim, out); });
-    }
-
-    void SdlPainter::DrawTexture(SDL_Texture * texture, const SDL_FRect& dst, const ScreenRect& pivotRect,
-        const DrawCommand& command, Color tint)
-    {
-        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(texture, tint.a);
-        if (command.rotationDegrees == 0) {
-            SDL_RenderCopyF(m_renderer, texture, nullptr, &dst);
-            return;
-        }
-        // Everything turns about its command's rect, not about the picture fitted inside it.
-        const SDL_FPoint pivot { pivotRect.x + pivotRect.w * 0.5f - dst.x, pivotRect.y + pivotRect.h * 0.5f - dst.y };
-        SDL_RenderCopyExF(m_renderer, texture, nullptr, &dst, command.rotationDegrees, &pivot, SDL_FLIP_NONE);
-    }
-
-    SDL_Texture* SdlPainter::RenderEmoji(std::string_view sequence)
-    {
-        TTF_Font* font = m_fonts->Emoji();
-        if (!font)
-            return nullptr;
-        if (!TTF_GlyphIsProvided32(font, FirstCodePoint(sequence))) {
-            Debug::LogWarning("no emoji picture for \"" + std::string(sequence) + "\"; drawing a placeholder");
-            return nullptr;
-        }
-        const std::string text(sequence);
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color { 255, 255, 255, 255 });
-        if (!surface) {
-            Debug::LogWarning("cannot draw emoji \"" + text + "\": " + TTF_GetError());
-            return nullptr;
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-        SDL_FreeSurface(surface);
-        if (texture) {
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        }
-        return texture;
-    }
-
-    SDL_Texture* SdlPainter::RenderText(const DrawCommand& command, int pixelSize, float wrapWidth)
-    {
-        const Color base = command.richText ? Color { command.color.r, command.color.g, command.color.b, 255 } : White;
-        const auto runs = RichText::Parse(command.text, base, command.bold, command.richText);
-        std::string scratch;
-        auto measure = [&](std::string_view text, bool bold) {
-            TTF_Font* font = m_fonts->Text(pixelSize, bold);
-            scratch.assign(text);
-            int w = 0, h = 0;
-            if (font)
-                TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
-            return static_cast<float>(w);
-        };
-        const auto lines = TextLayout::Wrap(runs, wrapWidth, measure);
-
-        TTF_Font* regular = m_fonts->Text(pixelSize, false);
-        TTF_Font* bold = m_fonts->Text(pixelSize, true);
-        if (!regular || !bold)
-            return nullptr;
-        const int lineSkip = std::max(TTF_FontLineSkip(regular), TTF_FontLineSkip(bold));
-        float widest = 0;
-        for (const auto& line : lines)
-            widest = std::max(widest, line.width);
-        const int blockW = static_cast<int>(std::ceil(widest));
-        const int blockH = lineSkip * static_cast<int>(lines.size());
-        if (blockW <= 0 || blockH <= 0)
-            return nullptr;
-
-        SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!block)
-            return nullptr;
-        const float alignFactor = command.align == TextAlign::Left ? 0.0f : command.align == TextAlign::Center ? 0.5f
-                                                                                                               : 1.0f;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const float lineX = (widest - lines[i].width) * alignFactor;
-            for (const auto& piece : lines[i].pieces) {
-                const TextRun& run = runs[piece.run];
-                if (run.color.a == 0)
-                    continue; // laid out but not drawn: the rest of a line being typed
-                const SDL_Color color { run.color.r, run.color.g, run.color.b, 255 };
-                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.bold ? bold : regular, piece.text.c_str(), color);
-                if (!glyphs)
-                    continue;
-                // Copy rather than blend: blending onto the clear block would darken the glyph edges.
-                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-                SDL_Rect dst { static_cast<int>(std::lround(lineX + piece.x)), lineSkip * static_cast<int>(i), glyphs->w, glyphs->h };
-                SDL_BlitSurface(glyphs, nullptr, block, &dst);
-                SDL_FreeSurface(glyphs);
-            }
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, block);
-        SDL_FreeSurface(block);
-        if (texture)
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        return texture;
-    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, block);
+    SDL_FreeSurface(block);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
 
 } // namespace engine

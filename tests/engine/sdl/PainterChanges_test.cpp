@@ -184,10 +184,7 @@ TEST_F(PainterChanges, EveryKindOfChangeGivesTheWholeRedrawsPicture)
              s.push_back(fade);
          } },
         { "the sparkle moves on under the red", [](auto& s) { s[s.size() - 2].rect = { 120.4f, 700.6f, 37, 23 }; } },
-        { "the red comes from the right edge instead", [](auto& s) {
-             s.back().rect.x = 780;
-             s.back().fadeFrom = FadeEdge::Right;
-         } },
+        { "the red turns round, deepest on its right", [](auto& s) { s.back().fadeFrom = FadeEdge::Right; } },
         { "the red fades to half", [](auto& s) { s.back().color.a = 62; } },
     };
     std::vector<DrawCommand> frame = Screen();
