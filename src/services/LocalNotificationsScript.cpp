@@ -34,6 +34,20 @@ void LocalNotificationsScript::OnDestroy()
 void LocalNotificationsScript::Start()
 {
     m_service->RegisterChannel({ "1", "Main Channel", "Offline Earnings Notifications", 3 });
+    CancelReminder();
+}
+
+// On a desktop every look at another window is a pause that sets the reminder; the
+// player who comes back is playing again, and "My bag is FULL!" hours later, in the
+// middle of play, would be wrong. The next pause sets it afresh.
+void LocalNotificationsScript::OnApplicationPause(bool paused)
+{
+    if (!paused)
+        CancelReminder();
+}
+
+void LocalNotificationsScript::CancelReminder()
+{
     if (m_service->CheckStatus(ReminderId) != NotificationService::Status::Unknown)
         m_service->Cancel(ReminderId);
 }

@@ -1,3 +1,4 @@
+#include "core/GameFixture.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "support/TestScene.h"
@@ -112,4 +113,43 @@ TEST(FileNotificationsTest, KeepsTheReminderInTheDataFolderUntilCancelled)
     file.SendNotification({ "t", "x", "", "", Noon }, "1", 1);
     EXPECT_NE(file.CheckStatus(1), NotificationService::Status::Unknown);
     std::filesystem::remove_all(folder);
+}
+
+// The real game: a pause with a pet eating sets the reminder, and the player's return
+// takes it away again, as the next start does; a window that only lost the focus for a
+// moment must not say "My bag is FULL!" hours later, in the middle of play.
+class ReminderInPlay : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        Start();
+    }
+    NotificationService::Status Reminder() { return LocalNotificationsScript::Instance->Service().CheckStatus(LocalNotificationsScript::ReminderId); }
+    void Send(engine::InputEvent::Type type)
+    {
+        scene->engine().QueueEvent({ .type = type });
+        scene->Tick();
+    }
+};
+
+TEST_F(ReminderInPlay, ThePlayersReturnTakesTheReminderAway)
+{
+    ASSERT_NE(LocalNotificationsScript::Instance, nullptr);
+    player()->coins = 1000;
+    player()->coinsDecimals = 0;
+    player()->UpgradeDPSDamage(0);
+    ASSERT_GT(player()->petsDPSTotal, 0);
+
+    Send(engine::InputEvent::Type::Pause);
+    EXPECT_EQ(Reminder(), NotificationService::Status::Scheduled) << "a pause with a pet eating sets no reminder";
+    engine::Clock::Advance(Hour);
+    Send(engine::InputEvent::Type::Resume);
+    EXPECT_EQ(Reminder(), NotificationService::Status::Unknown) << "the reminder outlives the player's return";
+
+    // Away again, it is set afresh from the moment of that pause.
+    Send(engine::InputEvent::Type::Pause);
+    EXPECT_EQ(Reminder(), NotificationService::Status::Scheduled);
+    engine::Clock::Advance(5 * Hour);
+    EXPECT_EQ(Reminder(), NotificationService::Status::Delivered);
 }
