@@ -97,8 +97,13 @@ void UIManager::OfflineAway(std::int64_t awaySeconds, std::int64_t paidSeconds, 
     auto* p = Panels(panels);
     if (!p || !p->offlineAwayText)
         return;
+    // Pets at their first levels earn less than a tenth of a Koin a second, which would
+    // read as 0 beside the Koins the offer pays; such a rate is given by the hour.
+    std::string shownRate = FormatRate(rate, rateDecimals) + " Koins/s";
+    if (rateDecimals == 0 && rate > 0 && rate < 0.05f)
+        shownRate = FormatRate(rate * 3600, 0) + " Koins/h";
     std::string text = "Away " + Duration(awaySeconds) + ", paid for " + Duration(paidSeconds) + " of up to "
-        + Duration(capSeconds) + " at " + FormatRate(rate, rateDecimals) + " Koins/s";
+        + Duration(capSeconds) + " at " + shownRate;
     if (paidSeconds < awaySeconds && rockyCanGrow)
         text += "\nUpgrade Rocky to let your squad eat longer while away";
     p->offlineAwayText->SetText(text);

@@ -71,6 +71,32 @@ TEST_F(Offline, TheOfferCountsTheTimeAwayUpToRockysCap)
     }
 }
 
+// The first pets earn less than a tenth of a Koin a second: the offer says what it
+// pays them by the hour, never "at 0 Koins/s" beside the Koins it pays.
+TEST_F(Offline, ASlowRateReadsByTheHour)
+{
+    struct Case {
+        float bps;
+        float amount;
+        const char* awayText;
+    };
+    const Case cases[] = {
+        { 1, 72, "Away 3 d, paid for 2 h of up to 2 h at 36 Koins/h\nUpgrade Rocky to let your squad eat longer while away" },
+        { 0.2f, 14, "Away 3 d, paid for 2 h of up to 2 h at 7.2 Koins/h\nUpgrade Rocky to let your squad eat longer while away" },
+        { 4, 288, "Away 3 d, paid for 2 h of up to 2 h at 144 Koins/h\nUpgrade Rocky to let your squad eat longer while away" },
+    };
+    for (const auto& c : cases) {
+        Pets(c.bps);
+        Away(3 * 86400);
+        flow()->phase = 3;
+        player()->CalculateOfflineEarnings(true);
+        ASSERT_TRUE(Shown(p()->offlineEarningsPanel)) << c.bps;
+        EXPECT_NEAR(player()->offlineEarnings, c.amount, 1.0f) << c.bps;
+        EXPECT_EQ(p()->offlineAwayText->text(), c.awayText) << c.bps;
+        player()->CollectOfflineEarnings(1);
+    }
+}
+
 TEST_F(Offline, NoPetsOrTooFewMeansNoOffer)
 {
     for (float bps : { 0.0f, 0.001f }) {
