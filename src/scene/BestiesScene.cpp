@@ -47,11 +47,14 @@ constexpr std::array<Bestie, 2> Besties = { {
 constexpr float MenuTop = 640;
 constexpr float TabHeight = 140;
 constexpr engine::Vector2 CardSize { 500, 430 };
+// The cards sit low enough in the panel to leave the Jewel count above them its own
+// band under the panel's top, clear of the second card's corner.
+constexpr float CardY = 227, CountHeight = 50;
 
 BestieScript& BuildCard(GameObject& panel, int numb)
 {
     const Bestie& bestie = Besties[static_cast<std::size_t>(numb)];
-    auto& card = Box(panel, std::string("Bestie") + std::to_string(numb), { 280.0f + 520.0f * numb, 235 }, CardSize);
+    auto& card = Box(panel, std::string("Bestie") + std::to_string(numb), { 280.0f + 520.0f * numb, CardY }, CardSize);
     Panel(card, White, 34).raycastTarget = false;
     auto& script = card.AddComponent<BestieScript>();
     script.bestieNumb = numb;
@@ -102,10 +105,11 @@ BestieScript& BuildCard(GameObject& panel, int numb)
 void BuildPanel(GameObject& body, UIManager& ui, PanelsScript& panels)
 {
     auto& panel = Box(body, "BestiesPanel", { 540, TabHeight + (MenuTop - TabHeight) / 2 }, { 1080, MenuTop - TabHeight });
-    auto& counter = Box(panel, "Jewels", { 940, 475 }, { 220, 60 });
-    Panel(counter, { 255, 255, 255, 200 }, 30).raycastTarget = false;
-    Picture(counter, "Icon", { 30, 30 }, 50, "💎");
-    ui.jewelsNumbBestiesPanel = &Label(counter, "Count", { 130, 30 }, { 150, 56 }, "0", 40, Ink);
+    const float countY = MenuTop - TabHeight - CountHeight / 2;
+    auto& counter = Box(panel, "Jewels", { 940, countY }, { 220, CountHeight });
+    Panel(counter, { 255, 255, 255, 200 }, 25).raycastTarget = false;
+    Picture(counter, "Icon", { 30, CountHeight / 2 }, 44, "💎");
+    ui.jewelsNumbBestiesPanel = &Label(counter, "Count", { 130, CountHeight / 2 }, { 150, CountHeight }, "0", 40, Ink);
     ui.jewelsNumbBestiesPanel->richText = true;
     for (int numb = 0; numb < static_cast<int>(Besties.size()); ++numb)
         ui.bestieScripts.push_back(&BuildCard(panel, numb));
