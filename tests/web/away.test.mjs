@@ -5,7 +5,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { bringUp, frames, launchWithTabs, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
+import { buy, frames, launchWithTabs, openGame, reachable, startPlaying, state, tap, value, withBrowser } from './browser.mjs';
 
 const shared = withBrowser(); // only for the site: these tests start their own browser
 
@@ -17,15 +17,7 @@ const held = (s) => value(s.koins) + value(s.koinsOnTheirWay);
 // A player whose first pet eats while nobody taps.
 async function playerWithAPet(page) {
   await startPlaying(page);
-  for (let tries = 0; tries < 10; ++tries) {
-    await tapMeal(page, (s) => value(s.koins) >= 30, { limit: 800 });
-    // A lesson that comes up on the way may close the list: then it is opened again.
-    await bringUp(page, 'Row1/UpgradeButton', 'Tabs/Tab0');
-    await tap(page, 'Row1/UpgradeButton', { ifShown: true });
-    const now = await state(page);
-    if (now.petLevels[0] > 0 && value(now.bps) > 0) return now;
-  }
-  throw new Error('the first pet could not be bought');
+  return buy(page, 1, (s) => value(s.koins) >= 30, (s) => s.petLevels[0] > 0 && value(s.bps) > 0);
 }
 
 // What the game pays for `seconds` of the pets eating meals like the one on the

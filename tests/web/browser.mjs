@@ -230,3 +230,18 @@ export async function tapMeal(page, enough, { limit = 400, touch = false } = {})
   }
   throw new Error(`not there after ${limit} taps: ${JSON.stringify(await state(page))}`);
 }
+
+// Buys from upgrade row `row` as a player does: taps the meal until `affordable` says
+// the Koins are there, opens the list and taps the row's button, until `bought` says
+// the state has it (a lesson that comes up on the way may close the list first).
+export async function buy(page, row, affordable, bought, { tries = 10 } = {}) {
+  const button = `Row${row}/UpgradeButton`;
+  for (let i = 0; i < tries; ++i) {
+    await tapMeal(page, affordable, { limit: 800 });
+    await bringUp(page, button, 'Tabs/Tab0');
+    await tap(page, button, { ifShown: true });
+    const now = await state(page);
+    if (bought(now)) return now;
+  }
+  throw new Error(`nothing bought from ${button}: ${JSON.stringify(await state(page))}`);
+}

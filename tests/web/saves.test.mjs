@@ -2,7 +2,7 @@
 // is hidden, as the desktop keeps it on disk.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { bringUp, launchWithTabs, openGame, reachable, startPlaying, state, tap, tapMeal, value, withBrowser } from './browser.mjs';
+import { buy, launchWithTabs, openGame, reachable, startPlaying, state, value, withBrowser } from './browser.mjs';
 
 const shared = withBrowser();
 
@@ -13,15 +13,7 @@ const kept = (s) => ({ meal: s.meal, biteLevel: s.biteLevel, koins: s.koins, jew
 // moment the page goes away can keep it.
 async function playerWithUnsavedLevel(page) {
   await startPlaying(page);
-  for (let tries = 0; tries < 10; ++tries) {
-    await tapMeal(page, (s) => value(s.koins) >= value(s.nextBitePrice));
-    // A lesson that comes up on the way may close the list: then it is opened again.
-    await bringUp(page, 'Row0/UpgradeButton', 'Tabs/Tab0');
-    await tap(page, 'Row0/UpgradeButton', { ifShown: true });
-    const bought = await state(page);
-    if (bought.biteLevel > 0) return bought;
-  }
-  throw new Error(`no bite level bought: ${JSON.stringify(await state(page))}`);
+  return buy(page, 0, (s) => value(s.koins) >= value(s.nextBitePrice), (s) => s.biteLevel > 0);
 }
 
 test('a reload keeps the progress, read back from IndexedDB', async () => {
