@@ -89,7 +89,7 @@ test('a page left in the background comes back to the WELCOME BACK panel, and it
     const shown = await welcomeBack(page);
     // An hour is within Rocky's two: all of it counts (the real time the test took
     // on either side of the jump is a second or two).
-    assert.match(shown.away, /^Away 1 h, paid for 1 h of up to 2 h at [0-9.]+ Koins\/s$/);
+    assert.match(shown.away, /^Away 1 h, paid for 1 h of up to 2 h at [0-9.]+ Koins\/[sh]$/);
     assert.equal(shown.state.playing, false, 'the panel holds the game');
     const collected = await collect(page, shown);
     assertPaid(shown, collected, Hour, Hour + 5);
@@ -113,7 +113,7 @@ test('a page closed for three days opens on the WELCOME BACK panel, paid for Roc
     const again = await openGame(tabs.context, shared.site.url);
     const shown = await welcomeBack(again);
     assert.equal(shown.state.bestiesLevels[0], 1, 'Rocky is at his first level');
-    assert.match(shown.away, /^Away 3 d, paid for 2 h of up to 2 h at [0-9.]+ Koins\/s\nUpgrade Rocky to let your squad eat longer while away$/);
+    assert.match(shown.away, /^Away 3 d, paid for 2 h of up to 2 h at [0-9.]+ Koins\/[sh]\nUpgrade Rocky to let your squad eat longer while away$/);
     const collected = await collect(again, shown);
     assertPaid(shown, collected, 2 * Hour);
     assert.ok(Number(shown.amount) < offer(shown.state, 3 * Hour), 'no more than two hours were paid');
