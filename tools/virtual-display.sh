@@ -1,6 +1,7 @@
 # Sourced by the scripts that play the window under a virtual display (Xvfb):
-#   virtual_display_start   starts one on a free display number, waits until it takes
-#                           connections and exports DISPLAY; its pid is in $xvfb
+#   virtual_display_start [WxH]  starts one (1280x1024 unless given) on a free display
+#                           number, waits until it takes connections and exports
+#                           DISPLAY; its pid is in $xvfb
 #   virtual_display_stop    stops it (for the caller's EXIT trap)
 # Xvfb picks the number itself and writes it to its standard output (-displayfd), so
 # two scripts starting at the same moment never share one display: looking for a free
@@ -11,7 +12,7 @@
 virtual_display_start() {
     local number_file
     number_file=$(mktemp)
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
+    Xvfb -displayfd 1 -screen 0 "${1:-1280x1024}x24" -nolisten tcp >"$number_file" 2>/dev/null 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- &
     xvfb=$!
     local n=""
     for _ in $(seq 100); do

@@ -32,7 +32,6 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
     }
     SDL_SetWindowMinimumSize(backend->m_window, MinWidth, MinHeight);
     backend->FitToDisplay(options.width, options.height);
-    SDL_ShowWindow(backend->m_window);
     // OpenGL ES 2 first: the one renderer that desktops, phones and browsers all have,
     // and here it kept the least memory and took the least time of the three. SDL
     // tries the other accelerated renderers when it fails; SDL_RENDER_DRIVER overrides.
@@ -50,6 +49,11 @@ std::unique_ptr<SdlWindowBackend> SdlWindowBackend::Create(const Options& option
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
     }
+    // An OpenGL renderer makes the window again, at the centred place of the size first
+    // asked for, which on a small screen puts its top off the screen: fitted once more,
+    // and only then shown.
+    backend->FitToDisplay(options.width, options.height);
+    SDL_ShowWindow(backend->m_window);
     backend->m_painter = SdlPainter::Create(backend->m_renderer, options.fonts, error);
     if (!backend->m_painter)
         return nullptr;
