@@ -10,20 +10,10 @@
 set -euo pipefail
 game="${1:-build/release/munch-squad}"
 seconds="${2:-20}"
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "cpu_share.sh: $tool is not installed (Debian: xvfb, xdotool)" >&2; exit 2; }
-done
 data="$(mktemp -d)"
-xvfb=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    virtual_display_stop
-    wait 2>/dev/null
-    rm -rf "$data"
-}
-trap cleanup EXIT
 . "$(dirname "$0")/../tools/virtual-display.sh"
+virtual_display_tools cpu_share.sh || exit 2
+trap 'virtual_display_stop; rm -rf "$data"' EXIT
 virtual_display_start
 
 # A player some minutes into the game (the first start and its lessons behind),

@@ -10,18 +10,9 @@ set -euo pipefail
 game="$1"
 out="$2"
 data="${3:-$(mktemp -d)}" # the game's data folder; a new one unless given
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "record-new-player.sh: $tool is not installed (Debian: xvfb, xdotool)" >&2; exit 2; }
-done
-xvfb=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    virtual_display_stop
-    wait 2>/dev/null
-}
-trap cleanup EXIT
 . "$(dirname "$0")/virtual-display.sh"
+virtual_display_tools record-new-player.sh || exit 2
+trap virtual_display_stop EXIT
 virtual_display_start
 SDL_AUDIODRIVER=dummy "$game" --data "$data" --record "$out" --seed 11 --start 2026-01-05T10:00:00 </dev/null &
 game_pid=$!

@@ -6,20 +6,10 @@
 set -u
 game="$1"
 source_dir="$2"
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "window_place_test.sh: $tool is not installed (Debian: xvfb, xdotool)" >&2; exit 1; }
-done
 dir=$(mktemp -d)
-xvfb=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    virtual_display_stop
-    wait 2>/dev/null
-    rm -rf "$dir"
-}
-trap cleanup EXIT
 . "$source_dir/tools/virtual-display.sh"
+virtual_display_tools window_place_test.sh || exit 1
+trap 'virtual_display_stop; rm -rf "$dir"' EXIT
 virtual_display_start 1280x800 || exit 1
 failed=0
 for renderer in opengles2 software; do
