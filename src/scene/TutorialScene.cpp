@@ -39,6 +39,9 @@ constexpr int LastStep = 24;
 // a control low on the screen has the line just under the stats, and nothing goes
 // above the top of the sky, where the counters are.
 constexpr float UnderTheMeal = 450, InTheSky = 1180, TopOfTheSky = 1400, LineGap = 20;
+// A lesson's own button lies on the table, under the line in the sky, with the hand
+// under it.
+constexpr Vector2 OwnButtonPlace { 540, 760 }, OwnButtonSize { 520, 130 };
 
 // What a step shows: the control its line names (copied into the overlay) and where
 // the hand points. A step whose line says "tap anywhere" takes a tap on the whole
@@ -46,6 +49,9 @@ constexpr float UnderTheMeal = 450, InTheSky = 1180, TopOfTheSky = 1400, LineGap
 struct StepLook {
     std::function<GameObject*()> control;
     std::function<GameObject*()> pointAt; // defaults to the control
+    // A button of the lesson's own, for a line that names a button the game does not
+    // show at that moment (the invitation to make a Wish).
+    std::string_view ownButton = {};
 };
 
 GameObject* Shown(GameObject* object) { return object && object->ActiveInHierarchy() ? object : nullptr; }
@@ -76,6 +82,11 @@ public:
             m_ring->AddComponent<engine::Image>(Color { 255, 214, 64, 200 }, 36).raycastTarget = false;
             m_copy = &controls->AddChild("Step" + std::to_string(step) + "Control");
             Mirror(*m_source, *m_copy);
+        } else if (!look.ownButton.empty()) {
+            m_copy = &Box(*controls, "Step" + std::to_string(step) + "Control", OwnButtonPlace, OwnButtonSize);
+            Panel(*m_copy, Violet, OwnButtonSize.y / 2);
+            Label(*m_copy, "Label", OwnButtonSize / 2, OwnButtonSize - Vector2 { 20, 10 }, look.ownButton, 56, White);
+            m_pointed = m_copy;
         } else {
             m_copy = &Fill(*controls, "Step" + std::to_string(step) + "Control");
         }
@@ -254,6 +265,8 @@ void DescribeSteps(TutorialOverlay& overlay, TutorialsScript& script, GameObject
     looks[12] = { at("HUD/ClosetButton"), {} };
     looks[13] = { [&ui] { return ui.customizeCanvas ? ui.customizeCanvas->Find("Tabs/Tab1") : nullptr; }, {} };
     looks[16] = { {}, [&ui] { return ui.megaMealButton; } };
+    // "Tap on the Wish button": the panel with the WISH! button opens from this one.
+    looks[17] = { {}, {}, "✨ WISH" };
     looks[15] = { petsTab, {} };
     looks[19] = { {}, at("HUD/BoostButtons/BoostButton1") };
     looks[20] = { {}, at("HUD/BoostButtons/BoostButton1") };

@@ -327,8 +327,24 @@ TEST_F(Lessons, NoClosetLessonAfterTheSecondLocationOrWhenTheWishIsDue)
             AnswerStartPrompts();
             return wish ? tutorial()->ShownStep() != 0 : flow()->phase != 0 && player()->Playing();
         });
-        // The first Wish offered is the Wish's lesson, not the closet's; its tap opens the Wish panel.
+        // The first Wish offered is the Wish's lesson, not the closet's. Its line says
+        // "Tap on the Wish button": the button is there, the hand points at it, the line
+        // lies clear of it, and a tap beside it opens nothing; its tap opens the Wish panel.
         if (wish) {
+            ASSERT_NO_FATAL_FAILURE(Shows(17));
+            ASSERT_NE(TutorialsScript::Line(17).find("Wish button"), std::string_view::npos);
+            ASSERT_NE(Control(17)->Find("Label"), nullptr) << "no Wish button on the lesson";
+            EXPECT_EQ(Control(17)->Find("Label")->GetComponent<engine::Text>()->text(), "✨ WISH");
+            const auto button = Control(17)->Rect().WorldRect();
+            const auto hand = Pointer()->Rect().WorldRect();
+            const auto line = tutorial()->tutText->gameObject().Parent()->Rect().WorldRect();
+            EXPECT_TRUE(Pointer()->ActiveInHierarchy()) << "no hand points at the Wish button";
+            EXPECT_NEAR(hand.center().x, button.center().x, 1);
+            EXPECT_LT(std::abs(hand.center().y - button.center().y), button.height / 2 + hand.height) << "the hand is not at the button";
+            EXPECT_TRUE(line.y >= button.y + button.height || line.y + line.height <= button.y) << "the line lies over the button";
+            scene->Tap({ 100, 1700 });
+            scene->RunSeconds(0.5f);
+            EXPECT_FALSE(Shown(p()->ascendPanel)) << "a tap beside the button opened the Wish panel";
             ASSERT_NO_FATAL_FAILURE(Leave(17));
             scene->RunSeconds(0.5f);
             ASSERT_TRUE(Shown(p()->ascendPanel));
