@@ -58,6 +58,9 @@ struct DrawCommand {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool richText = false;
+    // Text only: kept to one line, drawn smaller than `fontSize` when that is what it
+    // takes to fit the width of `rect`.
+    bool shrinkToFit = false;
     FadeEdge fadeFrom = FadeEdge::Left; // Gradient only
     // Text only: a rim in this colour around the letters, `outlineWidth` canvas units
     // wide, drawn under them; none while its alpha or the width is 0.

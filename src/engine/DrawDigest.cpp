@@ -41,6 +41,7 @@ std::uint64_t DrawDigest::Of(const DrawCommand& c)
     digest.Add(c.align);
     digest.Add(c.bold);
     digest.Add(c.richText);
+    digest.Add(c.shrinkToFit);
     digest.Add(c.fadeFrom);
     digest.Add(c.outlineColor);
     digest.Add(c.outlineWidth);

@@ -17,6 +17,7 @@ void Text::AppendDrawCommands(DrawList& list, const ScreenRect& rect, float alph
     command.align = align;
     command.bold = bold;
     command.richText = richText;
+    command.shrinkToFit = shrinkToFit;
     if (outlineWidth > 0) {
         // The backend draws the rim with the letters, from the one command.
         if (const std::uint8_t rim = ScaledAlpha(outlineColor.a, alpha); rim > 0) {

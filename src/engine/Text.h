@@ -16,6 +16,9 @@ public:
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool richText = false;
+    // One line that gets smaller rather than spilling out of its rectangle, for
+    // numbers that can grow long.
+    bool shrinkToFit = false;
     // Labels let touches through to what is under them unless this is set.
     TouchFlag raycastTarget { false };
     // A rim in this colour around the letters, `outlineWidth` canvas units wide, so

@@ -232,6 +232,9 @@ void BuildTopBar(GameObject& hud, UIManager& ui)
     ui.dpsDmgTotalText = &Label(numbers, "BPS", { 420, 40 }, { 170, 70 }, "0", 42, Ink);
     Picture(numbers, "KoinsPerSecondIcon", { 555, 40 }, 52, "🪙");
     ui.koinsPerSecondText = &Label(numbers, "KoinsPerSecond", { 680, 40 }, { 190, 70 }, "0/s", 42, Ink);
+    // Long numbers (1.18e12 in the scientific style) get smaller rather than run over the icons.
+    for (engine::Text* number : { ui.tapDmgTotalText, ui.dpsDmgTotalText, ui.koinsPerSecondText })
+        number->shrinkToFit = true;
     ui.pbPbsNumberBackgroundTransform = &numbers;
     // Beside the numbers, the two together in the middle of the screen.
     ui.wishBoostText1 = &Label(hud, "WishBonus", { 935, 1555 }, { 190, 60 }, "", 40, Berry);

@@ -529,6 +529,7 @@ const TextureCache::Entry* SdlPainter::TextEntry(const DrawCommand& command, con
     AppendInt(m_key, static_cast<long>(command.align));
     AppendInt(m_key, command.bold);
     AppendInt(m_key, command.richText);
+    AppendInt(m_key, command.shrinkToFit);
     if (command.richText) {
         // Plain text is drawn white and tinted, so a colour change needs no new texture;
         // rich text carries its own colours in the pixels.
@@ -610,14 +611,19 @@ SDL_Texture* SdlPainter::RenderText(const DrawCommand& command, int pixelSize, f
     const Color base = command.richText ? Color { command.color.r, command.color.g, command.color.b, 255 } : White;
     const auto runs = RichText::Parse(command.text, base, command.bold, command.richText);
     std::string scratch;
-    auto measure = [&](std::string_view text, bool bold) {
-        TTF_Font* font = m_fonts->Text(pixelSize, bold);
+    auto measureAt = [&](std::string_view text, bool bold, int size) {
+        TTF_Font* font = m_fonts->Text(size, bold);
         scratch.assign(text);
         int w = 0, h = 0;
         if (font)
             TTF_SizeUTF8(font, scratch.c_str(), &w, &h);
         return static_cast<float>(w);
     };
+    if (command.shrinkToFit) {
+        pixelSize = TextLayout::FittedSize(runs, pixelSize, wrapWidth, measureAt);
+        wrapWidth = 0;
+    }
+    auto measure = [&](std::string_view text, bool bold) { return measureAt(text, bold, pixelSize); };
     const auto lines = TextLayout::Wrap(runs, wrapWidth, measure);
 
     TTF_Font* regular = m_fonts->Text(pixelSize, false);

@@ -1,5 +1,7 @@
 #include "engine/sdl/TextLayout.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -105,6 +107,26 @@ std::vector<TextLine> TextLayout::Wrap(const std::vector<TextRun>& runs, float m
     }
     builder.AddWord(word, spaceRun);
     return builder.Finish();
+}
+
+int TextLayout::FittedSize(const std::vector<TextRun>& runs, int pixelSize, float maxWidth, const MeasureAt& measure)
+{
+    auto widest = [&](int size) {
+        float width = 0;
+        const Measure at = [&](std::string_view text, bool bold) { return measure(text, bold, size); };
+        for (const auto& line : Wrap(runs, 0, at))
+            width = std::max(width, line.width);
+        return width;
+    };
+    const float width = widest(pixelSize);
+    if (width <= maxWidth || pixelSize <= 1)
+        return pixelSize;
+    // Glyph widths are hinted, not quite in proportion to the size: start from the
+    // proportional guess and step down until it fits.
+    int size = std::clamp(static_cast<int>(static_cast<float>(pixelSize) * maxWidth / width), 1, pixelSize - 1);
+    while (size > 1 && widest(size) > maxWidth)
+        --size;
+    return size;
 }
 
 } // namespace engine

@@ -31,6 +31,11 @@ public:
     using Measure = std::function<float(std::string_view text, bool bold)>;
     // `maxWidth` <= 0 means no wrapping.
     static std::vector<TextLine> Wrap(const std::vector<TextRun>& runs, float maxWidth, const Measure& measure);
+
+    using MeasureAt = std::function<float(std::string_view text, bool bold, int pixelSize)>;
+    // The largest pixel size up to `pixelSize` at which the runs, unwrapped, are at
+    // most `maxWidth` wide (1 at the least).
+    static int FittedSize(const std::vector<TextRun>& runs, int pixelSize, float maxWidth, const MeasureAt& measure);
 };
 
 } // namespace engine

@@ -182,6 +182,7 @@ const WebPainter::Block& WebPainter::TextBlock(const DrawCommand& command, int p
     AppendInt(m_key, static_cast<long>(command.align));
     AppendInt(m_key, command.bold);
     AppendInt(m_key, command.richText);
+    AppendInt(m_key, command.shrinkToFit);
     AppendInt(m_key, Rgb(command.color));
     m_key.append(command.text);
     auto found = m_blocks.find(m_key);
@@ -196,9 +197,14 @@ WebPainter::Block WebPainter::LayOut(const DrawCommand& command, int pixelSize, 
 {
     const Color base { command.color.r, command.color.g, command.color.b, 255 };
     const auto runs = RichText::Parse(command.text, base, command.bold, command.richText);
-    auto measure = [&](std::string_view text, bool bold) {
-        return ms_paint_measure(text.data(), static_cast<int>(text.size()), pixelSize, bold);
+    auto measureAt = [](std::string_view text, bool bold, int size) {
+        return ms_paint_measure(text.data(), static_cast<int>(text.size()), size, bold);
     };
+    if (command.shrinkToFit) {
+        pixelSize = TextLayout::FittedSize(runs, pixelSize, wrapWidth, measureAt);
+        wrapWidth = 0;
+    }
+    auto measure = [&](std::string_view text, bool bold) { return measureAt(text, bold, pixelSize); };
     const auto lines = TextLayout::Wrap(runs, wrapWidth, measure);
     const float lineSkip = std::ceil(pixelSize * LineSkipEm);
     float widest = 0;
