@@ -122,8 +122,10 @@ int TextLayout::FittedSize(const std::vector<TextRun>& runs, int pixelSize, floa
     if (width <= maxWidth || pixelSize <= 1)
         return pixelSize;
     // Glyph widths are hinted, not quite in proportion to the size: start from the
-    // proportional guess and step down until it fits.
+    // proportional guess and step to the largest size that fits.
     int size = std::clamp(static_cast<int>(static_cast<float>(pixelSize) * maxWidth / width), 1, pixelSize - 1);
+    while (size + 1 < pixelSize && widest(size + 1) <= maxWidth)
+        ++size;
     while (size > 1 && widest(size) > maxWidth)
         --size;
     return size;

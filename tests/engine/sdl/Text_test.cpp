@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -102,6 +104,37 @@ TEST(TextLayout, StyledRunsKeepTheirPlaceAndDoNotBreakAWord)
     // "10x" is one word: it moves to the next line whole.
     lines = TextLayout::Wrap(runs, 60, FakeMeasure);
     EXPECT_EQ(LineTexts(lines), (std::vector<std::string> { "get", "10x", "now" }));
+}
+
+// Glyphs hinted to whole pixels: each byte is ceil(0.6 x size) wide, bold ones twice
+// that, so a smaller size is not simply proportionally narrower.
+float HintedMeasure(std::string_view text, bool bold, int size)
+{
+    return static_cast<float>(text.size()) * std::ceil(0.6f * static_cast<float>(size)) * (bold ? 2.0f : 1.0f);
+}
+
+TEST(TextLayout, FittedSizeIsTheLargestThatFitsTheWidth)
+{
+    struct Case {
+        const char* text;
+        int pixelSize;
+        float maxWidth;
+        int expected;
+    };
+    const Case cases[] = {
+        { "1.36e3", 42, 200, 42 },          // 6 x 26 = 156: fits as it is
+        { "1.36e3", 42, 156, 42 },          // exactly as wide
+        { "1.18e12", 42, 140, 33 },         // 7 x 20 = 140 fits; at 34, 7 x 21 = 147 does not
+        { "1.18e12", 42, 139, 31 },         // 7 x 19 = 133
+        { "a\nlonger", 40, 60, 16 },        // the widest line decides: 6 x 10 = 60
+        { "<b>4.96e9</b>/s", 42, 100, 11 }, // bold counts twice: 14 x 7 = 98; at 12, 14 x 8 = 112
+        { "1.18e12", 42, 1, 1 },            // never below 1
+    };
+    for (const auto& c : cases) {
+        const auto runs = RichText::Parse(c.text, Ink, false, true);
+        const int size = TextLayout::FittedSize(runs, c.pixelSize, c.maxWidth, HintedMeasure);
+        EXPECT_EQ(size, c.expected) << c.text << " in " << c.maxWidth;
+    }
 }
 
 } // namespace
