@@ -344,7 +344,8 @@ void Build(const GameScene::Options& options, const Parts& parts)
     closet.SetCatalogue(catalogue);
 
     // The figures at the table are drawn in layers, so they can be dressed; the
-    // helpers beside it and the squad list's cards are the same figures, smaller.
+    // helpers beside it, the squad list's cards and the one on the Wish's stage are
+    // the same figures, smaller or bigger.
     for (int m = 0; m < ClosetCatalogue::SquadCount; ++m) {
         const auto member = static_cast<std::size_t>(m);
         if (auto* animator = player->anims[member])
@@ -355,6 +356,8 @@ void Build(const GameScene::Options& options, const Parts& parts)
         if (auto* card = ui->squadButtonScripts[member])
             if (auto* face = card->gameObject().Find("Face"))
                 closet.alikeChars[member].push_back(&DressedFigure(*face, m, catalogue));
+        if (auto* wish = parts.overlay.Find("AscendPanel/WishStage/Characters/Member/Figure" + std::to_string(m)))
+            closet.alikeChars[member].push_back(&DressedFigure(*wish, m, catalogue));
     }
     BuildScreen(parts.overlay, closet, catalogue, *ui);
     BuildHudButton(parts.hud, *ui);

@@ -114,10 +114,10 @@ void BuildWishPanels(GameObject& overlay, PanelsScript& panels, GameManager& flo
     auto& wishAnim = card.AddComponent<Animator>();
     wishAnim.updateUnscaled = true;
     auto opening = PopIn("Open");
-    auto& member = *stage.member.GetComponent<engine::Image>();
+    auto& member = stage.member;
     opening.AddEvent(0, "ShowMember", [&member] {
-        const auto squad = SaveManager::Instance ? static_cast<std::size_t>(SaveManager::Instance->State().currentSquad) : 2;
-        member.emoji = SquadFaces[squad < SquadFaces.size() ? squad : 2];
+        const int squad = SaveManager::Instance ? SaveManager::Instance->State().currentSquad : 2;
+        WishStage::ShowMember(member, squad >= 0 && squad < static_cast<int>(SquadFaces.size()) ? squad : 2);
     });
     wishAnim.AddState("Open", std::move(opening));
     AnimationClip ascend("Ascend");

@@ -20,12 +20,15 @@ namespace WishStage {
 struct Parts {
     MoveBackgroundInHierarchy& layers;
     AnimateBlur& veil;
-    engine::GameObject& member;
+    engine::GameObject& member; // a figure "Figure0".."Figure4" a member, one shown
 };
 
 // Built under `panel`, after its backdrop and before its card; `petImages` are the
 // pictures of the first pets, who stand in a row above the member.
 Parts Build(engine::GameObject& panel, const std::vector<std::string>& petImages);
+
+// Shows the figure of `squad` (0 to 4) among the member's, and no other.
+void ShowMember(engine::GameObject& member, int squad);
 
 // A veil over the whole screen in `color`, clear until its strength rises; touches
 // go through it.

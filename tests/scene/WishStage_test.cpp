@@ -1,11 +1,18 @@
 #include "scene/ScreenFixture.h"
 
+#include "closet/ChracterScript.h"
+#include "closet/CustomizationScript.h"
+#include "closet/SpriteLayer.h"
+
 #include "engine/AudioDevice.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "scene/SceneArt.h"
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -15,13 +22,15 @@ class WishStage : public ScreenFixture {
 protected:
     // As the player at the eighth location's last meal: the Mega Meal is won and the
     // Wish offered.
-    void UpToTheWish()
+    void UpToTheWish(const std::function<void()>& beforeRestart = {})
     {
         ASSERT_NO_FATAL_FAILURE(Start());
         record().mealNumb = 399;
         record().zoneNumber = record().farthesLocation = 8;
         record().lastStorrySeen = 20; // no stories in the way
         record().currentSquad = 4;    // Ember, not the new player's Biscuit
+        if (beforeRestart)
+            beforeRestart();
         ASSERT_NO_FATAL_FAILURE(Restart());
         EatMeal();
         for (int i = 0; i < 600 && !(enemy()->IsBoos() && player()->Playing()); ++i)
@@ -35,6 +44,22 @@ protected:
         }
         ASSERT_TRUE(panels()->ascendPanel->ActiveInHierarchy());
         Seconds(0.5f); // the card has popped in
+    }
+
+    // The window the Wish was seen on, a phone, a monitor, a tall phone and a tablet.
+    void OnEachWishScreen(const std::function<void()>& look)
+    {
+        for (const ScreenShape shape : { ScreenShape { "window", 1209, 756 }, ScreenShape { "portrait", 1080, 1920 }, ScreenShape { "landscape", 1920, 1080 },
+                 ScreenShape { "tall", 1080, 2400 }, ScreenShape { "tablet", 1536, 2048 } }) {
+            SCOPED_TRACE(shape.name);
+            scene.reset();
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            engine::Screen::SetSize(shape.width, shape.height);
+            look();
+            Shot(std::string("wish-") + shape.name);
+        }
+        scene.reset();
     }
 
     std::optional<std::size_t> DrawnAt(const engine::GameObject& object) { return ScreenFixture::DrawnAt(object, object.GetComponent<engine::Image>()); }
@@ -57,10 +82,15 @@ TEST_F(WishStage, TheWishBringsTheMemberThenThePetsBeforeAThickeningVeil)
     auto* stage = panels()->ascendPanel->Find("WishStage");
     ASSERT_NE(stage, nullptr);
     auto& veil = *stage->Find("Background");
-    auto& member = *stage->Find("Characters/Member");
-    auto& pet = *stage->Find("Pets/Pet0");
     ASSERT_EQ(record().currentSquad, 4);
-    EXPECT_EQ(member.GetComponent<engine::Image>()->emoji, SceneArt::SquadFaces[4]) << "the member at the table makes the Wish";
+    auto* figure = stage->Find("Characters/Member/Figure4");
+    ASSERT_TRUE(figure && figure->ActiveInHierarchy()) << "the member at the table makes the Wish";
+    auto* dressed = figure->GetComponent<ChracterScript>();
+    ASSERT_TRUE(dressed && dressed->layers);
+    // The member is drawn by a layer of its figure, one that is there for the whole Wish.
+    ASSERT_NE(dressed->layers->Find("Body"), nullptr);
+    auto& member = *dressed->layers->Find("Body");
+    auto& pet = *stage->Find("Pets/Pet0");
     scene->Tick();
     EXPECT_EQ(DrawnAlpha(veil), 0) << "the veil is clear before the Wish";
     ASSERT_TRUE(DrawnAt(member) && DrawnAt(pet)) << "the squad gathers around the Wish card";
@@ -90,6 +120,80 @@ TEST_F(WishStage, TheWishBringsTheMemberThenThePetsBeforeAThickeningVeil)
     }
     Seconds(0.5f);
     EXPECT_TRUE(panels()->trainedPetPanel->ActiveInHierarchy()) << "the trained pet follows the Wish";
+}
+
+// The member who makes the Wish is the figure at the table, wearing what it wears
+// there, not a plain face.
+TEST_F(WishStage, TheMemberMakesTheWishDressedAsAtTheTable)
+{
+    constexpr int Ember = 4, Hat = 0, Shirt = 2, Worn = 1;
+    ASSERT_NO_FATAL_FAILURE(UpToTheWish([&] {
+        ASSERT_GT(record().charactersCustoms.size(), static_cast<std::size_t>(Ember));
+        ASSERT_GT(record().categories.size(), static_cast<std::size_t>(Shirt));
+        for (int cat : { Hat, Shirt }) {
+            record().categories[static_cast<std::size_t>(cat)].itemsOwned.push_back(Worn);
+            record().charactersCustoms[Ember].itemsInUse.at(static_cast<std::size_t>(cat)) = Worn;
+        }
+    }));
+    scene->Tick();
+    auto* figure = panels()->ascendPanel->Find("WishStage/Characters/Member/Figure" + std::to_string(Ember));
+    ASSERT_NE(figure, nullptr);
+    auto* atTable = CustomizationScript::Instance ? CustomizationScript::Instance->realChars[Ember] : nullptr;
+    ASSERT_NE(atTable, nullptr);
+    for (int m = 0; m < static_cast<int>(SceneArt::SquadFaces.size()); ++m)
+        EXPECT_EQ(figure->Parent()->Child(m).ActiveInHierarchy(), m == Ember) << "only the member at the table stands on the stage";
+    for (const auto& c : scene->Draw())
+        EXPECT_FALSE(c.kind == engine::DrawCommand::Kind::Emoji && c.text == SceneArt::SquadFaces[Ember] && c.rect.h > 300) << "a plain face fills the stage";
+
+    auto* dressed = figure->GetComponent<ChracterScript>();
+    ASSERT_TRUE(dressed && dressed->layers);
+    const auto& list = scene->Draw();
+    for (const char* layer : { "Hat", "Shirt", "Body", "Head", "Face", "LeftSleeve" }) {
+        SCOPED_TRACE(layer);
+        auto* there = dressed->layers->Find(layer);
+        auto* here = atTable->layers->Find(layer);
+        ASSERT_TRUE(there && here);
+        const auto onStage = DrawnAt(*there), onTable = DrawnAt(*here);
+        ASSERT_TRUE(onStage && onTable) << "drawn on the stage and at the table";
+        const auto &a = list[*onStage], &b = list[*onTable];
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.text, b.text);
+        EXPECT_TRUE(a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b);
+        EXPECT_GT(a.rect.h, b.rect.h) << "bigger on the stage";
+    }
+    const auto hatAt = DrawnAt(dressed->categories[Hat]->gameObject());
+    ASSERT_TRUE(hatAt);
+    EXPECT_TRUE(!list[*hatAt].text.empty() || list[*hatAt].color.a > 0) << "the worn hat shows";
+    Shot("wish-dressed");
+}
+
+// The pets above the Wish card stand clear of every control still on the screen
+// behind the panel, on every shape of screen.
+TEST_F(WishStage, ThePetsStandClearOfTheControls)
+{
+    OnEachWishScreen([&] {
+        ASSERT_NO_FATAL_FAILURE(UpToTheWish());
+        scene->Tick();
+        auto* pets = panels()->ascendPanel->Find("WishStage/Pets");
+        ASSERT_TRUE(pets && pets->ChildCount() > 0);
+        std::vector<const engine::GameObject*> controls;
+        std::function<void(const engine::GameObject&)> gather = [&](const engine::GameObject& object) {
+            if (!object.ActiveInHierarchy() || &object == panels()->ascendPanel)
+                return;
+            if (object.GetComponent<engine::Button>())
+                controls.push_back(&object);
+            for (const auto& child : object.Children())
+                gather(*child);
+        };
+        gather(*scene->engine().Find("GameScene"));
+        for (int i = 0; i < pets->ChildCount(); ++i) {
+            const auto& pet = pets->Child(i);
+            SCOPED_TRACE(pet.Name());
+            EXPECT_FALSE(Overlap(pet.Rect().WorldRect(), panels()->ascendPanel->Find("Card")->Rect().WorldRect())) << "under the card";
+            for (const auto* control : controls)
+                EXPECT_FALSE(Overlap(pet.Rect().WorldRect(), control->Rect().WorldRect())) << "over " << control->Name();
+        }
+    });
 }
 
 // After the Wish, the map and the new start, the goal panel blurs the game behind
