@@ -226,10 +226,14 @@ void BuildScreen(GameObject& overlay, CustomizationScript& closet, const ClosetC
     auto& stage = Box(squads, "Stage", InSquads({ 540, 1230 }), { 640, 150 });
     Panel(stage, { 209, 196, 233, 255 }, 80).raycastTarget = false;
     for (int m = 0; m < ClosetCatalogue::SquadCount; ++m) {
-        // Standing on the stage, with room above for a hat under the top bar.
-        constexpr float Unit = 1.8f, Side = ClosetFigure::Height * Unit;
-        auto& figure = Box(squads, "Figure" + std::to_string(m), InSquads({ 540, 1106 + Side / 2 }), { Side, Side });
-        Label(figure, "Name", { Side / 2, -30 }, { 500, 70 }, catalogue.squadNames[static_cast<std::size_t>(m)], 64, Plum);
+        // Standing on the stage, with room above for a hat under the top bar. Its feet
+        // stand `Lift` above where a figure 1.8 units tall stood, its head stays where
+        // that one's was, and the name rises less: the lilac between them keeps the
+        // name's letters off the seat's rim.
+        constexpr float Tall = ClosetFigure::Height * 1.8f, Lift = 60, NameRise = 20;
+        constexpr float Side = Tall - Lift, Unit = Side / ClosetFigure::Height;
+        auto& figure = Box(squads, "Figure" + std::to_string(m), InSquads({ 540, 1106 + Tall / 2 }) + engine::Vector2 { 0, Lift / 2 }, { Side, Side });
+        Label(figure, "Name", { Side / 2, -30 - Lift + NameRise }, { 500, 70 }, catalogue.squadNames[static_cast<std::size_t>(m)], 64, Plum);
         closet.previewChars[static_cast<std::size_t>(m)] = &ClosetFigure::Build(figure, m, catalogue.figures[static_cast<std::size_t>(m)],
             SquadFaces[static_cast<std::size_t>(m)], Unit);
         figure.SetActive(false);
