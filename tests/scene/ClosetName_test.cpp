@@ -12,24 +12,6 @@ namespace {
 class ClosetName : public ScreenFixture {
 protected:
     engine::GameObject* Closet() { return ui()->customizeCanvas; }
-
-    // The pixels that differ between two shots within `box` (y down).
-    static engine::test::Picture::Ink Differ(const engine::test::Picture& a, const engine::test::Picture& b, const engine::ScreenRect& box)
-    {
-        engine::test::Picture::Ink ink;
-        const int x0 = std::max(0, static_cast<int>(box.x)), x1 = std::min(a.Width(), static_cast<int>(box.x + box.w));
-        const int y0 = std::max(0, static_cast<int>(box.y)), y1 = std::min(a.Height(), static_cast<int>(box.y + box.h));
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (!(a.At(x, y) == b.At(x, y))) {
-                    ++ink.count;
-                    ink.minX = std::min(ink.minX, x);
-                    ink.maxX = std::max(ink.maxX, x);
-                    ink.minY = std::min(ink.minY, y);
-                    ink.maxY = std::max(ink.maxY, y);
-                }
-        return ink;
-    }
 };
 
 // On every screen shape, the member's name stands apart from the figure above it and

@@ -57,14 +57,7 @@ TEST_F(HudNumbers, LongNumbersStayBesideTheirIconsInEveryNotation)
         scene.reset();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        engine::Screen::SetSize(shape.width, shape.height);
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Restart());
-        for (int i = 0; i < 600 && StoryScript::Instance->Showing(); ++i) {
-            AnswerStartPrompts();
-            scene->Tick();
-        }
-        scene->Tick();
+        ASSERT_NO_FATAL_FAILURE(StartOn(shape.width, shape.height));
         for (const char* segment : segments) {
             SCOPED_TRACE(segment);
             ASSERT_NO_FATAL_FAILURE(ChooseNotation(segment));

@@ -15,18 +15,6 @@ using engine::Screen;
 
 class ScreenFitting : public ScreenFixture {
 protected:
-    void StartOn(int width, int height)
-    {
-        Screen::SetSize(width, height);
-        // A player coming back: no first-start story over the screen.
-        ASSERT_NO_FATAL_FAILURE(Start());
-        ASSERT_NO_FATAL_FAILURE(Restart());
-        for (int i = 0; i < 600 && StoryScript::Instance->Showing(); ++i) {
-            AnswerStartPrompts();
-            scene->Tick();
-        }
-        scene->Tick();
-    }
     engine::GameObject& Object(const char* path)
     {
         auto* object = scene->engine().Find(path);

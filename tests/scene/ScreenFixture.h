@@ -94,15 +94,21 @@ protected:
         object.SetActive(false);
         auto without = Shot("ink-without");
         object.SetActive(was);
-        engine::test::Picture::Ink ink;
         if (!with->Loaded() || !without->Loaded())
-            return ink;
+            return {};
         const auto box = OnScreen(object);
-        const int x0 = std::max(0, static_cast<int>(box.x - near)), x1 = std::min(with->Width(), static_cast<int>(box.x + box.w + near));
-        const int y0 = std::max(0, static_cast<int>(box.y - near)), y1 = std::min(with->Height(), static_cast<int>(box.y + box.h + near));
+        return Differ(*with, *without, { box.x - near, box.y - near, box.w + 2 * near, box.h + 2 * near });
+    }
+
+    // The pixels that differ between two shots within `box` (y down).
+    static engine::test::Picture::Ink Differ(const engine::test::Picture& a, const engine::test::Picture& b, const engine::ScreenRect& box)
+    {
+        engine::test::Picture::Ink ink;
+        const int x0 = std::max(0, static_cast<int>(box.x)), x1 = std::min(a.Width(), static_cast<int>(box.x + box.w));
+        const int y0 = std::max(0, static_cast<int>(box.y)), y1 = std::min(a.Height(), static_cast<int>(box.y + box.h));
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (!(with->At(x, y) == without->At(x, y))) {
+                if (!(a.At(x, y) == b.At(x, y))) {
                     ++ink.count;
                     ink.minX = std::min(ink.minX, x);
                     ink.maxX = std::max(ink.maxX, x);
@@ -110,6 +116,19 @@ protected:
                     ink.maxY = std::max(ink.maxY, y);
                 }
         return ink;
+    }
+
+    // A player coming back on a screen of this size: no first-start story over it.
+    void StartOn(int width, int height)
+    {
+        engine::Screen::SetSize(width, height);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        for (int i = 0; i < 600 && StoryScript::Instance->Showing(); ++i) {
+            AnswerStartPrompts();
+            scene->Tick();
+        }
+        scene->Tick();
     }
 
     // Where the last frame drew `object`'s own rectangle or picture, in drawing order
