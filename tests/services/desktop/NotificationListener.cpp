@@ -172,9 +172,9 @@ int main(int argc, char** argv)
                 }
             } else if (dbus_message_is_method_call(message, Interface, "GetServerInformation")) {
                 DBusMessage* reply = dbus_message_new_method_return(message);
-                const char *name = "test listener", *vendor = "munch-squad tests", *version = "1", *spec = "1.2";
+                const char *name = "test listener", *vendor = "munch-squad tests", *version = "1", *protocolVersion = "1.2";
                 dbus_message_append_args(reply, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &vendor, DBUS_TYPE_STRING, &version,
-                    DBUS_TYPE_STRING, &spec, DBUS_TYPE_INVALID);
+                    DBUS_TYPE_STRING, &protocolVersion, DBUS_TYPE_INVALID);
                 Reply(bus, reply);
             } else if (dbus_message_is_method_call(message, Interface, "GetCapabilities")) {
                 DBusMessage* reply = dbus_message_new_method_return(message);
