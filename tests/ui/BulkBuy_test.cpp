@@ -1,4 +1,4 @@
-#include "core/GameFixture.h"
+#include "ui/UpgradeListFixture.h"
 #include "core/TapOnScreen.h"
 #include "core/save/PlayerDataFormat.h"
 #include "engine/Button.h"
@@ -12,26 +12,8 @@
 
 namespace {
 
-constexpr const char* Switch = "GameScene/HUD/BottomMenu/Body/UpgradePanel/BulkSwitch/";
-
-class BulkBuying : public GameFixture {
+class BulkBuying : public UpgradeListFixture {
 protected:
-    void SetUp() override
-    {
-        BulkBuy::ForgetMode();
-        GameFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Start());
-        Seconds(1); // the skipped story leaves
-        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
-        scene->Tick(10);
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        BulkBuy::ForgetMode();
-    }
-
-    UpgradeButtonScript* row(int n) { return ui()->upgradeButtonsScripts[static_cast<std::size_t>(n)]; }
     void Choose(const char* segment)
     {
         ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find(std::string(Switch) + segment)));

@@ -1,4 +1,4 @@
-#include "core/GameFixture.h"
+#include "ui/UpgradeListFixture.h"
 #include "core/TapOnScreen.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
@@ -9,8 +9,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr const char* Switch = "GameScene/HUD/BottomMenu/Body/UpgradePanel/BulkSwitch/";
 
 // The amount a row's text such as "+12 bp" or "+1.5K bps" reads.
 double Reads(const std::string& text)
@@ -24,24 +22,8 @@ double Reads(const std::string& text)
     return value;
 }
 
-class NextLevelRows : public GameFixture {
+class NextLevelRows : public UpgradeListFixture {
 protected:
-    void SetUp() override
-    {
-        BulkBuy::ForgetMode();
-        GameFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(Start());
-        Seconds(1); // the skipped story leaves
-        ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, scene->engine().Find("GameScene/HUD/BottomMenu/Tabs/Tab0")));
-        scene->Tick(10);
-    }
-    void TearDown() override
-    {
-        GameFixture::TearDown();
-        BulkBuy::ForgetMode();
-    }
-
-    UpgradeButtonScript* row(int n) { return ui()->upgradeButtonsScripts[static_cast<std::size_t>(n)]; }
     void SetLevel(int n, int level)
     {
         if (n == 0) {
