@@ -1,20 +1,11 @@
 #include "engine/sdl/RichText.h"
 
+#include "engine/HexDigit.h"
+
 #include <optional>
 
 namespace engine {
 namespace {
-
-std::optional<int> HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
 
 // "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at the start of `s`; the alpha scales the base's.
 std::optional<Color> ColorTag(std::string_view s, Color base)
@@ -27,11 +18,11 @@ std::optional<Color> ColorTag(std::string_view s, Color base)
         return std::nullopt;
     std::uint8_t channels[4] = { 0, 0, 0, 255 };
     for (int i = 0; i < (withAlpha ? 4 : 3); ++i) {
-        auto hi = HexDigit(s[prefix.size() + i * 2]);
-        auto lo = HexDigit(s[prefix.size() + i * 2 + 1]);
-        if (!hi || !lo)
+        const int hi = HexDigit(s[prefix.size() + i * 2]);
+        const int lo = HexDigit(s[prefix.size() + i * 2 + 1]);
+        if (hi < 0 || lo < 0)
             return std::nullopt;
-        channels[i] = static_cast<std::uint8_t>(*hi * 16 + *lo);
+        channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     return Color { channels[0], channels[1], channels[2], static_cast<std::uint8_t>(channels[3] * base.a / 255) };
 }
