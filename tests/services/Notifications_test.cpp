@@ -1,10 +1,12 @@
-#include "core/GameFixture.h"
+#include "core/TapOnScreen.h"
+#include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "support/TestScene.h"
 #include "platform/FileNotifications.h"
 #include "services/LocalNotificationsScript.h"
 #include "platform/RecordingNotifications.h"
+#include "ui/UpgradeListFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -118,13 +120,8 @@ TEST(FileNotificationsTest, KeepsTheReminderInTheDataFolderUntilCancelled)
 // The real game: a pause with a pet eating sets the reminder, and the player's return
 // takes it away again, as the next start does; a window that only lost the focus for a
 // moment must not say "My bag is FULL!" hours later, in the middle of play.
-class ReminderInPlay : public GameFixture {
+class ReminderInPlay : public UpgradeListFixture {
 protected:
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        Start();
-    }
     NotificationService::Status Reminder() { return LocalNotificationsScript::Instance->Service().CheckStatus(LocalNotificationsScript::ReminderId); }
     void Send(engine::InputEvent::Type type)
     {
@@ -138,7 +135,9 @@ TEST_F(ReminderInPlay, ThePlayersReturnTakesTheReminderAway)
     ASSERT_NE(LocalNotificationsScript::Instance, nullptr);
     player()->coins = 1000;
     player()->coinsDecimals = 0;
-    player()->UpgradeDPSDamage(0);
+    ui()->UpdateCoins(1000, 0);                                               // as Koins landing on the counter show them to the rows
+    ASSERT_NO_FATAL_FAILURE(TapOnScreen(*scene, &row(1)->btn->gameObject())); // the first pet bought
+    scene->Tick();
     ASSERT_GT(player()->petsDPSTotal, 0);
 
     Send(engine::InputEvent::Type::Pause);
